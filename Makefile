@@ -1,0 +1,28 @@
+# The two commands of the project. Both install what is missing first.
+JOBS ?= $(shell nproc)
+
+.PHONY: bootstrap build run test sanitize bench clean
+
+bootstrap:
+	@bash scripts/bootstrap
+
+build: bootstrap
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	@./build/default/game-host
+
+test: build
+	@ctest --preset default -j $(JOBS) --timeout 120
+
+sanitize: bootstrap
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS) --timeout 120
+
+bench: build
+	@./build/default/bench
+
+clean:
+	@rm -rf build

@@ -1,0 +1,30 @@
+#include "engine/base/AutoreleasePool.h"
+
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) {
+    m_vObjects.push_back(object);
+}
+
+void AutoreleasePool::clear() {
+    std::vector<Ref*> objects;
+    objects.swap(m_vObjects);
+    for (Ref* object : objects) {
+        object->release();
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(m_vObjects.begin(), m_vObjects.end(), object) != m_vObjects.end();
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+// Intrusive reference count shared by every engine object. A new object starts with a count of one,
+// owned by whoever created it; `autorelease` hands that count to the pool, which gives it up after
+// the current frame. Main thread only.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    // counting
+    void retain();
+    void release();
+    Ref* autorelease();
+    uint32_t getReferenceCount() const { return m_uReferenceCount; }
+
+    // The liveness token weak references hold; it reads false once this object is destroyed.
+    std::shared_ptr<const bool> livenessToken() const;
+
+protected:
+    Ref() = default;
+
+private:
+    uint32_t m_uReferenceCount = 1;
+    mutable std::shared_ptr<bool> m_ptrAlive;
+};
+
+} // namespace engine
