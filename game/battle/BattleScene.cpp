@@ -1,0 +1,3 @@
+#include "game/battle/BattleScene.h"
+
+BattleScene* BattleScene::s_ptrBattleScene = nullptr;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+class BattleField;
+
+// The battle's root. For now it holds what the stage predicates read; the scene itself arrives with the
+// battle.
+class BattleScene {
+public:
+    // The battle scene of the running battle, null when no battle scene exists. Not owned.
+    static BattleScene* s_ptrBattleScene;
+
+    // The playfield; owned by the scene's node tree.
+    BattleField* battleField = nullptr;
+    // Battle clock in seconds.
+    float battleTime = 0;
+    // Seconds left to lure the hook boss (hook-boss mode).
+    int32_t hookSeconds = 0;
+};

@@ -1,0 +1,5 @@
+#include "game/stage/Chapter3Config.h"
+
+#include "game/stage/StageTable.h"
+
+Chapter3Config::Chapter3Config() {}

@@ -1,0 +1,182 @@
+#include "game/stage/StageConfigBaseInfor.h"
+
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/stage/StageConfig.h"
+#include "game/units/Fort.h"
+
+namespace {
+
+using Predicate = bool (StageConfigBaseInfor::*)();
+
+constexpr int32_t STAGE_NUMBER_MIN = 1;
+constexpr int32_t STAGE_NUMBER_MAX = 10;
+
+// Default win and lose lists by game mode, in list order.
+const std::vector<Predicate> WIN_CONDITIONS[] = {
+    {&StageConfigBaseInfor::enemyFortDownCondition, &StageConfigBaseInfor::enemyLastWaveCondition,
+     &StageConfigBaseInfor::allEnemyDeadCondition},
+    {&StageConfigBaseInfor::bossDeadCondition},
+    {&StageConfigBaseInfor::enemyFortDownCondition, &StageConfigBaseInfor::enemyLastWaveCondition,
+     &StageConfigBaseInfor::allEnemyDeadCondition},
+    {&StageConfigBaseInfor::isPrisonCarGet2Destination},
+    {&StageConfigBaseInfor::isDefendTimeEnd},
+    {&StageConfigBaseInfor::assasinationTargetDeadCondition},
+    {&StageConfigBaseInfor::isHookBossGet2Destination},
+};
+
+const std::vector<Predicate> LOSE_CONDITIONS[] = {
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition},
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition},
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition,
+     &StageConfigBaseInfor::stageAllyDeadCondition},
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition,
+     &StageConfigBaseInfor::isPrisonCarDestory},
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition},
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition,
+     &StageConfigBaseInfor::assasinationTargetGet2DestinationCondition},
+    {&StageConfigBaseInfor::heroDeadCondition, &StageConfigBaseInfor::heroFortDownCondition,
+     &StageConfigBaseInfor::isHookBossTimeEnd, &StageConfigBaseInfor::bossDeadCondition},
+};
+
+constexpr size_t GAME_MODE_COUNT = sizeof(WIN_CONDITIONS) / sizeof(WIN_CONDITIONS[0]);
+
+BattleField* runningField() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    return scene ? scene->battleField : nullptr;
+}
+
+bool isFortDown(const Fort* fort) {
+    return fort && fort->hp == 0;
+}
+
+void rebuild(StageConfigBaseInfor& record, std::vector<StageConfigBaseInfor::Condition>& list,
+             const std::vector<Predicate> (&byMode)[GAME_MODE_COUNT],
+             StageConfigBaseInfor::GameModeType mode) {
+    if (mode < 0 || static_cast<size_t>(mode) >= GAME_MODE_COUNT) {
+        return;
+    }
+    list.clear();
+    for (Predicate predicate : byMode[mode]) {
+        list.push_back(record.condition(predicate));
+    }
+}
+
+} // namespace
+
+bool StageConfigBaseInfor::heroFortDownCondition() {
+    BattleField* field = runningField();
+    return field && isFortDown(field->heroFort);
+}
+
+bool StageConfigBaseInfor::enemyFortDownCondition() {
+    BattleField* field = runningField();
+    return field && isFortDown(field->enemyFort);
+}
+
+bool StageConfigBaseInfor::isHookBossTimeEnd() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    return scene && scene->hookSeconds <= 0;
+}
+
+bool StageConfigBaseInfor::bossDeadCondition() {
+    return EnemyCreateManager::getInstance()->bossDead;
+}
+
+bool StageConfigBaseInfor::stageAllyDeadCondition() {
+    return EnemyCreateManager::getInstance()->allyDead;
+}
+
+bool StageConfigBaseInfor::assasinationTargetDeadCondition() {
+    return EnemyCreateManager::getInstance()->targetDead;
+}
+
+bool StageConfigBaseInfor::assasinationTargetGet2DestinationCondition() {
+    return EnemyCreateManager::getInstance()->targetEscaped;
+}
+
+bool StageConfigBaseInfor::isHookBossGet2Destination() {
+    return EnemyCreateManager::getInstance()->hookBossArrived;
+}
+
+bool StageConfigBaseInfor::isPrisonCarGet2Destination() {
+    return EnemyCreateManager::getInstance()->carArrived;
+}
+
+bool StageConfigBaseInfor::isPrisonCarDestory() {
+    return EnemyCreateManager::getInstance()->carDestroyed;
+}
+
+bool StageConfigBaseInfor::enemyLastWaveCondition() {
+    return EnemyCreateManager::getInstance()->isLastWave();
+}
+
+bool StageConfigBaseInfor::allEnemyDeadCondition() {
+    BattleField* field = runningField();
+    if (!field) {
+        return false;
+    }
+    if (EnemyCreateManager::getInstance()->curTrigger != static_cast<int32_t>(ENDLESS_TRIGGER)) {
+        return field->enemyUnits.empty();
+    }
+    // During endless spawning the endless soldiers never run out; what counts is that nothing else is left.
+    for (UnitInterface* unit : field->enemyUnits) {
+        auto* soldier = dynamic_cast<Soldier*>(unit);
+        if (!soldier || !soldier->isEndless) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StageConfigBaseInfor::heroDeadCondition() {
+    BattleField* field = runningField();
+    if (!field) {
+        return false;
+    }
+    UnitInterface* steered = field->controlledUnit ? field->controlledUnit : field->hero;
+    return steered && steered->state == UnitInterface::UnitStateDead;
+}
+
+bool StageConfigBaseInfor::isDefendTimeEnd() {
+    // TODO(stage): the hero's fury-kill flag and the profile's current stage arrive with the profile and
+    // the hero.
+    return false;
+}
+
+bool StageConfigBaseInfor::delayTimeCondition(float seconds) {
+    return seconds <= EnemyCreateManager::getInstance()->stageClock;
+}
+
+StageConfigBaseInfor::Condition StageConfigBaseInfor::condition(bool (StageConfigBaseInfor::*predicate)()) {
+    return [this, predicate]() { return (this->*predicate)(); };
+}
+
+StageConfigBaseInfor::Condition StageConfigBaseInfor::delayCondition(float seconds) {
+    return [this, seconds]() { return delayTimeCondition(seconds); };
+}
+
+void StageConfigBaseInfor::initStageWinCondition(GameModeType mode) {
+    rebuild(*this, vWinConditions, WIN_CONDITIONS, mode);
+}
+
+void StageConfigBaseInfor::initStageLoseCondition(GameModeType mode) {
+    rebuild(*this, vLoseConditions, LOSE_CONDITIONS, mode);
+}
+
+std::vector<StageConfigBaseInfor::StageGoal> StageConfigBaseInfor::getStageGoals() {
+    return {};
+}
+
+int32_t StageConfigBaseInfor::findStage(const std::vector<int32_t>& stageList, int32_t stage) {
+    if (stage < STAGE_NUMBER_MIN || stage > STAGE_NUMBER_MAX) {
+        return -1;
+    }
+    for (size_t position = 0; position < stageList.size(); ++position) {
+        if (stageList[position] == stage) {
+            return static_cast<int32_t>(position);
+        }
+    }
+    return -1;
+}
