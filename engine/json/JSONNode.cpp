@@ -1,0 +1,567 @@
+#include "engine/json/JSONNode.h"
+
+#include "engine/base/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr double TWO_POW_63 = 9223372036854775808.0;
+constexpr double TWO_POW_64 = 18446744073709551616.0;
+
+int64_t saturateToSigned(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= TWO_POW_63) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (value < -TWO_POW_63) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(value);
+}
+
+uint64_t saturateToUnsigned(double value) {
+    if (std::isnan(value) || value < 0.0) {
+        return 0;
+    }
+    if (value >= TWO_POW_64) {
+        return std::numeric_limits<uint64_t>::max();
+    }
+    return static_cast<uint64_t>(value);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The number a text begins with, as the conversion table of JSONNode.h defines it.
+struct LeadingNumber {
+    bool found = false;
+    bool integral = false; // no fraction and no exponent: `magnitude` is exact
+    bool negative = false;
+    uint64_t magnitude = 0; // integral numbers, saturated at UINT64_MAX
+    double value = 0.0;     // every number
+};
+
+LeadingNumber scanLeadingNumber(std::string_view text) {
+    LeadingNumber number;
+    size_t pos = 0;
+    while (pos < text.size() && isSpace(text[pos])) {
+        ++pos;
+    }
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        number.negative = text[pos] == '-';
+        ++pos;
+    }
+    const size_t mantissaStart = pos;
+    size_t digits = 0;
+    bool overflow = false;
+    while (pos < text.size() && isDigit(text[pos])) {
+        const uint64_t digit = static_cast<uint64_t>(text[pos] - '0');
+        if (number.magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
+            overflow = true;
+        }
+        number.magnitude = overflow ? std::numeric_limits<uint64_t>::max() : number.magnitude * 10 + digit;
+        ++pos;
+        ++digits;
+    }
+    bool fraction = false;
+    if (pos < text.size() && text[pos] == '.') {
+        size_t next = pos + 1;
+        while (next < text.size() && isDigit(text[next])) {
+            ++next;
+            ++digits;
+        }
+        fraction = next > pos + 1;
+        if (fraction || digits > 0) {
+            pos = next;
+        }
+    }
+    if (digits == 0) {
+        return number;
+    }
+    bool exponent = false;
+    bool exponentNegative = false;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        size_t next = pos + 1;
+        if (next < text.size() && (text[next] == '+' || text[next] == '-')) {
+            exponentNegative = text[next] == '-';
+            ++next;
+        }
+        if (next < text.size() && isDigit(text[next])) {
+            while (next < text.size() && isDigit(text[next])) {
+                ++next;
+            }
+            exponent = true;
+            pos = next;
+        }
+    }
+    number.found = true;
+    number.integral = !fraction && !exponent && text[pos - 1] != '.';
+    double magnitude = 0.0;
+    const auto result = std::from_chars(text.data() + mantissaStart, text.data() + pos, magnitude);
+    if (result.ec == std::errc::result_out_of_range) {
+        magnitude = exponentNegative ? 0.0 : HUGE_VAL;
+    }
+    number.value = number.negative ? -magnitude : magnitude;
+    return number;
+}
+
+int64_t leadingNumberAsSigned(std::string_view text) {
+    const LeadingNumber number = scanLeadingNumber(text);
+    if (!number.found) {
+        return 0;
+    }
+    if (!number.integral) {
+        return saturateToSigned(number.value);
+    }
+    constexpr uint64_t maxMagnitude = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (number.negative) {
+        return number.magnitude > maxMagnitude ? std::numeric_limits<int64_t>::min()
+                                               : -static_cast<int64_t>(number.magnitude);
+    }
+    return number.magnitude > maxMagnitude ? std::numeric_limits<int64_t>::max()
+                                           : static_cast<int64_t>(number.magnitude);
+}
+
+uint64_t leadingNumberAsUnsigned(std::string_view text) {
+    const LeadingNumber number = scanLeadingNumber(text);
+    if (!number.found) {
+        return 0;
+    }
+    if (!number.integral) {
+        return saturateToUnsigned(number.value);
+    }
+    return number.negative ? 0 : number.magnitude;
+}
+
+// Length of the well-formed UTF-8 sequence at `text[pos]`, or 0 when it is ill-formed; `consumed`
+// then holds the length of its maximal ill-formed prefix (at least 1), which becomes one U+FFFD.
+size_t utf8SequenceLength(std::string_view text, size_t pos, size_t& consumed) {
+    const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byteAt(pos);
+    consumed = 1;
+    if (lead < 0x80) {
+        return 1;
+    }
+    size_t length = 0;
+    unsigned char secondMin = 0x80;
+    unsigned char secondMax = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        secondMin = lead == 0xE0 ? 0xA0 : 0x80;
+        secondMax = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        secondMin = lead == 0xF0 ? 0x90 : 0x80;
+        secondMax = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if (pos + i >= text.size()) {
+            return 0;
+        }
+        const unsigned char byte = byteAt(pos + i);
+        const unsigned char min = i == 1 ? secondMin : 0x80;
+        const unsigned char max = i == 1 ? secondMax : 0xBF;
+        if (byte < min || byte > max) {
+            return 0;
+        }
+        consumed = i + 1;
+    }
+    return length;
+}
+
+bool needsNoEscape(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+// Builds the tree from nlohmann-json's SAX events. Any error makes the parse fail (no exceptions).
+class TreeBuilder {
+public:
+    using json = nlohmann::json;
+
+    JSONNode takeResult() { return std::move(m_result); }
+
+    bool null() { return addValue(JSONNode(JSONNode::Kind::Null, takeKey())); }
+    bool boolean(bool value) { return addValue(JSONNode(takeKey(), value)); }
+    bool number_integer(json::number_integer_t value) { return addValue(JSONNode(takeKey(), value)); }
+    bool number_unsigned(json::number_unsigned_t value) {
+        // Integers that fit are held signed; only values above INT64_MAX stay unsigned.
+        if (value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return addValue(JSONNode(takeKey(), static_cast<int64_t>(value)));
+        }
+        return addValue(JSONNode(takeKey(), value));
+    }
+    bool number_float(json::number_float_t value, const json::string_t&) {
+        return addValue(JSONNode(takeKey(), static_cast<double>(value)));
+    }
+    bool string(json::string_t& value) { return addValue(JSONNode(takeKey(), std::move(value))); }
+    bool binary(json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return open(JSONNode::Kind::Object); }
+    bool start_array(std::size_t) { return open(JSONNode::Kind::Array); }
+    bool key(json::string_t& name) {
+        m_strKey = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    std::string takeKey() { return std::move(m_strKey); }
+
+    bool open(JSONNode::Kind kind) {
+        if (m_vOpen.size() >= JSONNode::MAX_PARSE_DEPTH) {
+            return false;
+        }
+        m_vOpen.emplace_back(kind, takeKey());
+        return true;
+    }
+    bool close() {
+        JSONNode finished = std::move(m_vOpen.back());
+        m_vOpen.pop_back();
+        return addValue(std::move(finished));
+    }
+    bool addValue(JSONNode node) {
+        if (m_vOpen.empty()) {
+            m_result = std::move(node);
+        } else {
+            m_vOpen.back().pushBack(std::move(node));
+        }
+        return true;
+    }
+
+    std::vector<JSONNode> m_vOpen;
+    std::string m_strKey;
+    JSONNode m_result;
+};
+
+} // namespace
+
+JSONNode::JSONNode(Kind kind, std::string name) : m_strName(std::move(name)), m_eKind(kind) {}
+
+JSONNode::JSONNode(std::string name, bool value) : m_strName(std::move(name)), m_eKind(Kind::Bool) {
+    m_bBool = value;
+}
+
+JSONNode::JSONNode(std::string name, const char* value)
+    : JSONNode(std::move(name), std::string(value ? value : "")) {}
+
+JSONNode::JSONNode(std::string name, std::string value)
+    : m_strName(std::move(name)), m_strValue(std::move(value)), m_eKind(Kind::String) {}
+
+JSONNode::JSONNode(std::string name, double value)
+    : m_strName(std::move(name)), m_eKind(Kind::Number), m_eNumberKind(NumberKind::Double) {
+    m_dDouble = value;
+}
+
+JSONNode JSONNode::parse(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && isSpace(text[first])) {
+        ++first;
+    }
+    if (first == text.size() || (text[first] != '{' && text[first] != '[')) {
+        return JSONNode();
+    }
+    TreeBuilder builder;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + text.size();
+    if (!nlohmann::json::sax_parse(begin, end, &builder, nlohmann::json::input_format_t::json, true)) {
+        return JSONNode();
+    }
+    return builder.takeResult();
+}
+
+void JSONNode::pushBack(JSONNode child) {
+    if (m_eKind == Kind::Null) {
+        m_eKind = Kind::Object;
+    }
+    if (!isContainer()) {
+        log("JSONNode: cannot add a child to the scalar node '%s'; make it an object or array first",
+            m_strName.c_str());
+        return;
+    }
+    m_vChildren.push_back(std::move(child));
+}
+
+const JSONNode* JSONNode::find(std::string_view name) const {
+    if (m_eKind != Kind::Object) {
+        return nullptr;
+    }
+    for (const JSONNode& child : m_vChildren) {
+        if (child.m_strName == name) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+int64_t JSONNode::asInt() const {
+    switch (m_eKind) {
+    case Kind::Bool:
+        return m_bBool ? 1 : 0;
+    case Kind::String:
+        return leadingNumberAsSigned(m_strValue);
+    case Kind::Number:
+        switch (m_eNumberKind) {
+        case NumberKind::Signed:
+            return m_nSigned;
+        case NumberKind::Unsigned:
+            return m_uUnsigned > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                       ? std::numeric_limits<int64_t>::max()
+                       : static_cast<int64_t>(m_uUnsigned);
+        case NumberKind::Double:
+            return saturateToSigned(m_dDouble);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+uint64_t JSONNode::asUnsigned() const {
+    switch (m_eKind) {
+    case Kind::Bool:
+        return m_bBool ? 1 : 0;
+    case Kind::String:
+        return leadingNumberAsUnsigned(m_strValue);
+    case Kind::Number:
+        switch (m_eNumberKind) {
+        case NumberKind::Signed:
+            return m_nSigned < 0 ? 0 : static_cast<uint64_t>(m_nSigned);
+        case NumberKind::Unsigned:
+            return m_uUnsigned;
+        case NumberKind::Double:
+            return saturateToUnsigned(m_dDouble);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+double JSONNode::asDouble() const {
+    switch (m_eKind) {
+    case Kind::Bool:
+        return m_bBool ? 1.0 : 0.0;
+    case Kind::String:
+        return scanLeadingNumber(m_strValue).value;
+    case Kind::Number:
+        switch (m_eNumberKind) {
+        case NumberKind::Signed:
+            return static_cast<double>(m_nSigned);
+        case NumberKind::Unsigned:
+            return static_cast<double>(m_uUnsigned);
+        case NumberKind::Double:
+            return m_dDouble;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0.0;
+}
+
+bool JSONNode::asBool() const {
+    switch (m_eKind) {
+    case Kind::Bool:
+        return m_bBool;
+    case Kind::String:
+        return m_strValue == "true" || scanLeadingNumber(m_strValue).value != 0.0;
+    case Kind::Number:
+        switch (m_eNumberKind) {
+        case NumberKind::Signed:
+            return m_nSigned != 0;
+        case NumberKind::Unsigned:
+            return m_uUnsigned != 0;
+        case NumberKind::Double:
+            return m_dDouble != 0.0;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+std::string JSONNode::asString() const {
+    switch (m_eKind) {
+    case Kind::String:
+        return m_strValue;
+    case Kind::Bool:
+        return m_bBool ? "true" : "false";
+    case Kind::Number: {
+        std::string text;
+        appendNumber(text);
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+JSONNode JSONNode::asArray() const {
+    return asContainer(Kind::Array);
+}
+
+JSONNode JSONNode::asObject() const {
+    return asContainer(Kind::Object);
+}
+
+JSONNode JSONNode::asContainer(Kind kind) const {
+    JSONNode result(kind, m_strName);
+    if (isContainer()) {
+        result.m_vChildren = m_vChildren;
+    }
+    return result;
+}
+
+std::string JSONNode::write() const {
+    std::string out;
+    writeTo(out);
+    return out;
+}
+
+void JSONNode::writeTo(std::string& out) const {
+    switch (m_eKind) {
+    case Kind::Null:
+        out += "null";
+        break;
+    case Kind::Bool:
+        out += m_bBool ? "true" : "false";
+        break;
+    case Kind::Number:
+        appendNumber(out);
+        break;
+    case Kind::String:
+        appendQuoted(out, m_strValue);
+        break;
+    case Kind::Object:
+    case Kind::Array: {
+        const bool object = m_eKind == Kind::Object;
+        out += object ? '{' : '[';
+        for (size_t i = 0; i < m_vChildren.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            if (object) {
+                appendQuoted(out, m_vChildren[i].m_strName);
+                out += ':';
+            }
+            m_vChildren[i].writeTo(out);
+        }
+        out += object ? '}' : ']';
+        break;
+    }
+    }
+}
+
+void JSONNode::appendNumber(std::string& out) const {
+    char buffer[32] = {};
+    std::to_chars_result result{buffer, std::errc()};
+    switch (m_eNumberKind) {
+    case NumberKind::Signed:
+        result = std::to_chars(buffer, buffer + sizeof buffer, m_nSigned);
+        break;
+    case NumberKind::Unsigned:
+        result = std::to_chars(buffer, buffer + sizeof buffer, m_uUnsigned);
+        break;
+    case NumberKind::Double:
+        if (!std::isfinite(m_dDouble)) {
+            out += "null"; // JSON has no text for infinities and NaN
+            return;
+        }
+        result = std::to_chars(buffer, buffer + sizeof buffer, m_dDouble);
+        break;
+    }
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    out += text;
+    if (m_eNumberKind == NumberKind::Double && text.find_first_of(".e") == std::string_view::npos) {
+        out += ".0"; // keeps a double a double when read back
+    }
+}
+
+void JSONNode::appendQuoted(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    // Written through a pointer into room for the worst case (six bytes per input byte), then trimmed:
+    // a save quotes a 20 KB profile text and appending byte by byte costs several times more.
+    const size_t start = out.size();
+    out.resize(start + 2 + 6 * text.size());
+    char* cursor = out.data() + start;
+    const auto put = [&cursor](const char* bytes, size_t count) {
+        std::memcpy(cursor, bytes, count);
+        cursor += count;
+    };
+    *cursor++ = '"';
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[pos]);
+        if (needsNoEscape(byte)) {
+            *cursor++ = static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        if (byte >= 0x80) {
+            size_t consumed = 0;
+            const size_t length = utf8SequenceLength(text, pos, consumed);
+            if (length == 0) {
+                put("\xEF\xBF\xBD", 3);
+                pos += consumed;
+            } else {
+                put(text.data() + pos, length);
+                pos += length;
+            }
+            continue;
+        }
+        *cursor++ = '\\';
+        switch (byte) {
+        case '"':
+        case '\\':
+            *cursor++ = static_cast<char>(byte);
+            break;
+        case '\b':
+            *cursor++ = 'b';
+            break;
+        case '\f':
+            *cursor++ = 'f';
+            break;
+        case '\n':
+            *cursor++ = 'n';
+            break;
+        case '\r':
+            *cursor++ = 'r';
+            break;
+        case '\t':
+            *cursor++ = 't';
+            break;
+        default: // the other control characters
+            put("u00", 3);
+            *cursor++ = HEX[byte >> 4];
+            *cursor++ = HEX[byte & 0xF];
+        }
+        ++pos;
+    }
+    *cursor++ = '"';
+    out.resize(static_cast<size_t>(cursor - out.data()));
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+
+// String values under string keys, kept in one human-readable file: `store.json` in the data folder,
+// a JSON object of key to string, one member a line.
+//
+// Values live in memory; `flush` writes them all to a temporary file, syncs it, renames it over
+// `store.json` and syncs the folder. A crash at any moment therefore leaves either the old or the new
+// file whole, and keys set before one flush land together. Loading tolerates a missing, empty or
+// corrupt file: the store starts empty; a bad file is kept beside it as `store.json.corrupt-N` (the
+// first free N from 1) and one line is logged.
+//
+// Keys and values are UTF-8; invalid sequences are stored as U+FFFD. Main thread only.
+class KeyValueStore {
+public:
+    static constexpr const char* FILE_NAME = "store.json";
+
+    // The process-wide store, opened on first use in the folder given to `setDirectory`. Without a
+    // folder it keeps its values in memory only and its flushes write nothing (one line is logged).
+    static KeyValueStore* getInstance();
+    // Sets the data folder of the process-wide store (the host's --data-dir, a test's data folder).
+    // Call before first use; a store already open reopens in the new folder, dropping unflushed values.
+    static void setDirectory(const std::string& directory);
+    static const std::string& getDirectory();
+
+    // Opens the store of `directory` (empty: memory only) and loads its file.
+    explicit KeyValueStore(const std::string& directory);
+
+    // values
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
+    void setStringForKey(const std::string& key, const std::string& value);
+    void deleteValueForKey(const std::string& key);
+    // Replaces the file with the current values (see the class comment). Returns false, keeping the
+    // old file and logging one line, when the folder can't be written.
+    bool flush();
+
+    // The file's path; empty for a memory-only store.
+    const std::string& getFilePath() const { return m_strFilePath; }
+
+    // Called during each flush after the temporary file is written and synced, before it replaces
+    // the store: tests stop or kill the writer here to show that a crash leaves the old file whole.
+    static void setBeforeRenameHook(std::function<void()> hook);
+
+private:
+    void load();
+    void keepCorruptFileAside(const char* reason);
+    std::string serialize() const;
+
+    std::string m_strDirectory;
+    std::string m_strFilePath;
+    std::map<std::string, std::string> m_mValues;
+    bool m_bWarnedNoDirectory = false;
+};
+
+} // namespace engine

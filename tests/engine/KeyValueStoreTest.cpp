@@ -1,0 +1,197 @@
+#include "engine/storage/KeyValueStore.h"
+#include "engine/json/JSONNode.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::KeyValueStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string storePath() {
+    return testsupport::dataDir() + "/store.json";
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs `body` in a child process and returns its wait status.
+template <typename Body> int runInChild(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+} // namespace
+
+TEST(KeyValueStore, ValuesSurviveFlushAndReopen) {
+    {
+        KeyValueStore store(testsupport::dataDir());
+        EXPECT_EQ(store.getStringForKey("_0", "default"), "default");
+        EXPECT_EQ(store.getStringForKey("_0"), "");
+        store.setStringForKey("_0", "{\"_4\":1,\"text\":\"中文 \\\" \\n\"}");
+        store.setStringForKey("_1", "d41d8cd98f00b204e9800998ecf8427e");
+        store.setStringForKey("gone", "x");
+        store.deleteValueForKey("gone");
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore reopened(testsupport::dataDir());
+    EXPECT_EQ(reopened.getStringForKey("_0"), "{\"_4\":1,\"text\":\"中文 \\\" \\n\"}");
+    EXPECT_EQ(reopened.getStringForKey("_1"), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(reopened.getStringForKey("gone", "absent"), "absent");
+    EXPECT_FALSE(fs::exists(storePath() + ".tmp"));
+}
+
+TEST(KeyValueStore, FileIsAReadableJsonObjectOfStrings) {
+    KeyValueStore store(testsupport::dataDir());
+    store.setStringForKey("b", "2");
+    store.setStringForKey("a", "line\nbreak");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readFile(storePath()), "{\n  \"a\": \"line\\nbreak\",\n  \"b\": \"2\"\n}\n");
+}
+
+TEST(KeyValueStore, FlushSurvivesCrashBeforeRename) {
+    {
+        KeyValueStore store(testsupport::dataDir());
+        store.setStringForKey("_0", "old text");
+        store.setStringForKey("_1", "old digest");
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string before = readFile(storePath());
+
+    const int status = runInChild([] {
+        KeyValueStore store(testsupport::dataDir());
+        store.setStringForKey("_0", std::string(20000, 'n'));
+        store.setStringForKey("_1", "new digest");
+        KeyValueStore::setBeforeRenameHook([] { raise(SIGKILL); });
+        store.flush();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_TRUE(fs::exists(storePath() + ".tmp")) << "the child died with its new file written";
+
+    EXPECT_EQ(readFile(storePath()), before);
+    KeyValueStore afterCrash(testsupport::dataDir());
+    EXPECT_EQ(afterCrash.getStringForKey("_0"), "old text");
+    EXPECT_EQ(afterCrash.getStringForKey("_1"), "old digest") << "text and digest stay together";
+
+    afterCrash.setStringForKey("_0", "newer text");
+    afterCrash.setStringForKey("_1", "newer digest");
+    ASSERT_TRUE(afterCrash.flush()) << "a temporary file left by a crash does not block the next flush";
+    KeyValueStore reopened(testsupport::dataDir());
+    EXPECT_EQ(reopened.getStringForKey("_0"), "newer text");
+    EXPECT_EQ(reopened.getStringForKey("_1"), "newer digest");
+    EXPECT_FALSE(fs::exists(storePath() + ".tmp"));
+}
+
+TEST(KeyValueStore, CrashBeforeTheFirstFlushLeavesNoStore) {
+    const int status = runInChild([] {
+        KeyValueStore store(testsupport::dataDir());
+        store.setStringForKey("_0", "text");
+        KeyValueStore::setBeforeRenameHook([] { raise(SIGKILL); });
+        store.flush();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(fs::exists(storePath()));
+    EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0", "none"), "none");
+}
+
+TEST(KeyValueStore, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
+    struct Row {
+        const char* label;
+        std::string contents;
+    };
+    const Row rows[] = {
+        {"empty", ""},        {"truncated", "{\n  \"_0\": \"abc"}, {"garbage", "\x01\x02 not json"},
+        {"array", "[\"a\"]"}, {"non-string value", "{\"_0\": 5}"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ++n;
+        writeFile(storePath(), row.contents);
+        testing::internal::CaptureStderr();
+        KeyValueStore store(testsupport::dataDir());
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store.getStringForKey("_0", "empty"), "empty");
+        const std::string aside = storePath() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(readFile(aside), row.contents) << "the bad file is kept, unchanged";
+        EXPECT_FALSE(fs::exists(storePath()));
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_NE(logged.find(aside), std::string::npos) << logged;
+
+        store.setStringForKey("_0", "fresh");
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "fresh");
+        fs::remove(storePath());
+    }
+}
+
+TEST(KeyValueStore, MissingFileStartsEmptySilently) {
+    testing::internal::CaptureStderr();
+    KeyValueStore store(testsupport::dataDir());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store.getStringForKey("_0", "none"), "none");
+}
+
+TEST(KeyValueStore, DuplicateKeysInTheFileKeepTheFirst) {
+    writeFile(storePath(), "{\"k\": \"first\", \"k\": \"second\"}");
+    EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("k"), "first");
+}
+
+TEST(KeyValueStore, FlushIntoAMissingFolderFailsAndKeepsTheValues) {
+    KeyValueStore store(testsupport::dataDir() + "/no/such/folder");
+    store.setStringForKey("k", "v");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot create"), std::string::npos);
+    EXPECT_EQ(store.getStringForKey("k"), "v");
+}
+
+TEST(KeyValueStore, ProcessWideStoreOpensInTheConfiguredFolder) {
+    KeyValueStore::setDirectory(testsupport::dataDir());
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_EQ(store, KeyValueStore::getInstance());
+    EXPECT_EQ(store->getFilePath(), storePath());
+    store->setStringForKey("_0", "profile");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "profile");
+
+    const std::string other = testsupport::dataDir() + "/other";
+    fs::create_directory(other);
+    KeyValueStore::setDirectory(other);
+    EXPECT_EQ(KeyValueStore::getInstance()->getStringForKey("_0", "none"), "none");
+}
+
+TEST(KeyValueStore, WithoutAFolderValuesStayInMemoryAndFlushSaysSo) {
+    KeyValueStore store("");
+    store.setStringForKey("k", "v");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << "one line, not one per flush";
+    EXPECT_EQ(store.getStringForKey("k"), "v");
+}
