@@ -16,6 +16,20 @@
 // EnemyFormType number, x the world x; entries "none" or a ','-separated list of "count x kind", with a
 // trailing 'e' for elites. Spaces are free between the parts. Example: "0 / 0 / 0: none; 2 / 0 / 1100:
 // 1x1, 1x0e; -2 / 0 / 3900: 1x3".
+//
+// A chapter constructor then reads:
+//     StageTable::readStages(*this, STAGES);        // const StageTable::StageRow STAGES[10]
+//     StageTable::readWaves(*this, WAVES);          // const char* const WAVES[10]
+//     StageTable::readGoals(*this, GOALS);          // const StageTable::GoalRow GOALS[]
+//     StageTable::readPreDialogues(*this, LINES);   // const StageTable::LineRow LINES[]
+//     vDropLists.assign(std::begin(DROPS), std::end(DROPS)); // const DropList DROPS[10]
+//     vHookBossTime = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+//     vBossStages = {2, 9, 10, 20};
+//     vBossTypes = {{Boss::BovrakChieftainType}, {Boss::OrvenkoType}, {Boss::OrvenkoType}};
+//     vBossProperties = {{{2000, 70, 0}}, {{500000, 500, 0}}, {{8000, 800, 0}}};
+//     Condition allDead = condition(&StageConfigBaseInfor::allEnemyDeadCondition);
+//     vDialogueConditions = {{allDead, allDead}, {allDead}, {allDead}};
+//     StageTable::readDefaultConditions(*this, 10);
 class StageTable {
 public:
     // Stages in a chapter; the length of every complete per-stage member.
