@@ -1,0 +1,117 @@
+#include "engine/resources/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#ifndef GAME_ASSETS_DIR
+#define GAME_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+
+namespace {
+
+std::string withTrailingSlash(const std::string& directory) {
+    if (directory.empty() || directory.back() == '/') {
+        return directory;
+    }
+    return directory + '/';
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils() : m_strResourceRoot(withTrailingSlash(GAME_ASSETS_DIR)) {}
+
+void FileUtils::setResourceRoot(const std::string& directory) {
+    m_strResourceRoot = withTrailingSlash(directory);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
+    m_vSearchPaths.clear();
+    for (const std::string& searchPath : searchPaths) {
+        addSearchPath(searchPath);
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& searchPath, bool front) {
+    const std::string folder = withTrailingSlash(searchPath);
+    if (front) {
+        m_vSearchPaths.insert(m_vSearchPaths.begin(), folder);
+    } else {
+        m_vSearchPaths.push_back(folder);
+    }
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    m_strWritablePath = withTrailingSlash(directory);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) {
+        return {};
+    }
+    if (filename.front() == '/') {
+        return isRegularFile(filename) ? filename : std::string();
+    }
+    for (const std::string& searchPath : m_vSearchPaths) {
+        const std::string folder = searchPath.front() == '/' ? searchPath : m_strResourceRoot + searchPath;
+        const std::string candidate = folder + filename;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    const std::string candidate = m_strResourceRoot + filename;
+    return isRegularFile(candidate) ? candidate : std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::readFile(const std::string& filename, std::string& contents) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        log("FileUtils: no file '%s' below the resource root '%s' (check the name or --assets)",
+            filename.c_str(), m_strResourceRoot.c_str());
+        return false;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << stream.rdbuf();
+    if (!stream) {
+        log("FileUtils: cannot read '%s'", path.c_str());
+        return false;
+    }
+    contents = buffer.str();
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string contents;
+    readFile(filename, contents);
+    return contents;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string contents;
+    if (!readFile(filename, contents)) {
+        return {};
+    }
+    return std::vector<uint8_t>(contents.begin(), contents.end());
+}
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace testsupport {
+
+// Writes `contents` to `folder`/`relativePath`, creating the folders on the way; returns the full path.
+std::string writeFile(const std::string& folder, const std::string& relativePath,
+                      const std::string& contents);
+
+// The bytes of a PNG file's signature and header chunk declaring a picture of width × height pixels
+// (enough for the platform to know its size; no pixel data).
+std::string pngHeader(uint32_t width, uint32_t height);
+
+} // namespace testsupport
