@@ -1,0 +1,64 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Frame times are floats; an action due "now" must not slip a frame because of rounding.
+constexpr double kTimeTolerance = 1e-6;
+
+} // namespace
+
+bool Action::isDone() const {
+    return true;
+}
+
+void Action::startWithTarget(Node* target) {
+    m_pTarget = target;
+    m_pOriginalTarget = target;
+}
+
+void Action::stop() {
+    m_pTarget = nullptr;
+}
+
+void Action::step(float) {}
+
+void Action::update(float) {}
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_bDone = false;
+}
+
+void ActionInstant::step(float) {
+    m_bDone = true;
+    update(1.f);
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    m_fDuration = std::max(0.f, duration);
+    return true;
+}
+
+bool ActionInterval::isDone() const {
+    return m_dElapsed + kTimeTolerance >= m_fDuration;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_dElapsed = 0.0;
+}
+
+void ActionInterval::step(float dt) {
+    m_dElapsed += dt;
+    float progress = 1.f;
+    if (m_fDuration > 0.f && m_dElapsed + kTimeTolerance < m_fDuration) {
+        progress = static_cast<float>(std::clamp(m_dElapsed / m_fDuration, 0.0, 1.0));
+    }
+    update(progress);
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// Something that changes a node over time. The action manager starts it on its target, steps it
+// once a frame with the frame's scaled dt, and stops and drops it once it is done. An action runs on one
+// target at a time; `clone` makes a fresh copy for another node.
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    virtual Action* clone() const = 0;
+    virtual bool isDone() const;
+    // Binds the action to its target and resets its progress.
+    virtual void startWithTarget(Node* target);
+    // Detaches the action; its target stays as it is.
+    virtual void stop();
+    // Advances the action by dt seconds.
+    virtual void step(float dt);
+    // Applies the state at progress t (0 = start, 1 = end; an easing may overshoot).
+    virtual void update(float t);
+
+    Node* getTarget() const { return m_pTarget; }
+    Node* getOriginalTarget() const { return m_pOriginalTarget; }
+    int getTag() const { return m_nTag; }
+    void setTag(int tag) { m_nTag = tag; }
+
+protected:
+    Action() = default;
+
+    Node* m_pTarget = nullptr;         // not owned; null once stopped
+    Node* m_pOriginalTarget = nullptr; // not owned
+    int m_nTag = INVALID_TAG;
+};
+
+// An action with a length in seconds.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_fDuration; }
+    void setDuration(float duration) { m_fDuration = duration; }
+    FiniteTimeAction* clone() const override = 0;
+    // The action that undoes this one, where the kind has one; null otherwise.
+    virtual FiniteTimeAction* reverse() const { return nullptr; }
+
+protected:
+    float m_fDuration = 0.f;
+};
+
+// An action that happens at once (duration 0): it acts on its first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override { return m_bDone; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+
+private:
+    bool m_bDone = false;
+};
+
+// An action spread over its duration: every step adds dt to the elapsed time and applies the
+// progress elapsed / duration. A duration of 0 completes on the first step.
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool isDone() const override;
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    float getElapsed() const { return static_cast<float>(m_dElapsed); }
+    ActionInterval* clone() const override = 0;
+
+protected:
+    bool initWithDuration(float duration);
+
+    double m_dElapsed = 0.0;
+};
+
+} // namespace engine

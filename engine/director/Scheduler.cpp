@@ -1,0 +1,339 @@
+#include "engine/director/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Frame times are floats; a callback due "now" must not slip a frame because of rounding.
+constexpr double kTimeTolerance = 1e-6;
+
+} // namespace
+
+struct Scheduler::UpdateEntry {
+    void* target = nullptr;
+    int priority = 0;
+    bool paused = false;
+    bool removed = false;
+    Callback callback;
+};
+
+struct Scheduler::Timer {
+    Callback callback;
+    SEL_SCHEDULE selector = nullptr;
+    Ref* selectorTarget = nullptr;
+    std::string key;
+    double interval = 0.0;
+    double delay = 0.0;
+    unsigned int repeat = REPEAT_FOREVER;
+    unsigned int timesExecuted = 0;
+    double elapsed = 0.0;
+    bool waitingForDelay = false;
+    bool removed = false;
+    TimerTarget* owner = nullptr;
+};
+
+struct Scheduler::TimerTarget {
+    void* target = nullptr;
+    bool paused = false;
+    bool removed = false;
+    std::vector<std::unique_ptr<Timer>> timers;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::update(float dt) {
+    dt *= m_fTimeScale;
+    m_bUpdating = true;
+    runUpdates(dt);
+    runTimers(dt);
+    m_bUpdating = false;
+    compact();
+}
+
+void Scheduler::runUpdates(float dt) {
+    // Entries scheduled during the walk wait in m_vPendingUpdates, so indices stay valid.
+    for (size_t i = 0; i < m_vUpdates.size(); ++i) {
+        UpdateEntry& entry = *m_vUpdates[i];
+        if (!entry.removed && !entry.paused) {
+            entry.callback(dt);
+        }
+    }
+}
+
+void Scheduler::runTimers(float dt) {
+    const size_t targetCount = m_vTimerTargets.size();
+    for (size_t t = 0; t < targetCount; ++t) {
+        TimerTarget& owner = *m_vTimerTargets[t];
+        const size_t timerCount = owner.timers.size();
+        for (size_t i = 0; i < timerCount && !owner.removed && !owner.paused; ++i) {
+            Timer& timer = *owner.timers[i];
+            if (timer.removed) {
+                continue;
+            }
+            timer.elapsed += dt;
+            const double due = timer.waitingForDelay ? timer.delay : timer.interval;
+            if (timer.elapsed + kTimeTolerance < due) {
+                continue;
+            }
+            const float elapsed = static_cast<float>(timer.elapsed);
+            timer.elapsed -= due;
+            timer.waitingForDelay = false;
+            if (timer.interval <= 0.0) {
+                timer.elapsed = 0.0;
+            } else if (timer.elapsed >= timer.interval) {
+                timer.elapsed = std::fmod(timer.elapsed, timer.interval);
+            }
+            ++timer.timesExecuted;
+            fire(timer, elapsed);
+            if (timer.repeat != REPEAT_FOREVER && timer.timesExecuted > timer.repeat) {
+                removeTimer(&timer);
+            }
+        }
+    }
+}
+
+void Scheduler::fire(Timer& timer, float elapsed) {
+    if (timer.selector) {
+        (timer.selectorTarget->*timer.selector)(elapsed);
+    } else {
+        // The callback may unschedule itself, which must not destroy the function while it runs.
+        Callback callback = timer.callback;
+        callback(elapsed);
+    }
+}
+
+void Scheduler::compact() {
+    auto isRemoved = [](const auto& item) { return item->removed; };
+    m_vUpdates.erase(std::remove_if(m_vUpdates.begin(), m_vUpdates.end(), isRemoved), m_vUpdates.end());
+    for (auto& pending : m_vPendingUpdates) {
+        if (pending->removed) {
+            continue;
+        }
+        auto at =
+            std::upper_bound(m_vUpdates.begin(), m_vUpdates.end(), pending->priority,
+                             [](int priority, const auto& entry) { return priority < entry->priority; });
+        m_vUpdates.insert(at, std::move(pending));
+    }
+    m_vPendingUpdates.clear();
+    for (auto& owner : m_vTimerTargets) {
+        owner->timers.erase(std::remove_if(owner->timers.begin(), owner->timers.end(), isRemoved),
+                            owner->timers.end());
+    }
+    m_vTimerTargets.erase(std::remove_if(m_vTimerTargets.begin(), m_vTimerTargets.end(), isRemoved),
+                          m_vTimerTargets.end());
+}
+
+// per-frame updates
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+    if (m_mapUpdates.count(target)) {
+        return;
+    }
+    auto entry = std::make_unique<UpdateEntry>();
+    entry->target = target;
+    entry->priority = priority;
+    entry->paused = paused;
+    entry->callback = std::move(callback);
+    m_mapUpdates[target] = entry.get();
+    m_vPendingUpdates.push_back(std::move(entry));
+    if (!m_bUpdating) {
+        compact();
+    }
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    auto found = m_mapUpdates.find(target);
+    if (found == m_mapUpdates.end()) {
+        return;
+    }
+    found->second->removed = true;
+    m_mapUpdates.erase(found);
+    if (!m_bUpdating) {
+        compact();
+    }
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    return m_mapUpdates.count(target) != 0;
+}
+
+// interval callbacks
+
+Scheduler::Timer* Scheduler::findTimer(const TimerTarget& owner, const std::string& key,
+                                       SEL_SCHEDULE selector) const {
+    for (const auto& timer : owner.timers) {
+        if (!timer->removed && timer->selector == selector && (selector || timer->key == key)) {
+            return timer.get();
+        }
+    }
+    return nullptr;
+}
+
+Scheduler::TimerTarget& Scheduler::timerTargetFor(void* target, bool paused) {
+    auto found = m_mapTimerTargets.find(target);
+    if (found != m_mapTimerTargets.end()) {
+        return *found->second;
+    }
+    auto owner = std::make_unique<TimerTarget>();
+    owner->target = target;
+    owner->paused = paused;
+    TimerTarget& result = *owner;
+    m_mapTimerTargets[target] = owner.get();
+    m_vTimerTargets.push_back(std::move(owner));
+    return result;
+}
+
+void Scheduler::addTimer(void* target, bool paused, std::unique_ptr<Timer> timer) {
+    TimerTarget& owner = timerTargetFor(target, paused);
+    if (Timer* existing = findTimer(owner, timer->key, timer->selector)) {
+        existing->interval = timer->interval;
+        return;
+    }
+    timer->owner = &owner;
+    owner.timers.push_back(std::move(timer));
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
+                         bool paused, const std::string& key) {
+    auto timer = std::make_unique<Timer>();
+    timer->callback = std::move(callback);
+    timer->key = key;
+    timer->interval = std::max(0.f, interval);
+    timer->repeat = repeat;
+    timer->delay = std::max(0.f, delay);
+    timer->waitingForDelay = delay > 0.f;
+    addTimer(target, paused, std::move(timer));
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, bool paused,
+                         const std::string& key) {
+    schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.f, paused, key);
+}
+
+void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
+                         bool paused) {
+    auto timer = std::make_unique<Timer>();
+    timer->selector = selector;
+    timer->selectorTarget = target;
+    timer->interval = std::max(0.f, interval);
+    timer->repeat = repeat;
+    timer->delay = std::max(0.f, delay);
+    timer->waitingForDelay = delay > 0.f;
+    addTimer(target, paused, std::move(timer));
+}
+
+void Scheduler::removeTimer(Timer* timer) {
+    timer->removed = true;
+    TimerTarget* owner = timer->owner;
+    const bool empty = std::all_of(owner->timers.begin(), owner->timers.end(),
+                                   [](const auto& each) { return each->removed; });
+    if (empty) {
+        owner->removed = true;
+        m_mapTimerTargets.erase(owner->target);
+    }
+    if (!m_bUpdating) {
+        compact();
+    }
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    auto found = m_mapTimerTargets.find(target);
+    if (found == m_mapTimerTargets.end()) {
+        return;
+    }
+    if (Timer* timer = findTimer(*found->second, key, nullptr)) {
+        removeTimer(timer);
+    }
+}
+
+void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
+    auto found = m_mapTimerTargets.find(target);
+    if (found == m_mapTimerTargets.end() || !selector) {
+        return;
+    }
+    if (Timer* timer = findTimer(*found->second, std::string(), selector)) {
+        removeTimer(timer);
+    }
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    auto found = m_mapTimerTargets.find(target);
+    return found != m_mapTimerTargets.end() && findTimer(*found->second, key, nullptr) != nullptr;
+}
+
+bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
+    auto found = m_mapTimerTargets.find(target);
+    return selector && found != m_mapTimerTargets.end() &&
+           findTimer(*found->second, std::string(), selector) != nullptr;
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    unscheduleUpdate(target);
+    auto found = m_mapTimerTargets.find(target);
+    if (found == m_mapTimerTargets.end()) {
+        return;
+    }
+    TimerTarget* owner = found->second;
+    for (auto& timer : owner->timers) {
+        timer->removed = true;
+    }
+    owner->removed = true;
+    m_mapTimerTargets.erase(found);
+    if (!m_bUpdating) {
+        compact();
+    }
+}
+
+// pausing
+
+void Scheduler::pauseTarget(void* target) {
+    if (auto found = m_mapUpdates.find(target); found != m_mapUpdates.end()) {
+        found->second->paused = true;
+    }
+    if (auto found = m_mapTimerTargets.find(target); found != m_mapTimerTargets.end()) {
+        found->second->paused = true;
+    }
+}
+
+void Scheduler::resumeTarget(void* target) {
+    if (auto found = m_mapUpdates.find(target); found != m_mapUpdates.end()) {
+        found->second->paused = false;
+    }
+    if (auto found = m_mapTimerTargets.find(target); found != m_mapTimerTargets.end()) {
+        found->second->paused = false;
+    }
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    if (auto found = m_mapTimerTargets.find(target); found != m_mapTimerTargets.end()) {
+        return found->second->paused;
+    }
+    if (auto found = m_mapUpdates.find(target); found != m_mapUpdates.end()) {
+        return found->second->paused;
+    }
+    return false;
+}
+
+// main-thread queue
+
+void Scheduler::performFunctionInMainThread(std::function<void()> function) {
+    std::lock_guard<std::mutex> lock(m_mutexFunctions);
+    m_vFunctions.push_back(std::move(function));
+}
+
+void Scheduler::runFunctionsInMainThread() {
+    std::vector<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexFunctions);
+        functions.swap(m_vFunctions);
+    }
+    for (auto& function : functions) {
+        function();
+    }
+}
+
+} // namespace engine

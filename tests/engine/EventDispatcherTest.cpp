@@ -1,0 +1,186 @@
+#include "SceneFixture.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class EventDispatcherTest : public enginetest::SceneFixture {
+protected:
+    // A node whose listener claims every touch and logs what it hears.
+    engine::EventListenerTouchOneByOne* listen(engine::Node* node, const std::string& name, bool swallow,
+                                               bool claim = true) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [this, name, claim](engine::Touch*, engine::Event*) {
+            log.push_back(name + ".began");
+            return claim;
+        };
+        listener->onTouchMoved = [this, name](engine::Touch*, engine::Event*) {
+            log.push_back(name + ".moved");
+        };
+        listener->onTouchEnded = [this, name](engine::Touch*, engine::Event*) {
+            log.push_back(name + ".ended");
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+    void tap() {
+        director->getOpenGLView()->handleTouchBegan(0, {10, 10});
+        director->getOpenGLView()->handleTouchEnded(0, {10, 10});
+    }
+    engine::Node* addNode(int z) {
+        auto* node = engine::Node::create();
+        scene->addChild(node, z);
+        return node;
+    }
+
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(EventDispatcherTest, SwallowingListenerOfTheTopNodeTakesTheTouchFromTheNodeBelow) {
+    listen(addNode(1), "below", true);
+    listen(addNode(2), "top", true);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"top.began", "top.ended"}));
+}
+
+TEST_F(EventDispatcherTest, ClaimWithoutSwallowingLetsTheTouchThroughAndOnlyClaimersHearTheRest) {
+    listen(addNode(1), "below", false, /*claim=*/false);
+    listen(addNode(2), "top", false);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"top.began", "below.began", "top.ended"}));
+}
+
+TEST_F(EventDispatcherTest, DrawingOrderDecidesSceneGraphPriority) {
+    // later sibling of the same z is on top; a child is above its parent; a negative-z child is below it
+    auto* parent = addNode(0);
+    auto* child = engine::Node::create();
+    auto* underChild = engine::Node::create();
+    parent->addChild(child);
+    parent->addChild(underChild, -1);
+    auto* sibling = addNode(0);
+    auto* globalTop = addNode(-5);
+    globalTop->setGlobalZOrder(1.f);
+    for (auto [node, name] : {std::pair{parent, "parent"},
+                              {child, "child"},
+                              {underChild, "under"},
+                              {sibling, "sibling"},
+                              {globalTop, "global"}}) {
+        listen(node, name, false, false);
+    }
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"global.began", "sibling.began", "child.began", "parent.began",
+                                             "under.began"}));
+}
+
+TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
+    auto* dispatcher = director->getEventDispatcher();
+    listen(addNode(0), "graph", false, false);
+    for (int priority : {5, -2, -7}) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, priority](engine::Touch*, engine::Event*) {
+            log.push_back(std::to_string(priority));
+            return false;
+        };
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+    }
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"-7", "-2", "graph.began", "5"}));
+}
+
+TEST_F(EventDispatcherTest, ListenerOfAPausedRemovedOrDetachedNodeGetsNothing) {
+    auto* paused = addNode(0);
+    listen(paused, "paused", false);
+    paused->pause();
+    engine::RefPtr<engine::Node> removed(addNode(0));
+    listen(removed.get(), "removed", false);
+    removed->removeFromParent();
+    listen(engine::Node::create(), "detached", false);
+    tap();
+    EXPECT_TRUE(log.empty());
+    paused->resume();
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"paused.began", "paused.ended"}));
+}
+
+TEST_F(EventDispatcherTest, PausedDirectorDeliversTouchesButRunsNoUpdate) {
+    auto* node = addNode(0);
+    listen(node, "node", true);
+    int updates = 0;
+    node->schedule([&](float) { ++updates; }, "count");
+    director->pause();
+    runFrames(5);
+    tap();
+    director->resume();
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"node.began", "node.ended"}));
+}
+
+TEST_F(EventDispatcherTest, ListenerRemovedByAnEarlierListenerOfTheSameTouchHearsNothing) {
+    auto* below = addNode(1);
+    auto* belowListener = listen(below, "below", false);
+    auto* top = addNode(2);
+    auto* topListener = engine::EventListenerTouchOneByOne::create();
+    topListener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        log.push_back("top.began");
+        below->removeFromParent(); // destroys `below` and with it its listener's registration
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(topListener, top);
+    EXPECT_TRUE(belowListener->isRegistered());
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"top.began"}));
+}
+
+TEST_F(EventDispatcherTest, AllAtOnceListenersGetTheTouchesNoSwallowerClaimed) {
+    std::vector<std::string> phases;
+    auto* all = engine::EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<engine::Touch*>& touches, engine::Event*) {
+        phases.push_back("began " + std::to_string(touches.size()));
+    };
+    all->onTouchesEnded = [&](const std::vector<engine::Touch*>&, engine::Event*) {
+        phases.push_back("ended");
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, addNode(0));
+    tap();
+    auto* swallower = addNode(1);
+    listen(swallower, "swallower", true);
+    tap();
+    EXPECT_EQ(phases, (std::vector<std::string>{"began 1", "ended"}));
+}
+
+TEST_F(EventDispatcherTest, KeyboardListenerHearsTheBackKeyRelease) {
+    std::vector<std::string> keys;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](engine::EventKeyboard::KeyCode key, engine::Event*) {
+        keys.push_back(key == engine::EventKeyboard::KeyCode::KEY_BACK ? "back released" : "other");
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, addNode(0));
+    director->getOpenGLView()->handleBackKey();
+    EXPECT_EQ(keys, (std::vector<std::string>{"back released"}));
+}
+
+TEST_F(EventDispatcherTest, CustomEventsReachTheirNameOnlyWithTheirPayload) {
+    auto* dispatcher = director->getEventDispatcher();
+    int payload = 42;
+    std::vector<int> seen;
+    dispatcher->addCustomEventListener("event_renderer_recreated", [&](engine::EventCustom* event) {
+        seen.push_back(*static_cast<int*>(event->getUserData()));
+    });
+    auto* other =
+        dispatcher->addCustomEventListener("other", [&](engine::EventCustom*) { seen.push_back(-1); });
+    dispatcher->dispatchCustomEvent("event_renderer_recreated", &payload);
+    dispatcher->removeEventListener(other);
+    dispatcher->dispatchCustomEvent("other");
+    EXPECT_EQ(seen, (std::vector<int>{42}));
+}
