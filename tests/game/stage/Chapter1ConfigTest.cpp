@@ -1,6 +1,7 @@
 #include "game/stage/Chapter1Config.h"
 
 #include "support/StageDataChecks.h"
+#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,11 @@ namespace {
 
 using namespace testsupport;
 using Stage = StageConfigBaseInfor;
+
+TEST(Chapter1Config, KeepsTheInvariantsItsReadersRelyOn) {
+    Chapter1Config chapter;
+    EXPECT_EQ(std::vector<std::string>{}, stageRecordFaults(chapter, 1));
+}
 
 TEST(Chapter1Config, StageTableColumnsHoldForEveryStage) {
     // stage, mode, waves, defend s, hook s, hero fort, enemy fort, soldier base, endless s and kinds,

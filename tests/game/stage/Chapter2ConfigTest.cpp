@@ -1,6 +1,7 @@
 #include "game/stage/Chapter2Config.h"
 
 #include "support/StageDataChecks.h"
+#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@ using namespace testsupport;
 using Stage = StageConfigBaseInfor;
 
 constexpr int32_t NO_HOOK = StageColumns::NO_ENTRY;
+
+TEST(Chapter2Config, KeepsTheInvariantsItsReadersRelyOn) {
+    Chapter2Config chapter;
+    EXPECT_EQ(std::vector<std::string>{}, stageRecordFaults(chapter, 2));
+}
 
 TEST(Chapter2Config, StageTableColumnsHoldForEveryStage) {
     // stage, mode, waves, defend s, hook s, hero fort, enemy fort, soldier base, endless s and kinds,
