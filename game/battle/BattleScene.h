@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/scene/Layer.h"
+
 #include <cstdint>
 
 class BattleField;
 
 // The battle's root. For now it holds what the stage predicates read; the scene itself arrives with the
 // battle.
-class BattleScene {
+class BattleScene : public engine::Layer {
 public:
     // The battle scene of the running battle, null when no battle scene exists. Not owned.
     static BattleScene* s_ptrBattleScene;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 #include <cstdint>
 
 // The base of everything on the field that has hit points and can be hit. For now it carries the hit
 // points the stage predicates read; being hit arrives with the combat units.
-class AttackTarget : public engine::Ref {
+class AttackTarget : public engine::Node {
 public:
     ~AttackTarget() override = default;
 
