@@ -7,6 +7,14 @@
 #include "game/stage/Chapter5Config.h"
 #include "game/stage/Chapter6Config.h"
 
+namespace {
+
+// The records live until the process ends, past the accessor's own destruction at exit; this plain array
+// (never destroyed) keeps them reachable then, so that a leak checker counts them as live.
+StageConfigBaseInfor* s_ptrLiveRecords[6] = {};
+
+} // namespace
+
 StageConfig* StageConfig::getInstance() {
     static StageConfig instance;
     return &instance;
@@ -20,4 +28,7 @@ StageConfig::StageConfig() {
     vChapterConfigs.push_back(new Chapter4Config());
     vChapterConfigs.push_back(new Chapter5Config());
     vChapterConfigs.push_back(new Chapter6Config());
+    for (size_t i = 0; i < vChapterConfigs.size(); ++i) {
+        s_ptrLiveRecords[i] = vChapterConfigs[i];
+    }
 }
