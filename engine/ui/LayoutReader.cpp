@@ -1,0 +1,707 @@
+#include "engine/ui/LayoutReader.h"
+
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+namespace ui {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A picture field: a frame name, or {"frame": NAME} / {"file": PATH}.
+struct PictureField {
+    std::string name;
+    TextureResType type = TextureResType::PLIST;
+};
+
+class Builder;
+using ApplyKind = void (*)(Builder&, const Json&, Widget*);
+
+// One widget type of the format: its name, how to make one, and its own fields.
+struct KindRow {
+    const char* type;
+    Widget* (*create)();
+    std::vector<const char*> fields;
+    ApplyKind apply;
+};
+
+const std::vector<const char*> COMMON_FIELDS = {
+    "type",           "name",         "tag",     "position", "anchor",  "size",
+    "scale",          "rotation",     "visible", "opacity",  "color",   "zOrder",
+    "cascadeOpacity", "touchEnabled", "enabled", "bright",   "children"};
+
+class Builder {
+public:
+    Builder(std::string source, bool logProblems) : m_source(std::move(source)), m_bLog(logProblems) {}
+
+    Widget* build(const std::string& text);
+    std::vector<std::string> takeProblems() { return std::move(m_problems); }
+
+    // field readers: absent fields give the fallback silently, bad ones a problem and the fallback
+    const Json* field(const Json& object, const char* key) const {
+        auto found = object.find(key);
+        return found == object.end() ? nullptr : &*found;
+    }
+    bool readBool(const Json& object, const char* key, bool fallback);
+    std::optional<float> readNumber(const Json& object, const char* key);
+    std::optional<int> readInt(const Json& object, const char* key, int min, int max);
+    std::optional<std::string> readString(const Json& object, const char* key);
+    std::optional<PictureField> readPicture(const Json& object, const char* key);
+    std::optional<Vec2> readPair(const Json& object, const char* key);
+    std::optional<Rect> readRect(const Json& object, const char* key);
+    std::optional<Color4B> readColor(const Json& object, const char* key, bool alphaAllowed);
+    std::optional<int> readChoice(const Json& object, const char* key,
+                                  const std::vector<const char*>& choices);
+
+    void bad(const char* key, const std::string& what) {
+        problem("widget " + m_where + ": field '" + key + "' " + what + "; using the default");
+    }
+
+private:
+    void problem(const std::string& text) {
+        const std::string line = "layout " + m_source + ": " + text;
+        if (m_bLog) {
+            log("%s", line.c_str());
+        }
+        m_problems.push_back(line);
+    }
+    void loadSheets(const Json& document);
+    Widget* buildWidget(const Json& object, const std::string& where);
+    void applyCommon(const Json& object, Widget* widget, const KindRow* kind);
+    void addChildren(const Json& object, Widget* widget, const std::string& where);
+
+    std::string m_source;
+    bool m_bLog;
+    std::string m_where;
+    std::vector<std::string> m_problems;
+};
+
+bool Builder::readBool(const Json& object, const char* key, bool fallback) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return fallback;
+    }
+    if (!value->is_boolean()) {
+        bad(key, "must be true or false");
+        return fallback;
+    }
+    return value->get<bool>();
+}
+
+std::optional<float> Builder::readNumber(const Json& object, const char* key) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_number()) {
+        bad(key, "must be a number");
+        return std::nullopt;
+    }
+    return value->get<float>();
+}
+
+std::optional<int> Builder::readInt(const Json& object, const char* key, int min, int max) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_number()) {
+        bad(key, "must be an integer");
+        return std::nullopt;
+    }
+    const double number = value->get<double>();
+    if (number != std::floor(number) || number < min || number > max) {
+        bad(key, "must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
+std::optional<std::string> Builder::readString(const Json& object, const char* key) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        bad(key, "must be a string");
+        return std::nullopt;
+    }
+    return value->get<std::string>();
+}
+
+std::optional<PictureField> Builder::readPicture(const Json& object, const char* key) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (value->is_string()) {
+        return PictureField{value->get<std::string>(), TextureResType::PLIST};
+    }
+    if (value->is_object() && value->size() == 1) {
+        const auto entry = value->begin();
+        const bool isFrame = entry.key() == "frame";
+        if ((isFrame || entry.key() == "file") && entry->is_string()) {
+            return PictureField{entry->get<std::string>(),
+                                isFrame ? TextureResType::PLIST : TextureResType::LOCAL};
+        }
+    }
+    bad(key, "must be a frame name or {\"frame\": NAME} or {\"file\": PATH}");
+    return std::nullopt;
+}
+
+std::optional<Vec2> Builder::readPair(const Json& object, const char* key) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_array() || value->size() != 2 || !(*value)[0].is_number() || !(*value)[1].is_number()) {
+        bad(key, "must be an array of two numbers");
+        return std::nullopt;
+    }
+    return Vec2((*value)[0].get<float>(), (*value)[1].get<float>());
+}
+
+std::optional<Rect> Builder::readRect(const Json& object, const char* key) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    const bool fourNumbers =
+        value->is_array() && value->size() == 4 &&
+        std::all_of(value->begin(), value->end(), [](const Json& n) { return n.is_number(); });
+    if (!fourNumbers) {
+        bad(key, "must be an array of four numbers [x, y, width, height]");
+        return std::nullopt;
+    }
+    return Rect((*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>(),
+                (*value)[3].get<float>());
+}
+
+std::optional<Color4B> Builder::readColor(const Json& object, const char* key, bool alphaAllowed) {
+    const Json* value = field(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    const bool sized = value->is_array() && (value->size() == 3 || (alphaAllowed && value->size() == 4));
+    const bool bytes = sized && std::all_of(value->begin(), value->end(), [](const Json& n) {
+                           return n.is_number_unsigned() && n.get<uint64_t>() <= 255;
+                       });
+    if (!bytes) {
+        bad(key, alphaAllowed ? "must be [r, g, b] or [r, g, b, a] of integers 0..255"
+                              : "must be [r, g, b] of integers 0..255");
+        return std::nullopt;
+    }
+    const auto component = [&](size_t i) { return static_cast<uint8_t>((*value)[i].get<uint64_t>()); };
+    return Color4B(component(0), component(1), component(2), value->size() == 4 ? component(3) : 255);
+}
+
+std::optional<int> Builder::readChoice(const Json& object, const char* key,
+                                       const std::vector<const char*>& choices) {
+    const std::optional<std::string> text = readString(object, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (*text == choices[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    std::string list;
+    for (const char* choice : choices) {
+        list += (list.empty() ? "" : ", ") + std::string("\"") + choice + "\"";
+    }
+    bad(key, "must be one of " + list);
+    return std::nullopt;
+}
+
+// the kinds' own fields
+
+Color3B rgb(const Color4B& c) {
+    return {c.r, c.g, c.b};
+}
+
+void applyLayoutFields(Builder& in, const Json& object, Layout* layout) {
+    if (auto color = in.readColor(object, "backgroundColor", false)) {
+        layout->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+        layout->setBackGroundColor(rgb(*color));
+    }
+    if (auto opacity = in.readInt(object, "backgroundOpacity", 0, 255)) {
+        layout->setBackGroundColorOpacity(static_cast<uint8_t>(*opacity));
+    }
+    layout->setBackGroundImageScale9Enabled(in.readBool(object, "backgroundScale9", false));
+    if (auto insets = in.readRect(object, "capInsets")) {
+        layout->setBackGroundImageCapInsets(*insets);
+    }
+    if (auto picture = in.readPicture(object, "backgroundImage")) {
+        layout->setBackGroundImage(picture->name, picture->type);
+    }
+    layout->setClippingEnabled(in.readBool(object, "clipping", layout->isClippingEnabled()));
+}
+
+void applyLayout(Builder& in, const Json& object, Widget* widget) {
+    applyLayoutFields(in, object, static_cast<Layout*>(widget));
+}
+
+void applyScrollView(Builder& in, const Json& object, Widget* widget) {
+    auto* view = static_cast<ScrollView*>(widget);
+    applyLayoutFields(in, object, view);
+    if (auto direction = in.readChoice(object, "direction", {"none", "vertical", "horizontal", "both"})) {
+        view->setDirection(static_cast<ScrollView::Direction>(*direction));
+    }
+    if (auto inner = in.readPair(object, "innerSize")) {
+        view->setInnerContainerSize({inner->x, inner->y});
+    }
+    view->setBounceEnabled(in.readBool(object, "bounce", false));
+    view->setInertiaScrollEnabled(in.readBool(object, "inertia", true));
+}
+
+void applyButton(Builder& in, const Json& object, Widget* widget) {
+    auto* button = static_cast<Button*>(widget);
+    button->setScale9Enabled(in.readBool(object, "scale9", false));
+    if (auto insets = in.readRect(object, "capInsets")) {
+        button->setCapInsets(*insets);
+    }
+    if (auto picture = in.readPicture(object, "normal")) {
+        button->loadTextureNormal(picture->name, picture->type);
+    }
+    if (auto picture = in.readPicture(object, "pressed")) {
+        button->loadTexturePressed(picture->name, picture->type);
+    }
+    if (auto picture = in.readPicture(object, "disabled")) {
+        button->loadTextureDisabled(picture->name, picture->type);
+    }
+    if (auto title = in.readString(object, "title")) {
+        button->setTitleText(*title);
+    }
+    if (auto size = in.readNumber(object, "titleFontSize")) {
+        button->setTitleFontSize(*size);
+    }
+    if (auto font = in.readString(object, "titleFontName")) {
+        button->setTitleFontName(*font);
+    }
+    if (auto color = in.readColor(object, "titleColor", false)) {
+        button->setTitleColor(rgb(*color));
+    }
+    button->setPressedActionEnabled(in.readBool(object, "pressedZoom", false));
+    if (auto zoom = in.readNumber(object, "zoomScale")) {
+        button->setZoomScale(*zoom);
+    }
+}
+
+void applyImageView(Builder& in, const Json& object, Widget* widget) {
+    auto* image = static_cast<ImageView*>(widget);
+    image->setScale9Enabled(in.readBool(object, "scale9", false));
+    if (auto insets = in.readRect(object, "capInsets")) {
+        image->setCapInsets(*insets);
+    }
+    if (auto picture = in.readPicture(object, "image")) {
+        image->loadTexture(picture->name, picture->type);
+    }
+}
+
+void applyText(Builder& in, const Json& object, Widget* widget) {
+    auto* text = static_cast<Text*>(widget);
+    if (auto font = in.readString(object, "fontName")) {
+        text->setFontName(*font);
+    }
+    if (auto size = in.readNumber(object, "fontSize")) {
+        text->setFontSize(*size);
+    }
+    if (auto color = in.readColor(object, "textColor", true)) {
+        text->setTextColor(*color);
+    }
+    if (auto align = in.readChoice(object, "hAlign", {"left", "center", "right"})) {
+        text->setTextHorizontalAlignment(static_cast<TextHAlignment>(*align));
+    }
+    if (auto align = in.readChoice(object, "vAlign", {"top", "center", "bottom"})) {
+        text->setTextVerticalAlignment(static_cast<TextVAlignment>(*align));
+    }
+    if (auto value = in.readString(object, "text")) {
+        text->setString(*value);
+    }
+}
+
+void applyTextAtlas(Builder& in, const Json& object, Widget* widget) {
+    auto* atlas = static_cast<TextAtlas*>(widget);
+    const std::string charMap = in.readString(object, "charMap").value_or("");
+    const int itemWidth = in.readInt(object, "itemWidth", 0, 4096).value_or(0);
+    const int itemHeight = in.readInt(object, "itemHeight", 0, 4096).value_or(0);
+    std::string startChar = in.readString(object, "startChar").value_or("0");
+    if (startChar.size() != 1) {
+        in.bad("startChar", "must be one character");
+        startChar = "0";
+    }
+    if (auto offset = in.readNumber(object, "charOffset")) {
+        atlas->setCharacterOffset(*offset);
+    }
+    atlas->setProperty(in.readString(object, "text").value_or(""), charMap, itemWidth, itemHeight, startChar);
+}
+
+void applyTextBMFont(Builder& in, const Json& object, Widget* widget) {
+    auto* label = static_cast<TextBMFont*>(widget);
+    if (auto fnt = in.readString(object, "fntFile")) {
+        label->setFntFile(*fnt);
+    }
+    if (auto text = in.readString(object, "text")) {
+        label->setString(*text);
+    }
+}
+
+void applyLoadingBar(Builder& in, const Json& object, Widget* widget) {
+    auto* bar = static_cast<LoadingBar*>(widget);
+    bar->setScale9Enabled(in.readBool(object, "scale9", false));
+    if (auto insets = in.readRect(object, "capInsets")) {
+        bar->setCapInsets(*insets);
+    }
+    if (auto picture = in.readPicture(object, "image")) {
+        bar->loadTexture(picture->name, picture->type);
+    }
+    if (auto direction = in.readChoice(object, "direction", {"left", "right"})) {
+        bar->setDirection(static_cast<LoadingBar::Direction>(*direction));
+    }
+    if (auto percent = in.readNumber(object, "percent")) {
+        if (*percent < 0.f || *percent > 100.f) {
+            in.bad("percent", "must be from 0 to 100");
+        } else {
+            bar->setPercent(*percent);
+        }
+    }
+}
+
+void applyCheckBox(Builder& in, const Json& object, Widget* widget) {
+    auto* box = static_cast<CheckBox*>(widget);
+    if (auto picture = in.readPicture(object, "background")) {
+        box->loadTextureBackGround(picture->name, picture->type);
+    }
+    if (auto picture = in.readPicture(object, "backgroundSelected")) {
+        box->loadTextureBackGroundSelected(picture->name, picture->type);
+    }
+    if (auto picture = in.readPicture(object, "cross")) {
+        box->loadTextureFrontCross(picture->name, picture->type);
+    }
+    if (auto picture = in.readPicture(object, "backgroundDisabled")) {
+        box->loadTextureBackGroundDisabled(picture->name, picture->type);
+    }
+    if (auto picture = in.readPicture(object, "crossDisabled")) {
+        box->loadTextureFrontCrossDisabled(picture->name, picture->type);
+    }
+    box->setSelected(in.readBool(object, "selected", false));
+}
+
+void applyTextField(Builder& in, const Json& object, Widget* widget) {
+    auto* field = static_cast<TextField*>(widget);
+    if (auto placeholder = in.readString(object, "placeholder")) {
+        field->setPlaceHolder(*placeholder);
+    }
+    if (auto font = in.readString(object, "fontName")) {
+        field->setFontName(*font);
+    }
+    if (auto size = in.readNumber(object, "fontSize")) {
+        field->setFontSize(*size);
+    }
+    if (auto color = in.readColor(object, "textColor", true)) {
+        field->setTextColor(*color);
+    }
+    if (auto length = in.readInt(object, "maxLength", 0, 100000)) {
+        field->setMaxLengthEnabled(*length > 0);
+        field->setMaxLength(*length);
+    }
+    field->setPasswordEnabled(in.readBool(object, "password", false));
+    if (auto text = in.readString(object, "text")) {
+        field->setString(*text);
+    }
+}
+
+void applyNothing(Builder&, const Json&, Widget*) {}
+
+template <typename T> Widget* make() {
+    return T::create();
+}
+
+const std::vector<const char*> LAYOUT_FIELDS = {"backgroundColor",  "backgroundOpacity", "backgroundImage",
+                                                "backgroundScale9", "capInsets",         "clipping"};
+
+std::vector<const char*> withLayoutFields(std::vector<const char*> own) {
+    own.insert(own.end(), LAYOUT_FIELDS.begin(), LAYOUT_FIELDS.end());
+    return own;
+}
+
+const std::vector<KindRow>& kinds() {
+    static const std::vector<KindRow> rows = {
+        {"Widget", &make<Widget>, {}, &applyNothing},
+        {"Layout", &make<Layout>, LAYOUT_FIELDS, &applyLayout},
+        {"ScrollView", &make<ScrollView>, withLayoutFields({"direction", "innerSize", "bounce", "inertia"}),
+         &applyScrollView},
+        {"Button",
+         &make<Button>,
+         {"normal", "pressed", "disabled", "title", "titleFontSize", "titleFontName", "titleColor",
+          "pressedZoom", "zoomScale", "scale9", "capInsets"},
+         &applyButton},
+        {"ImageView", &make<ImageView>, {"image", "scale9", "capInsets"}, &applyImageView},
+        {"Text", &make<Text>, {"text", "fontName", "fontSize", "textColor", "hAlign", "vAlign"}, &applyText},
+        {"TextAtlas",
+         &make<TextAtlas>,
+         {"text", "charMap", "itemWidth", "itemHeight", "startChar", "charOffset"},
+         &applyTextAtlas},
+        {"TextBMFont", &make<TextBMFont>, {"text", "fntFile"}, &applyTextBMFont},
+        {"LoadingBar",
+         &make<LoadingBar>,
+         {"image", "percent", "direction", "scale9", "capInsets"},
+         &applyLoadingBar},
+        {"CheckBox",
+         &make<CheckBox>,
+         {"background", "backgroundSelected", "cross", "backgroundDisabled", "crossDisabled", "selected"},
+         &applyCheckBox},
+        {"TextField",
+         &make<TextField>,
+         {"text", "placeholder", "fontName", "fontSize", "textColor", "maxLength", "password"},
+         &applyTextField},
+    };
+    return rows;
+}
+
+const KindRow* findKind(const std::string& type) {
+    for (const KindRow& row : kinds()) {
+        if (type == row.type) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool isKnownField(const KindRow* kind, const std::string& key) {
+    const auto named = [&](const char* name) { return key == name; };
+    return std::any_of(COMMON_FIELDS.begin(), COMMON_FIELDS.end(), named) ||
+           (kind && std::any_of(kind->fields.begin(), kind->fields.end(), named));
+}
+
+// building
+
+Widget* Builder::build(const std::string& text) {
+    const Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        problem("not valid JSON (truncated or malformed); no widgets built");
+        return nullptr;
+    }
+    if (!document.is_object()) {
+        problem("not a layout: the file must hold a JSON object with a \"root\" widget");
+        return nullptr;
+    }
+    for (auto entry = document.begin(); entry != document.end(); ++entry) {
+        if (entry.key() != "root" && entry.key() != "version" && entry.key() != "spriteSheets") {
+            problem("unknown top-level field '" + entry.key() + "' ignored");
+        }
+    }
+    if (const Json* version = field(document, "version"); version && *version != 1) {
+        problem("field 'version' must be 1");
+    }
+    loadSheets(document);
+    const Json* root = field(document, "root");
+    if (!root || !root->is_object()) {
+        problem("not a layout: the \"root\" widget object is missing");
+        return nullptr;
+    }
+    return buildWidget(*root, "root");
+}
+
+void Builder::loadSheets(const Json& document) {
+    const Json* sheets = field(document, "spriteSheets");
+    if (!sheets) {
+        return;
+    }
+    if (!sheets->is_array()) {
+        problem("field 'spriteSheets' must be an array of sheet paths");
+        return;
+    }
+    for (const Json& sheet : *sheets) {
+        if (!sheet.is_string()) {
+            problem("field 'spriteSheets' must hold sheet paths (strings)");
+            continue;
+        }
+        const std::string path = sheet.get<std::string>();
+        if (!FileUtils::getInstance()->isFileExist(path)) {
+            problem("sprite sheet '" + path + "' not found");
+            continue;
+        }
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    }
+}
+
+Widget* Builder::buildWidget(const Json& object, const std::string& where) {
+    m_where = where;
+    std::string type;
+    const Json* typeField = field(object, "type");
+    if (!typeField || !typeField->is_string()) {
+        problem("widget " + where + ": field 'type' missing or not a string; built as a plain Widget");
+    } else {
+        type = typeField->get<std::string>();
+    }
+    if (const Json* name = field(object, "name"); name && name->is_string()) {
+        m_where = where + " '" + name->get<std::string>() + "'";
+    }
+    const KindRow* kind = type.empty() ? nullptr : findKind(type);
+    if (!kind && !type.empty()) {
+        problem("widget " + m_where + ": unknown type '" + type + "'; built as a plain Widget");
+    }
+    Widget* widget = kind ? kind->create() : Widget::create();
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        if (!isKnownField(kind, entry.key())) {
+            problem("widget " + m_where + ": unknown field '" + entry.key() + "' ignored");
+        }
+    }
+    applyCommon(object, widget, kind);
+    addChildren(object, widget, where);
+    return widget;
+}
+
+void Builder::applyCommon(const Json& object, Widget* widget, const KindRow* kind) {
+    if (auto name = readString(object, "name")) {
+        widget->setName(*name);
+    }
+    if (auto tag = readInt(object, "tag", INT32_MIN, INT32_MAX)) {
+        widget->setTag(*tag);
+    }
+    // A size of its own is set before the kind's pictures and texts, which then keep it.
+    if (auto size = readPair(object, "size")) {
+        if (size->x < 0.f || size->y < 0.f) {
+            bad("size", "must not be negative");
+        } else if (auto* text = dynamic_cast<Text*>(widget)) {
+            text->setTextAreaSize({size->x, size->y});
+        } else {
+            widget->ignoreContentAdaptWithSize(false);
+            widget->setContentSize({size->x, size->y});
+        }
+    }
+    if (kind) {
+        kind->apply(*this, object, widget);
+    }
+    if (auto anchor = readPair(object, "anchor")) {
+        widget->setAnchorPoint(*anchor);
+    }
+    if (auto position = readPair(object, "position")) {
+        widget->setPosition(*position);
+    }
+    if (const Json* scale = field(object, "scale")) {
+        if (scale->is_number()) {
+            widget->setScale(scale->get<float>());
+        } else if (auto pair = readPair(object, "scale")) {
+            widget->setScale(pair->x, pair->y);
+        }
+    }
+    if (auto rotation = readNumber(object, "rotation")) {
+        widget->setRotation(*rotation);
+    }
+    widget->setVisible(readBool(object, "visible", true));
+    if (auto opacity = readInt(object, "opacity", 0, 255)) {
+        widget->setOpacity(static_cast<uint8_t>(*opacity));
+    }
+    if (auto color = readColor(object, "color", false)) {
+        widget->setColor(rgb(*color));
+    }
+    widget->setCascadeOpacityEnabled(readBool(object, "cascadeOpacity", false));
+    widget->setTouchEnabled(readBool(object, "touchEnabled", widget->isTouchEnabled()));
+    widget->setEnabled(readBool(object, "enabled", true));
+    widget->setBright(readBool(object, "bright", true));
+    if (auto z = readInt(object, "zOrder", INT32_MIN, INT32_MAX)) {
+        widget->setLocalZOrder(*z);
+    }
+}
+
+void Builder::addChildren(const Json& object, Widget* widget, const std::string& where) {
+    const Json* children = field(object, "children");
+    if (!children) {
+        return;
+    }
+    if (!children->is_array()) {
+        bad("children", "must be an array of widget objects");
+        return;
+    }
+    for (size_t i = 0; i < children->size(); ++i) {
+        const std::string childWhere = where + "/" + std::to_string(i);
+        const Json& child = (*children)[i];
+        if (!child.is_object()) {
+            problem("widget " + childWhere + ": not an object; skipped");
+            continue;
+        }
+        Widget* built = buildWidget(child, childWhere);
+        widget->addChild(built, built->getLocalZOrder());
+    }
+}
+
+Widget* buildFromText(const std::string& text, const std::string& source, bool logProblems,
+                      std::vector<std::string>* problems) {
+    Builder builder(source, logProblems);
+    Widget* root = builder.build(text);
+    if (problems) {
+        *problems = builder.takeProblems();
+    }
+    return root;
+}
+
+bool readLayoutFile(const std::string& path, std::string& text, std::string& failure) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        failure = "layout " + path + ": file not found";
+        return false;
+    }
+    text = files->getStringFromFile(path);
+    if (text.empty()) {
+        failure = "layout " + path + ": file empty or unreadable";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
+    std::string text;
+    std::string failure;
+    if (!readLayoutFile(path, text, failure)) {
+        log("%s", failure.c_str());
+        return nullptr;
+    }
+    return widgetFromJsonText(text, path);
+}
+
+Widget* LayoutReader::widgetFromJsonText(const std::string& text, const std::string& source) {
+    return buildFromText(text, source, true, nullptr);
+}
+
+std::vector<std::string> LayoutReader::checkFile(const std::string& path) {
+    std::string text;
+    std::string failure;
+    if (!readLayoutFile(path, text, failure)) {
+        return {failure};
+    }
+    return checkText(text, path);
+}
+
+std::vector<std::string> LayoutReader::checkText(const std::string& text, const std::string& source) {
+    std::vector<std::string> problems;
+    buildFromText(text, source, false, &problems);
+    return problems;
+}
+
+} // namespace ui
+} // namespace engine

@@ -1,0 +1,292 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/ui/Layout.h"
+
+#include <sstream>
+
+namespace engine {
+namespace ui {
+
+Widget* Widget::create() {
+    auto* widget = new Widget();
+    if (!widget->init()) {
+        widget->release();
+        return nullptr;
+    }
+    widget->autorelease();
+    return widget;
+}
+
+bool Widget::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+Widget::~Widget() {
+    setTouchEnabled(false);
+}
+
+// touch
+
+void Widget::setTouchEnabled(bool enabled) {
+    if (enabled == m_bTouchEnabled) {
+        return;
+    }
+    m_bTouchEnabled = enabled;
+    if (enabled) {
+        m_ptrTouchListener = EventListenerTouchOneByOne::create();
+        m_ptrTouchListener->setSwallowTouches(m_bSwallowTouches);
+        m_ptrTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
+            return onTouchBegan(touch, event);
+        };
+        m_ptrTouchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+        m_ptrTouchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+        m_ptrTouchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
+            onTouchCancelled(touch, event);
+        };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ptrTouchListener.get(), this);
+    } else if (m_ptrTouchListener) {
+        getEventDispatcher()->removeEventListener(m_ptrTouchListener.get());
+        m_ptrTouchListener.reset();
+    }
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    m_bSwallowTouches = swallow;
+    if (m_ptrTouchListener) {
+        m_ptrTouchListener->setSwallowTouches(swallow);
+    }
+}
+
+bool Widget::hitTest(const Vec2& worldPoint) const {
+    const Vec2 local = convertToNodeSpace(worldPoint);
+    return Rect(Vec2::ZERO, getContentSize()).containsPoint(local);
+}
+
+bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
+    for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
+        auto* layout = dynamic_cast<Layout*>(ancestor);
+        if (layout && layout->isClippingEnabled() && !layout->hitTest(worldPoint)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    Widget* parent = getParentWidget();
+    if (parent && m_bPropagateTouchEvents) {
+        parent->interceptTouchEvent(type, sender, touch);
+    }
+}
+
+bool Widget::isVisibleInTree() const {
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Widget::onTouchBegan(Touch* touch, Event*) {
+    const Vec2 location = touch->getLocation();
+    if (!m_bEnabled || !isVisibleInTree() || !hitTest(location) || !isClippingParentContainsPoint(location)) {
+        return false;
+    }
+    m_touchBeganPosition = location;
+    setHighlighted(true);
+    dispatchTouchEvent(TouchEventType::BEGAN, touch);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch, Event*) {
+    m_touchMovePosition = touch->getLocation();
+    setHighlighted(hitTest(m_touchMovePosition) && isClippingParentContainsPoint(m_touchMovePosition));
+    dispatchTouchEvent(TouchEventType::MOVED, touch);
+}
+
+void Widget::onTouchEnded(Touch* touch, Event*) {
+    m_touchEndPosition = touch->getLocation();
+    const bool inside = hitTest(m_touchEndPosition) && isClippingParentContainsPoint(m_touchEndPosition);
+    setHighlighted(false);
+    dispatchTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED, touch);
+}
+
+void Widget::onTouchCancelled(Touch* touch, Event*) {
+    m_touchEndPosition = touch->getLocation();
+    setHighlighted(false);
+    dispatchTouchEvent(TouchEventType::CANCELED, touch);
+}
+
+void Widget::dispatchTouchEvent(TouchEventType type, Touch* touch) {
+    // A listener may remove this widget (a back button closing its screen): keep it alive to the end.
+    RefPtr<Widget> keepAlive(this);
+    Widget* parent = getParentWidget();
+    if (parent && m_bPropagateTouchEvents) {
+        parent->interceptTouchEvent(type, this, touch);
+    }
+    if (m_touchEventCallback) {
+        TouchEventCallback callback = m_touchEventCallback;
+        callback(this, type);
+    }
+    if (type == TouchEventType::ENDED) {
+        onTouchReleased();
+    }
+}
+
+Widget* Widget::getParentWidget() const {
+    return dynamic_cast<Widget*>(getParent());
+}
+
+// state
+
+void Widget::setEnabled(bool enabled) {
+    m_bEnabled = enabled;
+    updateLook();
+}
+
+void Widget::setBright(bool bright) {
+    m_bBright = bright;
+    m_brightStyle = bright ? BrightStyle::NORMAL : BrightStyle::NONE;
+    updateLook();
+}
+
+void Widget::setBrightStyle(BrightStyle style) {
+    m_brightStyle = style;
+    m_bHighlighted = style == BrightStyle::HIGHLIGHT;
+    updateLook();
+}
+
+void Widget::setHighlighted(bool highlighted) {
+    if (highlighted == m_bHighlighted) {
+        return;
+    }
+    m_bHighlighted = highlighted;
+    updateLook();
+}
+
+void Widget::updateLook() {
+    if (!m_bEnabled || !m_bBright) {
+        onPressStateChangedToDisabled();
+    } else if (m_bHighlighted) {
+        onPressStateChangedToPressed();
+    } else {
+        onPressStateChangedToNormal();
+    }
+}
+
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    m_bIgnoreSize = ignore;
+}
+
+Vec2 Widget::getWorldPosition() const {
+    return convertToWorldSpace(getAnchorPointInPoints());
+}
+
+// copy
+
+Widget* Widget::createCloneInstance() const {
+    return Widget::create();
+}
+
+void Widget::copySpecialProperties(const Widget*) {}
+
+void Widget::copyProperties(const Widget* model) {
+    setName(model->getName());
+    setTag(model->getTag());
+    setUserData(model->getUserData());
+    setLocalZOrder(model->getLocalZOrder());
+    setGlobalZOrder(model->getGlobalZOrder());
+    setAnchorPoint(model->getAnchorPoint());
+    setIgnoreAnchorPointForPosition(model->isIgnoreAnchorPointForPosition());
+    setPosition(model->getPosition());
+    setScale(model->getScaleX(), model->getScaleY());
+    setRotationSkewX(model->getRotationSkewX());
+    setRotationSkewY(model->getRotationSkewY());
+    setVisible(model->isVisible());
+    setOpacity(model->getOpacity());
+    setColor(model->getColor());
+    setCascadeOpacityEnabled(model->isCascadeOpacityEnabled());
+    setCascadeColorEnabled(model->isCascadeColorEnabled());
+    m_bIgnoreSize = model->m_bIgnoreSize;
+    setContentSize(model->getContentSize());
+    copySpecialProperties(model);
+    // The kind's fields may have resized the widget to its picture; the model's size holds.
+    if (!m_bIgnoreSize) {
+        setContentSize(model->getContentSize());
+    }
+    m_bSwallowTouches = model->m_bSwallowTouches;
+    m_bPropagateTouchEvents = model->m_bPropagateTouchEvents;
+    setTouchEnabled(model->m_bTouchEnabled);
+    m_touchEventCallback = model->m_touchEventCallback;
+    m_bEnabled = model->m_bEnabled;
+    m_bBright = model->m_bBright;
+    m_brightStyle = model->m_brightStyle;
+    updateLook();
+}
+
+void Widget::copyClonedWidgetChildren(const Widget* model) {
+    for (Node* child : model->getChildren()) {
+        if (auto* widget = dynamic_cast<Widget*>(child)) {
+            addChild(widget->clone(), widget->getLocalZOrder(), widget->getName());
+        }
+    }
+}
+
+Widget* Widget::clone() const {
+    Widget* copy = createCloneInstance();
+    copy->copyProperties(this);
+    copy->copyClonedWidgetChildren(this);
+    return copy;
+}
+
+// description
+
+std::string Widget::getWidgetDescription() const {
+    std::ostringstream out;
+    out << "touch=" << (m_bTouchEnabled ? 1 : 0) << " enabled=" << (m_bEnabled ? 1 : 0)
+        << " bright=" << (m_bBright ? 1 : 0);
+    return out.str();
+}
+
+// search
+
+Widget* Widget::seekWidgetByName(Widget* root, const std::string& name) {
+    if (!root) {
+        return nullptr;
+    }
+    if (root->getName() == name) {
+        return root;
+    }
+    for (Node* child : root->getChildren()) {
+        if (Widget* found = seekWidgetByName(dynamic_cast<Widget*>(child), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Widget* Widget::seekWidgetByTag(Widget* root, int tag) {
+    if (!root) {
+        return nullptr;
+    }
+    if (root->getTag() == tag) {
+        return root;
+    }
+    for (Node* child : root->getChildren()) {
+        if (Widget* found = seekWidgetByTag(dynamic_cast<Widget*>(child), tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace ui
+} // namespace engine
