@@ -1,6 +1,8 @@
-#include <cstdio>
+#include "host/HostRun.h"
 
-int main() {
-    std::printf("game-host: the engine core is not built yet\n");
-    return 0;
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    return host::runHost(std::vector<std::string>(argv + 1, argv + argc));
 }

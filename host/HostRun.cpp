@@ -1,0 +1,159 @@
+#include "host/HostRun.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/GLView.h"
+#include "engine/app/StartUp.h"
+#include "engine/director/Director.h"
+#include "engine/platform/RandomDevice.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "host/Script.h"
+#include "host/ScriptCommands.h"
+#include "host/ScriptRunner.h"
+#include "host/Timeline.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+// Frames of the run without a script and without --frames or --seconds: one second.
+constexpr double DEFAULT_SECONDS = 1.0;
+
+const char* const VIEW_NAME = "game-host";
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "game-host: %s\n", message.c_str());
+}
+
+bool readScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        error = "cannot read the script '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return parseScript(text.str(), path, scriptCommandTable(), lines, error);
+}
+
+// The data folder: the one given (created when missing) or a fresh temporary one, removed at the end.
+class DataFolder {
+public:
+    bool prepare(const std::string& requested, std::string& error) {
+        std::error_code failure;
+        if (!requested.empty()) {
+            std::filesystem::create_directories(requested, failure);
+            if (!std::filesystem::is_directory(requested)) {
+                error = "cannot make the data folder '" + requested + "'";
+                return false;
+            }
+            m_strPath = requested;
+            return true;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path(failure) / "game-host-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary data folder";
+            return false;
+        }
+        m_strPath = pattern;
+        m_bTemporary = true;
+        return true;
+    }
+    ~DataFolder() {
+        if (m_bTemporary) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_strPath, ignored);
+        }
+    }
+    const std::string& path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+    bool m_bTemporary = false;
+};
+
+// Everything the command line sets up before the game starts.
+bool applyOptions(const HostOptions& options, const DataFolder& dataFolder, std::string& error) {
+    if (options.seed) {
+        engine::RandomDevice::setFixedValue(*options.seed);
+    }
+    if (!std::filesystem::is_directory(options.assetsDir)) {
+        error = "option '--assets " + options.assetsDir + "': no such folder";
+        return false;
+    }
+    engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
+    engine::FileUtils::getInstance()->setWritablePath(dataFolder.path());
+    if (options.screenWidth) {
+        engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
+            VIEW_NAME, engine::Rect(0, 0, float(*options.screenWidth), float(*options.screenHeight))));
+    }
+    return true;
+}
+
+// Starts the game as the phone's native start-up does. Until the game runs a scene of its own at launch,
+// the host runs an empty one and says so. False when the game's launch failed.
+bool launchGame(ScriptRunner& runner) {
+    engine::Director* director = engine::Director::getInstance();
+    const bool launched = engine::StartUp::launch(nullptr, nullptr, nullptr);
+    if (!launched && engine::Application::getInstance() != nullptr) {
+        complain("the game's launch failed");
+        return false;
+    }
+    if (director->getOpenGLView() == nullptr) {
+        director->setOpenGLView(engine::GLView::create(VIEW_NAME));
+    }
+    runner.runFrames(1);
+    if (director->getRunningScene() == nullptr) {
+        Timeline::event("note", "the game ran no scene at launch: running an empty scene");
+        director->runWithScene(engine::Scene::create());
+        runner.runFrames(1);
+    }
+    return true;
+}
+
+} // namespace
+
+int runHost(const std::vector<std::string>& arguments) {
+    HostOptions options;
+    std::string error;
+    if (!parseCommandLine(arguments, options, error)) {
+        complain(error);
+        std::fputs(usage().c_str(), stderr);
+        return EXIT_BAD_ARGUMENTS;
+    }
+    if (options.help) {
+        std::fputs(usage().c_str(), stdout);
+        return EXIT_OK;
+    }
+    std::vector<ScriptLine> script;
+    DataFolder dataFolder;
+    if ((!options.scriptPath.empty() && !readScript(options.scriptPath, script, error)) ||
+        !dataFolder.prepare(options.dataDir, error) || !applyOptions(options, dataFolder, error)) {
+        complain(error);
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    ScriptRunner runner;
+    if (!launchGame(runner)) {
+        engine::Director::getInstance()->end();
+        return EXIT_FAILED;
+    }
+    if (options.frames) {
+        runner.runFrames(*options.frames);
+    } else if (options.seconds) {
+        runner.runFrames(runner.framesFor(*options.seconds));
+    } else if (options.scriptPath.empty()) {
+        runner.runFrames(runner.framesFor(DEFAULT_SECONDS));
+    }
+    runner.run(script);
+    engine::Director::getInstance()->end();
+    return runner.hasFailed() ? EXIT_FAILED : EXIT_OK;
+}
+
+} // namespace host

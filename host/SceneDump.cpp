@@ -1,0 +1,130 @@
+#include "host/SceneDump.h"
+
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace host {
+
+namespace {
+
+// Visits the tree in drawing order: children behind (negative z-order), the node, the others.
+void walkInDrawingOrder(engine::Node* node, int depth, const std::function<void(engine::Node*, int)>& visit) {
+    std::vector<engine::Node*> children = node->getChildren();
+    std::stable_sort(children.begin(), children.end(), [](const engine::Node* a, const engine::Node* b) {
+        return a->getLocalZOrder() < b->getLocalZOrder();
+    });
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
+        walkInDrawingOrder(*child, depth + 1, visit);
+    }
+    visit(node, depth);
+    for (; child != children.end(); ++child) {
+        walkInDrawingOrder(*child, depth + 1, visit);
+    }
+}
+
+std::string formatNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Keeps a dump line one line: quotes, backslashes and line breaks of a name or text are escaped.
+std::string quoted(const std::string& text) {
+    std::string result = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            result += "\\\"";
+            break;
+        case '\\':
+            result += "\\\\";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result + "\"";
+}
+
+std::string describe(const engine::Node* node) {
+    std::string line = node->getDescription();
+    if (!node->getName().empty()) {
+        line += " name=" + quoted(node->getName());
+    }
+    if (node->getTag() != engine::Node::INVALID_TAG) {
+        line += " tag=" + std::to_string(node->getTag());
+    }
+    line += " pos=" + formatNumber(node->getPosition().x) + "," + formatNumber(node->getPosition().y);
+    line += node->isVisible() ? " visible" : " hidden";
+    const std::string text = node->getDescriptionText();
+    if (!text.empty()) {
+        line += " text=" + quoted(text);
+    }
+    return line;
+}
+
+} // namespace
+
+std::string sceneClassName(const engine::Scene* scene) {
+    if (scene == nullptr) {
+        return "none";
+    }
+    const std::string own = scene->getDescription();
+    if (own == "Scene" && !scene->getChildren().empty()) {
+        return scene->getChildren().front()->getDescription();
+    }
+    return own;
+}
+
+std::vector<std::string> dumpTree(const engine::Node* root) {
+    std::vector<std::string> lines;
+    if (root == nullptr) {
+        return lines;
+    }
+    // The walk does not change the tree; it takes a mutable node only to share the visitor type.
+    walkInDrawingOrder(const_cast<engine::Node*>(root), 0, [&lines](engine::Node* node, int depth) {
+        lines.push_back(std::string(size_t(depth) * 2, ' ') + describe(node));
+    });
+    return lines;
+}
+
+bool isShown(const engine::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<engine::Node*> findByName(engine::Node* root, const std::string& name, bool shownOnly) {
+    std::vector<engine::Node*> found;
+    if (root == nullptr) {
+        return found;
+    }
+    walkInDrawingOrder(root, 0, [&](engine::Node* node, int) {
+        if (node->getName() == name && (!shownOnly || isShown(node))) {
+            found.push_back(node);
+        }
+    });
+    return found;
+}
+
+engine::Node* findTopmostShown(engine::Node* root, const std::string& name) {
+    engine::Node* topmost = nullptr;
+    for (engine::Node* node : findByName(root, name, true)) {
+        if (topmost == nullptr || node->getGlobalZOrder() >= topmost->getGlobalZOrder()) {
+            topmost = node;
+        }
+    }
+    return topmost;
+}
+
+} // namespace host

@@ -1,0 +1,149 @@
+#include "host/ScriptCommands.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/SceneDump.h"
+#include "host/ScriptRunner.h"
+#include "host/Timeline.h"
+
+namespace host {
+
+namespace {
+
+using Arg = ScriptArgument;
+
+engine::Scene* runningScene() {
+    return engine::Director::getInstance()->getRunningScene();
+}
+
+engine::Vec2 pointAt(const ScriptLine& line, size_t first) {
+    return engine::Vec2(float(line.values[first].number), float(line.values[first + 1].number));
+}
+
+// The middle of the node's content, in world coordinates.
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+void runWait(ScriptRunner& runner, const ScriptLine& line) {
+    runner.runFrames(runner.framesFor(line.values[0].number));
+}
+
+void runFrames(ScriptRunner& runner, const ScriptLine& line) {
+    runner.runFrames(int(line.values[0].number));
+}
+
+void runTap(ScriptRunner& runner, const ScriptLine& line) {
+    engine::Node* node = findTopmostShown(runningScene(), line.values[0].text);
+    if (node == nullptr) {
+        runner.expect(line, false, "no shown node of that name");
+        return;
+    }
+    const engine::Vec2 centre = centreOf(node);
+    runner.touchBegan(centre);
+    runner.touchEnded(centre);
+}
+
+void runTouch(ScriptRunner& runner, const ScriptLine& line) {
+    const engine::Vec2 point = pointAt(line, 0);
+    runner.touchBegan(point);
+    runner.touchEnded(point);
+}
+
+void runHold(ScriptRunner& runner, const ScriptLine& line) {
+    const engine::Vec2 point = pointAt(line, 0);
+    runner.touchBegan(point);
+    runner.runFrames(runner.framesFor(line.values[2].number));
+    runner.touchEnded(point);
+}
+
+// The finger moves in equal steps, one a frame, and lifts at the end point.
+void runDrag(ScriptRunner& runner, const ScriptLine& line) {
+    const engine::Vec2 from = pointAt(line, 0);
+    const engine::Vec2 to = pointAt(line, 2);
+    const int frames = runner.framesFor(line.values[4].number);
+    runner.touchBegan(from);
+    for (int frame = 1; frame <= frames; ++frame) {
+        runner.touchMoved(from + (to - from) * (float(frame) / float(frames)));
+        runner.runFrames(1);
+    }
+    if (frames == 0) {
+        runner.touchMoved(to);
+    }
+    runner.touchEnded(to);
+}
+
+std::string checkKey(const ScriptLine& line) {
+    return line.values[0].text == "back" ? std::string()
+                                         : "unknown key '" + line.values[0].text + "' (keys: back)";
+}
+
+void runKey(ScriptRunner& runner, const ScriptLine&) {
+    runner.pressBackKey();
+}
+
+void runDump(ScriptRunner&, const ScriptLine&) {
+    for (const std::string& line : dumpTree(runningScene())) {
+        Timeline::event("dump", line);
+    }
+}
+
+void runExpectScene(ScriptRunner& runner, const ScriptLine& line) {
+    const engine::Scene* scene = runningScene();
+    const std::string name = sceneClassName(scene);
+    const std::string& wanted = line.values[0].text;
+    const bool passed = name == wanted || (scene != nullptr && scene->getDescription() == wanted);
+    runner.expect(line, passed, "the running scene is " + name);
+}
+
+void runExpectNode(ScriptRunner& runner, const ScriptLine& line) {
+    const std::string& name = line.values[0].text;
+    if (findTopmostShown(runningScene(), name) != nullptr) {
+        runner.expect(line, true, "");
+        return;
+    }
+    const bool hidden = !findByName(runningScene(), name, false).empty();
+    runner.expect(line, false, hidden ? "the node is hidden" : "no node of that name");
+}
+
+void runExpectText(ScriptRunner& runner, const ScriptLine& line) {
+    const std::string& name = line.values[0].text;
+    const engine::Node* node = findTopmostShown(runningScene(), name);
+    if (node == nullptr) {
+        const std::vector<engine::Node*> all = findByName(runningScene(), name, false);
+        node = all.empty() ? nullptr : all.back();
+    }
+    if (node == nullptr) {
+        runner.expect(line, false, "no node of that name");
+        return;
+    }
+    const std::string text = node->getDescriptionText();
+    runner.expect(line, text == line.values[1].text, "the text is \"" + text + "\"");
+}
+
+const std::vector<ScriptCommand> COMMANDS = {
+    {"wait", {Arg::SECONDS}, "wait S", nullptr, runWait},
+    {"frames", {Arg::COUNT}, "frames N", nullptr, runFrames},
+    {"tap", {Arg::WORD}, "tap NAME", nullptr, runTap},
+    {"touch", {Arg::COORDINATE, Arg::COORDINATE}, "touch X Y", nullptr, runTouch},
+    {"hold", {Arg::COORDINATE, Arg::COORDINATE, Arg::SECONDS}, "hold X Y S", nullptr, runHold},
+    {"drag",
+     {Arg::COORDINATE, Arg::COORDINATE, Arg::COORDINATE, Arg::COORDINATE, Arg::SECONDS},
+     "drag X1 Y1 X2 Y2 S",
+     nullptr,
+     runDrag},
+    {"key", {Arg::WORD}, "key back", checkKey, runKey},
+    {"dump", {}, "dump", nullptr, runDump},
+    {"expect-scene", {Arg::WORD}, "expect-scene CLASS", nullptr, runExpectScene},
+    {"expect-node", {Arg::WORD}, "expect-node NAME", nullptr, runExpectNode},
+    {"expect-text", {Arg::WORD, Arg::TEXT}, "expect-text NAME TEXT", nullptr, runExpectText},
+};
+
+} // namespace
+
+const std::vector<ScriptCommand>& scriptCommandTable() {
+    return COMMANDS;
+}
+
+} // namespace host
