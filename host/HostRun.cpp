@@ -108,12 +108,14 @@ bool launchGame(ScriptRunner& runner) {
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::GLView::create(VIEW_NAME));
     }
-    runner.runFrames(1);
+    // The first scene shows from the next frame on; this start-up frame is not counted as a run frame.
+    director->mainLoop(director->getAnimationInterval());
     if (director->getRunningScene() == nullptr) {
         Timeline::event("note", "the game ran no scene at launch: running an empty scene");
         director->runWithScene(engine::Scene::create());
-        runner.runFrames(1);
+        director->mainLoop(director->getAnimationInterval());
     }
+    runner.reportSceneChange();
     return true;
 }
 
@@ -152,6 +154,7 @@ int runHost(const std::vector<std::string>& arguments) {
         runner.runFrames(runner.framesFor(DEFAULT_SECONDS));
     }
     runner.run(script);
+    Timeline::event("end", std::to_string(runner.getFramesRun()) + " frames");
     engine::Director::getInstance()->end();
     return runner.hasFailed() ? EXIT_FAILED : EXIT_OK;
 }

@@ -55,13 +55,13 @@ std::string readText(const std::string& rest) {
 
 // Reads one value of the given kind off the front of `rest`; an error message when it is bad.
 std::string readValue(ScriptArgument kind, std::string& rest, ScriptValue& value) {
+    if (rest.empty()) {
+        return "a value is missing";
+    }
     if (kind == ScriptArgument::TEXT) {
         value.text = readText(rest);
         rest.clear();
         return {};
-    }
-    if (rest.empty()) {
-        return "a value is missing";
     }
     value.text = takeWord(rest);
     switch (kind) {

@@ -14,7 +14,7 @@ enum class ScriptArgument {
     COUNT,      // a whole number >= 0
     COORDINATE, // a number (design pixels)
     WORD,       // one word (a node name, a class, a key)
-    TEXT,       // the rest of the line; "quoted" to keep outer spaces or give the empty text
+    TEXT,       // the rest of the line, not empty; "quoted" to keep outer spaces or give the empty text ("")
 };
 
 // One row of the script-command table. To add a script line, add a row to the table in

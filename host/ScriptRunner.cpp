@@ -29,6 +29,7 @@ void ScriptRunner::runFrames(int count) {
     engine::Director* director = engine::Director::getInstance();
     for (int frame = 0; frame < count; ++frame) {
         director->mainLoop(director->getAnimationInterval());
+        ++m_nFramesRun;
         reportSceneChange();
     }
 }

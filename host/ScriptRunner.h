@@ -20,6 +20,8 @@ public:
 
     // frames
     void runFrames(int count);
+    // The frames run through runFrames.
+    int getFramesRun() const { return m_nFramesRun; }
     // The number of frames that make up the seconds (rounded to the nearest frame).
     int framesFor(double seconds) const;
     // Prints "scene CLASS" when the running scene is another than at the last call.
@@ -39,6 +41,7 @@ private:
     engine::WeakRef<engine::Scene> m_lastScene;
     bool m_bSceneReported = false;
     bool m_bFailed = false;
+    int m_nFramesRun = 0;
 };
 
 } // namespace host

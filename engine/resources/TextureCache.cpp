@@ -1,6 +1,8 @@
 #include "engine/resources/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/resources/FileUtils.h"
 
 namespace engine {
@@ -40,6 +42,15 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto* texture = new Texture2D(fullPath, pixelSize);
     m_mapTextures[fullPath] = texture;
     return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
+    Director::getInstance()->getScheduler()->performFunctionInMainThread([this, path, callback] {
+        Texture2D* texture = addImage(path);
+        if (callback) {
+            callback(texture);
+        }
+    });
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {

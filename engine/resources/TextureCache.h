@@ -19,6 +19,10 @@ public:
     // The texture of a picture file (a name below the resource root, or a full path), loaded on first
     // use. Null, and one line logged, when the file is missing or is no picture.
     Texture2D* addImage(const std::string& path);
+    // Loads the picture as addImage does, at the start of the next frame on the main thread (through the
+    // scheduler's main-thread queue), then calls `callback` with the texture, or with null when the file
+    // is missing or is no picture. Loads complete in the order they were asked for.
+    void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
 
     // lookup: by the name given to addImage or by full path; null when not loaded
     Texture2D* getTextureForKey(const std::string& key) const;

@@ -1,5 +1,6 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -116,4 +117,28 @@ TEST(TextureCache, RemovesOneTextureByPointerOrKey) {
     EXPECT_TRUE(b.expired());
     cache->removeTexture(nullptr);
     cache->removeTextureForKey("never loaded.png");
+}
+
+TEST(TextureCache, AsynchronousLoadsCompleteOnTheNextFrameInOrder) {
+    writeFile(dataDir(), "a.png", R"({"width": 10, "height": 20})");
+    engine::FileUtils::getInstance()->setResourceRoot(dataDir());
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<std::pair<std::string, Texture2D*>> completions;
+    for (const char* name : {"a.png", "missing.png", "a.png"}) {
+        cache->addImageAsync(
+            name, [&completions, name](Texture2D* texture) { completions.emplace_back(name, texture); });
+    }
+    EXPECT_TRUE(completions.empty()) << "nothing completes before the next frame";
+    EXPECT_EQ(cache->getTextureForKey("a.png"), nullptr);
+
+    testing::internal::CaptureStderr();
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.png"), std::string::npos);
+    ASSERT_EQ(completions.size(), 3u);
+    Texture2D* loaded = cache->getTextureForKey("a.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(completions[0], std::make_pair(std::string("a.png"), loaded));
+    EXPECT_EQ(completions[1], std::make_pair(std::string("missing.png"), static_cast<Texture2D*>(nullptr)));
+    EXPECT_EQ(completions[2].second, loaded) << "a second load of the same picture gets the cached texture";
+    EXPECT_EQ(loaded->getContentSize(), Size(10, 20));
 }

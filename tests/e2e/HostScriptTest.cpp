@@ -1,0 +1,77 @@
+#include "support/HostProcess.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::runHost;
+using testsupport::writeScript;
+
+TEST(HostScript, BadLineExitsTwoNamingItsFileLineAndTextBeforeAnythingRuns) {
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"tapp Start", "unknown command 'tapp'"},
+        {"wait", "a value is missing"},
+        {"wait -1", "'-1' is no number of seconds"},
+        {"frames 1.5", "'1.5' is no whole number"},
+        {"touch 10", "usage: touch X Y"},
+        {"touch 10 up", "'up' is no number"},
+        {"hold 1 2", "usage: hold X Y S"},
+        {"drag 1 2 3 4", "usage: drag X1 Y1 X2 Y2 S"},
+        {"key home", "unknown key 'home'"},
+        {"dump now", "too many values"},
+        {"expect-scene", "usage: expect-scene CLASS"},
+        {"expect-node A B", "too many values"},
+        {"expect-text Label", "a value is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string script =
+            writeScript("bad.txt", std::string("# a comment\n\nwait 0.1\n") + c.line + "\n");
+        const testsupport::HostRun run = runHost({"--script", script});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(script + ":4: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("'") + c.line + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing runs";
+    }
+}
+
+TEST(HostScript, ExpectationsReportEachResultAndAFailureExitsOneAfterTheScript) {
+    const std::string script = writeScript("expect.txt", "expect-scene Scene\n"
+                                                         "expect-node Start\n"
+                                                         "expect-text Start \"Go\"\n"
+                                                         "tap Start\n"
+                                                         "expect-scene MainMenuScene\n"
+                                                         "frames 2\n");
+    const testsupport::HostRun run = runHost({"--script", script});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.linesStartingWith("expect"),
+              (std::vector<std::string>{
+                  "expect ok expect-scene Scene", "expect failed expect-node Start: no node of that name",
+                  "expect failed expect-text Start \"Go\": no node of that name",
+                  "expect failed tap Start: no shown node of that name",
+                  "expect failed expect-scene MainMenuScene: the running scene is Scene"}));
+    EXPECT_EQ(run.lines().back(), "end 2 frames") << "the script runs on after a failure";
+}
+
+TEST(HostScript, InputLinesRunTheirFramesAndAPassingScriptExitsZero) {
+    const std::string script = writeScript("input.txt", "touch 100 200\n"
+                                                        "hold 480 320 0.5\n"
+                                                        "drag 10 10 300 40 0.25\n"
+                                                        "drag 10 10 20 20 0\n"
+                                                        "key back\n"
+                                                        "wait 1\n"
+                                                        "frames 4\n"
+                                                        "  # indented comment\n"
+                                                        "expect-scene Scene\n");
+    const testsupport::HostRun run = runHost({"--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.lines().back(), "end " + std::to_string(30 + 15 + 60 + 4) + " frames");
+}
+
+TEST(HostScript, DumpPrintsTheRunningTree) {
+    const testsupport::HostRun run = runHost({"--script", writeScript("dump.txt", "dump\n")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.linesStartingWith("dump"), (std::vector<std::string>{"dump Scene pos=0,0 visible"}));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// What a run of the built game-host gave.
+struct HostRun {
+    int exitCode = -1; // -1 when the host did not exit normally
+    std::string out;   // the timeline (standard output)
+    std::string err;   // the problems logged (standard error)
+
+    // The timeline's lines.
+    std::vector<std::string> lines() const;
+    // The timeline's lines that start with `prefix`.
+    std::vector<std::string> linesStartingWith(const std::string& prefix) const;
+};
+
+// Runs game-host with the arguments (no shell) and waits for it; its output goes through files in the
+// test's data folder.
+HostRun runHost(const std::vector<std::string>& arguments);
+
+// Writes a script into the test's data folder and returns its path.
+std::string writeScript(const std::string& name, const std::string& text);
+
+} // namespace testsupport
