@@ -10,12 +10,20 @@ namespace host {
 
 namespace {
 
-// Visits the tree in drawing order: children behind (negative z-order), the node, the others.
-void walkInDrawingOrder(engine::Node* node, int depth, const std::function<void(engine::Node*, int)>& visit) {
+using Visitor = std::function<void(engine::Node*, int)>;
+
+// The children by local z-order, then order of arrival.
+std::vector<engine::Node*> sortedChildren(const engine::Node* node) {
     std::vector<engine::Node*> children = node->getChildren();
     std::stable_sort(children.begin(), children.end(), [](const engine::Node* a, const engine::Node* b) {
         return a->getLocalZOrder() < b->getLocalZOrder();
     });
+    return children;
+}
+
+// Visits the tree in drawing order: children behind (negative z-order), the node, the others.
+void walkInDrawingOrder(engine::Node* node, int depth, const Visitor& visit) {
+    const std::vector<engine::Node*> children = sortedChildren(node);
     auto child = children.begin();
     for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
         walkInDrawingOrder(*child, depth + 1, visit);
@@ -23,6 +31,14 @@ void walkInDrawingOrder(engine::Node* node, int depth, const std::function<void(
     visit(node, depth);
     for (; child != children.end(); ++child) {
         walkInDrawingOrder(*child, depth + 1, visit);
+    }
+}
+
+// Visits each node before its children, the children by z-order.
+void walkAsTree(engine::Node* node, int depth, const Visitor& visit) {
+    visit(node, depth);
+    for (engine::Node* child : sortedChildren(node)) {
+        walkAsTree(child, depth + 1, visit);
     }
 }
 
@@ -89,7 +105,7 @@ std::vector<std::string> dumpTree(const engine::Node* root) {
         return lines;
     }
     // The walk does not change the tree; it takes a mutable node only to share the visitor type.
-    walkInDrawingOrder(const_cast<engine::Node*>(root), 0, [&lines](engine::Node* node, int depth) {
+    walkAsTree(const_cast<engine::Node*>(root), 0, [&lines](engine::Node* node, int depth) {
         lines.push_back(std::string(size_t(depth) * 2, ' ') + describe(node));
     });
     return lines;

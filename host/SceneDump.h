@@ -14,7 +14,8 @@ namespace host {
 // first child (the game's screens are layers placed alone in an engine scene).
 std::string sceneClassName(const engine::Scene* scene);
 
-// One line per node of the tree, depth-first in drawing order, indented two spaces per level:
+// One line per node of the tree, each node before its children (those by z-order), indented two
+// spaces per level:
 // class, name="…" (when named), tag=N (when tagged), pos=X,Y (in the parent), visible|hidden,
 // text="…" (when the node shows a text).
 std::vector<std::string> dumpTree(const engine::Node* root);
