@@ -1,0 +1,32 @@
+#include "game/heroes/Hero.h"
+
+#include "game/heroes/HeroData.h"
+
+Hero* Hero::s_ptrHero = nullptr;
+
+int32_t Hero::getHP() const {
+    return m_nEquipHp + HeroData::HP[HeroData::levelIndex(level)] + m_nTalentHp + m_nSuitHpA + m_nSuitHpB;
+}
+
+int32_t Hero::getAttack() const {
+    return m_nEquipAttack + HeroData::ATTACK[HeroData::levelIndex(level)] + m_nTalentAttack + m_nSuitAttackA +
+           m_nSuitAttackB;
+}
+
+int32_t Hero::getDefence() const {
+    return m_nEquipDefence + HeroData::Defence[HeroData::levelIndex(level)] + m_nTalentDefence +
+           m_nSuitDefenceA + m_nSuitDefenceB;
+}
+
+float Hero::getCriticalHit() const {
+    return 2.f + m_fEquipCriticalHit + m_fTalentCriticalHit;
+}
+
+float Hero::getCriticalRate() const {
+    return HeroData::CRITICAL_RATE[HeroData::levelIndex(level)] + m_fEquipCriticalRate +
+           m_fTalentCriticalRate;
+}
+
+float Hero::getAgility() const {
+    return 1.f + m_fEquipAgility;
+}

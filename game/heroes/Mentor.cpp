@@ -1,0 +1,40 @@
+#include "game/heroes/Mentor.h"
+
+#include "game/profile/Player.h"
+#include "game/services/Util.h"
+
+const std::vector<std::vector<std::string>> Mentor::SOUNDS = {
+    {"Audio/BattleField/Boss/bovrak_chieftain_attack", "Audio/BattleField/Boss/bovrak_chieftain_skill1",
+     "Audio/BattleField/Boss/bovrak_chieftain_skill2"},
+    {"Audio/BattleField/Boss/orvenko_attack", "Audio/BattleField/Boss/orvenko_skill1",
+     "Audio/BattleField/Boss/orvenko_skill2"},
+    {"Audio/BattleField/Boss/theldrin_attack", "Audio/BattleField/Boss/theldrin_skill1",
+     "Audio/BattleField/Boss/theldrin_skill2", "Audio/BattleField/Boss/theldrin_skill0"},
+    {"Audio/BattleField/Boss/vessaran_attack", "Audio/BattleField/Boss/vessaran_skill1", "",
+     "Audio/BattleField/Boss/vessaran_skill3"},
+    {"Audio/BattleField/Mentor/selvyne_attack", "Audio/BattleField/Mentor/selvyne_skill1",
+     "Audio/BattleField/Mentor/selvyne_skill2"},
+    {"Audio/BattleField/Mentor/elsmere_attack", "Audio/BattleField/Mentor/elsmere_skill1",
+     "Audio/BattleField/Mentor/elsmere_skill2"},
+    {"Audio/BattleField/Mentor/luminar_attack", "Audio/BattleField/Mentor/luminar_skill1",
+     "Audio/BattleField/Mentor/luminar_skill2", "Audio/BattleField/Mentor/luminar_skill3"},
+    {"Audio/BattleField/Mentor/aldren_attack", "Audio/BattleField/Mentor/aldren_skill1",
+     "Audio/BattleField/Mentor/aldren_skill2", "Audio/BattleField/Mentor/aldren_skill3"},
+    {"Audio/BattleField/Boss/bear_attack", "Audio/BattleField/Boss/bear_smile"},
+    {"Audio/BattleField/Boss/vessaran_demon_attack"},
+};
+
+const std::vector<std::string>& Mentor::soundsOf(int32_t type) {
+    static const std::vector<std::string> none;
+    return (type >= 0 && static_cast<size_t>(type) < SOUNDS.size()) ? SOUNDS[type] : none;
+}
+
+engine::JSONNode Mentor::BasicInfo::Serialize() const {
+    engine::JSONNode node = engine::JSONNode::makeObject();
+    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorLv), m_nLv));
+    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorExp), m_nExp));
+    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorType), static_cast<int32_t>(m_eType)));
+    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorLock), m_bLock));
+    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorDashBoardIndex), m_nDashBoardIndex));
+    return node;
+}

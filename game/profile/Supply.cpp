@@ -1,0 +1,29 @@
+#include "game/profile/Supply.h"
+
+#include "game/profile/Player.h"
+#include "game/services/JSONHelper.h"
+#include "game/services/Util.h"
+
+const std::vector<std::string> Supply::vSupplyRes = {"Coal.png", "Drug.png", "SuperDrug.png",
+                                                     "HealBottle.png"};
+const std::vector<std::string> Supply::vSupplyNameRes = {"Bag_CoalName.png", "Bag_DrugName.png",
+                                                         "Bag_SuperDrugName.png", "Bag_HealBottleName.png"};
+const std::vector<std::string> Supply::vSupplyDesRes = {"Bag_CoalDes.png", "Bag_DrugDes.png",
+                                                        "Bag_SuperDrugDes.png", "Bag_HealBottleDes.png"};
+// The super drug shares the drug's kind label.
+const std::vector<std::string> Supply::vSupplyTypeRes = {"Bag_CoalType.png", "Bag_DrugType.png",
+                                                         "Bag_DrugType.png", "Bag_HealBottleType.png"};
+
+std::string Supply::resourceOf(const std::vector<std::string>& table, int32_t type) {
+    return (type >= 0 && static_cast<size_t>(type) < table.size()) ? table[type] : std::string();
+}
+
+engine::JSONNode Supply::Serialize() const {
+    engine::JSONNode node = engine::JSONNode::makeObject();
+    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SupplyType), static_cast<int32_t>(m_eType)));
+    return node;
+}
+
+void Supply::Deserialize(const engine::JSONNode& node) {
+    m_eType = static_cast<Type>(JSONHelper::optInt(node, Util::TAG(Player::KEY_SupplyType), 0));
+}

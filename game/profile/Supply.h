@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/json/JSONNode.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One consumable in the bag; the profile keeps one record per piece.
+class Supply {
+public:
+    enum Type : int32_t { Coal = 0, Drug = 1, SuperDrug = 2, HealBottle = 3 };
+    static constexpr int32_t TYPE_COUNT = 4;
+
+    // sprite frame names by type: icon, name picture, description picture, kind label
+    static const std::vector<std::string> vSupplyRes;
+    static const std::vector<std::string> vSupplyNameRes;
+    static const std::vector<std::string> vSupplyDesRes;
+    static const std::vector<std::string> vSupplyTypeRes;
+
+    // The entry of `table` for `type`; the empty name for a type without one.
+    static std::string resourceOf(const std::vector<std::string>& table, int32_t type);
+
+    Supply() = default; // coal
+    explicit Supply(Type type) : m_eType(type) {}
+
+    engine::JSONNode Serialize() const;
+    void Deserialize(const engine::JSONNode& node);
+
+    Type m_eType = Coal;
+};

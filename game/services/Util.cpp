@@ -1,0 +1,245 @@
+#include "game/services/Util.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/RandomDevice.h"
+#include "game/profile/Player.h"
+#include "game/services/RandomGenerator.h"
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+const char* const SOUND_SUFFIX = ".ogg";
+
+RandomGenerator& generator() {
+    static RandomGenerator instance([] {
+        unsigned char bytes[4] = {};
+        engine::RandomDevice::read(bytes, sizeof bytes);
+        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+               uint32_t(bytes[3]) << 24;
+    }());
+    return instance;
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// Days from 1970-01-01 to the given proleptic Gregorian date (month 1..12).
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2;
+    const int64_t era = floorDiv(year, 400);
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+const char BASE64_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64Value(char c) {
+    const char* found = c ? std::strchr(BASE64_ALPHABET, c) : nullptr;
+    return found ? static_cast<int>(found - BASE64_ALPHABET) : -1;
+}
+
+} // namespace
+
+namespace Util {
+
+int playSound(std::string name, bool loop) {
+    if (!Player::getInstance()->m_bSoundEffect || name.empty()) {
+        return -1;
+    }
+    return static_cast<int>(
+        engine::AudioEngine::getInstance()->playEffect(name + SOUND_SUFFIX, loop, 1.f, 0.f, 1.f));
+}
+
+void preloadEffect(const std::string& name) {
+    engine::AudioEngine::getInstance()->preloadEffect(name + SOUND_SUFFIX);
+}
+
+void unloadEffect(const std::string& name) {
+    engine::AudioEngine::getInstance()->unloadEffect(name + SOUND_SUFFIX);
+}
+
+void loadSound(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        preloadEffect(name);
+    }
+}
+
+void unLoadSound(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        unloadEffect(name);
+    }
+}
+
+int random(int min, int max) {
+    RandomGenerator& next = generator();
+    return drawUniformInt(min, max, next);
+}
+
+int getActionTag(const std::string& name) {
+    int tag = 0;
+    for (char c : name) {
+        tag += static_cast<signed char>(c);
+    }
+    return tag;
+}
+
+std::string TtoS(int value) {
+    return std::to_string(value);
+}
+
+std::string TtoS(const char* value) {
+    return value ? std::string(value) : std::string();
+}
+
+std::wstring TtoWS(int value) {
+    return std::to_wstring(value);
+}
+
+std::string TAG(const char* name) {
+    for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
+        if (Player::JSON_TAG[position] == name) {
+            return "_" + std::to_string(position);
+        }
+    }
+    return "_-1";
+}
+
+void SeperateString(const std::string& text, char separator, std::vector<std::string>& pieces) {
+    std::istringstream stream(text);
+    std::string piece;
+    while (std::getline(stream, piece, separator)) {
+        pieces.push_back(piece);
+    }
+}
+
+void StringReplace(std::string& text, const std::string& pattern, const std::string& replacement) {
+    if (pattern.empty()) {
+        return;
+    }
+    for (size_t at = text.find(pattern); at != std::string::npos;
+         at = text.find(pattern, at + replacement.size())) {
+        text.replace(at, pattern.size(), replacement);
+    }
+}
+
+std::string ws2Utf8(const std::wstring& wide) {
+    std::string text;
+    text.reserve(wide.size());
+    for (wchar_t unit : wide) {
+        uint32_t cp = static_cast<uint32_t>(unit);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            text += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            text += static_cast<char>(0xC0 | cp >> 6);
+            text += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            text += static_cast<char>(0xE0 | cp >> 12);
+            text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | cp >> 18);
+            text += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return text;
+}
+
+int timegm(std::tm& calendar) {
+    // Computed by hand rather than through the local-time conversion under TZ=UTC: changing TZ is not
+    // safe while the HTTP worker thread may read the time zone.
+    const int64_t month = calendar.tm_mon;
+    const int64_t year = int64_t(calendar.tm_year) + 1900 + floorDiv(month, 12);
+    const int64_t days = daysFromCivil(year, month - floorDiv(month, 12) * 12 + 1, 1) + calendar.tm_mday - 1;
+    const int64_t seconds =
+        days * 86400 + int64_t(calendar.tm_hour) * 3600 + int64_t(calendar.tm_min) * 60 + calendar.tm_sec;
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm normalised{};
+    if (!gmtime_r(&time, &normalised)) {
+        return -1;
+    }
+    normalised.tm_isdst = 0;
+    calendar = normalised;
+    return static_cast<int>(seconds);
+}
+
+void mySleep(long milliseconds) {
+    engine::Clock::sleep(static_cast<double>(milliseconds) / 1000.0);
+}
+
+int getTickCount() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t microseconds = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    const int64_t milliseconds = microseconds / 1000000 * 1000 + microseconds % 1000000 / 1000;
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(milliseconds)));
+}
+
+std::string base64EncodeFunc(const unsigned char* bytes, size_t length) {
+    std::string text;
+    text.reserve((length + 2) / 3 * 4);
+    for (size_t i = 0; i < length; i += 3) {
+        const size_t count = std::min<size_t>(3, length - i);
+        uint32_t group = uint32_t(bytes[i]) << 16;
+        if (count > 1) {
+            group |= uint32_t(bytes[i + 1]) << 8;
+        }
+        if (count > 2) {
+            group |= bytes[i + 2];
+        }
+        text += BASE64_ALPHABET[group >> 18 & 0x3F];
+        text += BASE64_ALPHABET[group >> 12 & 0x3F];
+        text += count > 1 ? BASE64_ALPHABET[group >> 6 & 0x3F] : '=';
+        text += count > 2 ? BASE64_ALPHABET[group & 0x3F] : '=';
+    }
+    return text;
+}
+
+std::string base64EncodeFunc(const std::vector<unsigned char>& bytes) {
+    return base64EncodeFunc(bytes.data(), bytes.size());
+}
+
+std::vector<unsigned char> base64DecodeFunc(const char* text, size_t length) {
+    std::vector<unsigned char> bytes;
+    if (!text || length % 4 != 0) {
+        return bytes;
+    }
+    bytes.reserve(length / 4 * 3);
+    for (size_t i = 0; i < length; i += 4) {
+        const bool last = i + 4 == length;
+        const int padding = (last && text[i + 3] == '=') ? (text[i + 2] == '=' ? 2 : 1) : 0;
+        uint32_t group = 0;
+        for (int k = 0; k < 4; ++k) {
+            int value = k >= 4 - padding ? 0 : base64Value(text[i + k]);
+            if (value < 0) {
+                return {};
+            }
+            group = group << 6 | uint32_t(value);
+        }
+        bytes.push_back(static_cast<unsigned char>(group >> 16));
+        if (padding < 2) {
+            bytes.push_back(static_cast<unsigned char>(group >> 8));
+        }
+        if (padding < 1) {
+            bytes.push_back(static_cast<unsigned char>(group));
+        }
+    }
+    return bytes;
+}
+
+std::string base64DecodeFunc2(const char* text, size_t length) {
+    std::vector<unsigned char> bytes = base64DecodeFunc(text, length);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace Util

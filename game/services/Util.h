@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+// Shared helpers every part of the game calls. Main thread only. Apart from the random generator they
+// keep no state.
+namespace Util {
+
+// sound effects (names are resource paths without the ".ogg" suffix)
+// Plays name + ".ogg" once or looping and returns the audio engine's id; -1 and nothing played when the
+// profile's sound switch is off or the name is empty.
+int playSound(std::string name, bool loop = false);
+void preloadEffect(const std::string& name);
+void unloadEffect(const std::string& name);
+// Preloads / unloads each name, in list order.
+void loadSound(const std::vector<std::string>& names);
+void unLoadSound(const std::vector<std::string>& names);
+
+// numbers and tags
+// A uniform integer in min .. max, both included (min <= max). The game's one generator is seeded on
+// the first call from 4 bytes of the platform's random device and never reseeded.
+int random(int min, int max);
+// The sum of the name's bytes taken as signed 8-bit values ("abc" gives 294).
+int getActionTag(const std::string& name);
+std::string TtoS(int value);
+std::string TtoS(const char* value);
+std::wstring TtoWS(int value);
+// The save key of a key constant of Player::JSON_TAG: "_" and its position there, found by identity
+// (the first position holding that very constant); "_-1" for any other pointer, even one to an equal
+// text.
+std::string TAG(const char* name);
+
+// text
+// Appends the parts of `text` between `separator`s to `pieces`, as reading lines with that line end
+// does: empty parts between separators are kept, a last empty part is not; the list is not cleared.
+void SeperateString(const std::string& text, char separator, std::vector<std::string>& pieces);
+// Replaces every occurrence of `pattern`, left to right, never searching inserted text again. An empty
+// pattern changes nothing.
+void StringReplace(std::string& text, const std::string& pattern, const std::string& replacement);
+// UTF-8 of a wide text of code points; a unit that is no Unicode scalar value becomes U+FFFD.
+std::string ws2Utf8(const std::wstring& wide);
+
+// time
+// Seconds since 1970-01-01 00:00 UTC of `calendar` read as UTC; out-of-range fields are normalised and
+// written back (with weekday and day of year), as the C library's conversion does. Does not touch the
+// process's time zone, so it is safe beside other threads. Returns -1, leaving `calendar` alone, for a
+// date the C library cannot represent.
+int timegm(std::tm& calendar);
+// Blocks the calling thread for `milliseconds` (through the platform clock, which tests can fix).
+void mySleep(long milliseconds);
+// Milliseconds of the wall clock (seconds since 1970 x 1000 + microseconds / 1000), wrapped to 32 bits.
+int getTickCount();
+
+// Base64 (RFC 4648, standard alphabet, "=" padding)
+std::string base64EncodeFunc(const unsigned char* bytes, size_t length);
+std::string base64EncodeFunc(const std::vector<unsigned char>& bytes);
+// The decoded bytes; empty for text that is not valid Base64.
+std::vector<unsigned char> base64DecodeFunc(const char* text, size_t length);
+std::string base64DecodeFunc2(const char* text, size_t length);
+
+} // namespace Util

@@ -1,0 +1,182 @@
+#include "game/profile/TalentPoint.h"
+#include "game/heroes/Hero.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using T = TalentPoint;
+
+TalentPoint talent(T::Type type, int32_t tier, int32_t index, int32_t points) {
+    return TalentPoint(type, static_cast<T::Hierarchy>(tier), index, points);
+}
+
+TEST(TalentPoint, EffectTablesHoldTheirValuesByPoints) {
+    struct Row {
+        const T::EffectTable& table;
+        int32_t tier, index, points;
+        float value;
+    };
+    const Row floats[] = {
+        {T::ATTACK_EFFECT_VALUE, 0, 0, 6, 0.12f},  {T::ATTACK_EFFECT_VALUE, 1, 1, 3, 0.50f},
+        {T::ATTACK_EFFECT_VALUE, 1, 5, 2, 0.02f},  {T::DEFENCE_EFFECT_VALUE, 0, 0, 1, 0.02f},
+        {T::DEFENCE_EFFECT_VALUE, 1, 5, 2, 0.08f}, {T::MENTOR_EFFECT_VALUE, 0, 0, 6, 3.0f},
+        {T::MENTOR_EFFECT_VALUE, 1, 4, 3, 0.20f},
+    };
+    for (const Row& row : floats) {
+        SCOPED_TRACE(testing::Message() << row.tier << "/" << row.index << " at " << row.points);
+        EXPECT_FLOAT_EQ(row.table[row.tier][row.index][row.points].f, row.value);
+    }
+    EXPECT_EQ(T::ATTACK_EFFECT_VALUE[1][2][2].i, 5);
+    EXPECT_EQ(T::DEFENCE_EFFECT_VALUE[2][0][1].i, 2);
+    EXPECT_EQ(T::MENTOR_EFFECT_VALUE[1][5][2].i, 5);
+    EXPECT_TRUE(T::MENTOR_EFFECT_VALUE[2][0][1].b);
+}
+
+TEST(TalentPoint, FullPointsAreTheSameForEveryBranch) {
+    struct Row {
+        int32_t tier, index, full;
+    };
+    const Row rows[] = {{0, 0, 6}, {1, 0, 3}, {1, 2, 2}, {1, 4, 3},
+                        {1, 5, 2}, {2, 0, 1}, {1, 6, 0}, {3, 0, 0}};
+    for (T::Type type : {T::Attack, T::Defence, T::Mentor}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << type << ": " << row.tier << "/" << row.index);
+            EXPECT_EQ(talent(type, row.tier, row.index, 0).getFullPoint(), row.full);
+        }
+    }
+    EXPECT_EQ(TalentPoint().getFullPoint(), 0);
+}
+
+TEST(TalentPoint, AttackShareIsRoundedAndRemovedExactly) {
+    Hero hero;
+    hero.m_nEquipAttack = 1000 - 66;
+    TalentPoint attack = talent(T::Attack, 0, 0, 3);
+    attack.applyEffect(&hero);
+    EXPECT_EQ(hero.m_nTalentAttack, 60);
+    EXPECT_EQ(hero.getAttack(), 1060);
+    attack.disableEffect(&hero);
+    EXPECT_EQ(hero.m_nTalentAttack, 0);
+
+    hero.m_nEquipAttack = 1030 - 66; // 1030 x 0.02 = 20.6 rounds up, where truncation gives 20
+    talent(T::Attack, 0, 0, 1).applyEffect(&hero);
+    EXPECT_EQ(hero.m_nTalentAttack, 21);
+}
+
+TEST(TalentPoint, HpAndDefenceSharesAreTruncated) {
+    Hero hero;
+    hero.m_nEquipHp = 1001 - 2497;
+    TalentPoint hp = talent(T::Defence, 0, 0, 1);
+    hp.applyEffect(&hero);
+    EXPECT_EQ(hero.m_nTalentHp, 20);
+    hp.disableEffect(&hero);
+    EXPECT_EQ(hero.m_nTalentHp, 0);
+
+    hero.m_nEquipDefence = 999 - 100; // 999 x 0.15 = 149.85
+    talent(T::Defence, 1, 0, 3).applyEffect(&hero);
+    EXPECT_EQ(hero.m_nTalentDefence, 149);
+}
+
+TEST(TalentPoint, EveryTalentWritesItsMemberAndDisableRestoresIt) {
+    struct Row {
+        T::Type type;
+        int32_t tier, index, points;
+        float Hero::*floatMember;
+        int32_t Hero::*intMember;
+        float value;
+    };
+    const Row rows[] = {
+        {T::Attack, 1, 0, 2, &Hero::m_fTalentCriticalRate, nullptr, 0.07f},
+        {T::Attack, 1, 1, 3, &Hero::m_fTalentCriticalHit, nullptr, 0.50f},
+        {T::Attack, 1, 2, 2, nullptr, &Hero::m_nTalentFuryPoint, 5},
+        {T::Attack, 1, 3, 1, &Hero::m_fTalentLifeSteal, nullptr, 0.02f},
+        {T::Attack, 1, 4, 3, &Hero::m_fTalentFullHpDamage, nullptr, 0.10f},
+        {T::Attack, 1, 5, 2, &Hero::m_fTalentKillHeal, nullptr, 0.02f},
+        {T::Attack, 2, 0, 1, nullptr, &Hero::m_nTalentFuryKillTime, 2},
+        {T::Defence, 1, 1, 3, &Hero::m_fTalentRegen, nullptr, 0.03f},
+        {T::Defence, 1, 2, 1, &Hero::m_fTalentAllyDeathHeal, nullptr, 0.03f},
+        {T::Defence, 1, 3, 2, &Hero::m_fTalentThorns, nullptr, 0.07f},
+        {T::Defence, 1, 4, 3, &Hero::m_fTalentLowHpDefence, nullptr, 0.15f},
+        {T::Defence, 1, 5, 2, &Hero::m_fTalentDodge, nullptr, 0.08f},
+        {T::Defence, 2, 0, 1, nullptr, &Hero::m_nTalentReviveTime, 2},
+        {T::Mentor, 0, 0, 4, &Hero::m_fTalentSummonCoolDown, nullptr, 2.0f},
+        {T::Mentor, 1, 0, 1, &Hero::m_fTalentAllyHp, nullptr, 0.05f},
+        {T::Mentor, 1, 1, 3, &Hero::m_fTalentAllyGuard, nullptr, 0.10f},
+        {T::Mentor, 1, 2, 2, nullptr, &Hero::m_nTalentAllyAliveTime, 3},
+        {T::Mentor, 1, 3, 2, &Hero::m_fTalentAllyAttack, nullptr, 0.06f},
+        {T::Mentor, 1, 4, 1, &Hero::m_fTalentAllyAgility, nullptr, 0.10f},
+        {T::Mentor, 1, 5, 2, &Hero::m_fTalentFirstSummonCoolDown, nullptr, 5.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.type << " " << row.tier << "/" << row.index);
+        Hero hero;
+        TalentPoint point = talent(row.type, row.tier, row.index, row.points);
+        point.applyEffect(&hero);
+        point.applyEffect(&hero); // effects add up
+        if (row.floatMember) {
+            EXPECT_FLOAT_EQ(hero.*row.floatMember, 2 * row.value);
+        } else {
+            EXPECT_EQ(hero.*row.intMember, static_cast<int32_t>(2 * row.value));
+        }
+        point.disableEffect(&hero);
+        point.disableEffect(&hero);
+        if (row.floatMember) {
+            EXPECT_NEAR(hero.*row.floatMember, 0.f, 1e-6f);
+        } else {
+            EXPECT_EQ(hero.*row.intMember, 0);
+        }
+    }
+
+    Hero hero;
+    talent(T::Mentor, 2, 0, 1).applyEffect(&hero);
+    EXPECT_TRUE(hero.m_bTalentAllyDismissBomb);
+    talent(T::Mentor, 2, 0, 1).disableEffect(&hero);
+    EXPECT_FALSE(hero.m_bTalentAllyDismissBomb);
+}
+
+TEST(TalentPoint, NullHeroActsOnTheBattleHero) {
+    Hero hero;
+    Hero::s_ptrHero = &hero;
+    talent(T::Defence, 1, 5, 1).applyEffect();
+    EXPECT_FLOAT_EQ(hero.m_fTalentDodge, 0.05f);
+    Hero::s_ptrHero = nullptr;
+    talent(T::Defence, 1, 5, 1).applyEffect(); // no hero: nothing happens
+    EXPECT_FLOAT_EQ(hero.m_fTalentDodge, 0.05f);
+}
+
+TEST(TalentPoint, RecordsWithoutATableCellChangeNothing) {
+    const TalentPoint records[] = {
+        TalentPoint(),               // branch none
+        talent(T::Attack, 0, 0, 0),  // zero points
+        talent(T::Attack, 0, 0, 7),  // more points than the talent has
+        talent(T::Defence, 1, 6, 1), // no such index
+        talent(T::Mentor, 3, 0, 1),  // no such tier
+        talent(static_cast<T::Type>(8), 0, 0, 1),
+        talent(T::Attack, 1, 0, -1),
+    };
+    for (const TalentPoint& record : records) {
+        Hero hero;
+        hero.m_nEquipAttack = 500;
+        record.applyEffect(&hero);
+        record.disableEffect(&hero);
+        record.applyEffect(&hero);
+        EXPECT_EQ(hero.getAttack(), 566);
+        EXPECT_EQ(hero.m_nTalentAttack, 0);
+        EXPECT_EQ(hero.m_nTalentHp, 0);
+        EXPECT_FLOAT_EQ(hero.m_fTalentCriticalRate, 0.f);
+        EXPECT_FALSE(hero.m_bTalentAllyDismissBomb);
+    }
+}
+
+TEST(TalentPoint, DefaultRecordAndEquality) {
+    TalentPoint none;
+    EXPECT_EQ(none.m_eType, T::None);
+    EXPECT_EQ(none.m_nIndex, 0);
+    EXPECT_EQ(none.m_eHierarchy, T::Tier0);
+    EXPECT_EQ(none.m_nPoint, 0);
+    EXPECT_TRUE(talent(T::Attack, 1, 2, 1) == talent(T::Attack, 1, 2, 1));
+    EXPECT_FALSE(talent(T::Attack, 1, 2, 1) == talent(T::Attack, 1, 2, 2));
+    EXPECT_FALSE(talent(T::Attack, 1, 2, 1) == talent(T::Attack, 2, 1, 1));
+}
+
+} // namespace
