@@ -1,9 +1,9 @@
+#include "engine/ui/LayoutReader.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -77,7 +77,8 @@ const char* const EVERY_KIND = R"({
 TEST_F(LayoutReaderTest, BuildsEveryWidgetKindWithItsFields) {
     write("ui.plist", SHEET);
     write("every.ExportJson", EVERY_KIND);
-    ASSERT_TRUE(LayoutReader::checkFile("every.ExportJson").empty()) << LayoutReader::checkFile("every.ExportJson")[0];
+    ASSERT_TRUE(LayoutReader::checkFile("every.ExportJson").empty())
+        << LayoutReader::checkFile("every.ExportJson")[0];
     Widget* root = LayoutReader::widgetFromJsonFile("every.ExportJson");
     ASSERT_NE(root, nullptr);
 
@@ -182,16 +183,19 @@ TEST_F(LayoutReaderTest, MalformedFilesAreRefusedOrFallBackToDefaults) {
         const char* hint; // a word the logged problem contains
     } cases[] = {
         {"truncated JSON", R"({"root": {"type": "Layout", "name": "P")", false, "JSON"},
-         {"empty file", "", false, "empty"},
+        {"empty file", "", false, "empty"},
         {"not an object", "[1, 2]", false, "root"},
         {"no root", R"({"version": 1})", false, "root"},
         {"root not an object", R"({"root": "Layout"})", false, "root"},
         {"wrong field types", R"({"root": {"type": "Button", "name": 5, "visible": "yes", "opacity": 300,
-           "position": [1], "pressedZoom": 1}})", true, "opacity"},
-        {"unknown type", R"({"root": {"type": "Slider", "name": "S", "children": [{"type": "Text", "name": "T"}]}})",
-         true, "Slider"},
+           "position": [1], "pressedZoom": 1}})",
+         true, "opacity"},
+        {"unknown type",
+         R"({"root": {"type": "Slider", "name": "S", "children": [{"type": "Text", "name": "T"}]}})", true,
+         "Slider"},
         {"unknown field", R"({"root": {"type": "Text", "name": "T", "txet": "typo"}})", true, "txet"},
-        {"field of another kind", R"({"root": {"type": "Text", "name": "T", "percent": 5}})", true, "percent"},
+        {"field of another kind", R"({"root": {"type": "Text", "name": "T", "percent": 5}})", true,
+         "percent"},
         {"child not an object", R"({"root": {"type": "Layout", "children": [3, {"type": "Widget"}]}})", true,
          "not an object"},
         {"bad choice", R"({"root": {"type": "ScrollView", "direction": "diagonal"}})", true, "direction"},
@@ -201,9 +205,9 @@ TEST_F(LayoutReaderTest, MalformedFilesAreRefusedOrFallBackToDefaults) {
         write("bad.ExportJson", c.text);
         const std::vector<std::string> problems = LayoutReader::checkFile("bad.ExportJson");
         ASSERT_FALSE(problems.empty());
-        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
-                                [&](const std::string& line) { return line.find(c.hint) != std::string::npos; }))
-            << problems[0];
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& line) {
+            return line.find(c.hint) != std::string::npos;
+        })) << problems[0];
         for (const std::string& line : problems) {
             EXPECT_EQ(line.find("layout bad.ExportJson: "), 0u) << "every line names the file: " << line;
         }

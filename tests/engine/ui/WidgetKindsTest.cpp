@@ -1,4 +1,3 @@
-#include "engine/ui/WidgetTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ TEST_F(WidgetKinds, CheckBoxTapFlipsTheSelectionAndReportsIt) {
     touchDown(25, 25);
     touchUp(200, 200);
     EXPECT_TRUE(box->isSelected()) << "a cancelled tap changes nothing";
-    EXPECT_EQ(reported, (std::vector<CheckBox::EventType>{CheckBox::EventType::UNSELECTED, CheckBox::EventType::SELECTED}));
+    EXPECT_EQ(reported, (std::vector<CheckBox::EventType>{CheckBox::EventType::UNSELECTED,
+                                                          CheckBox::EventType::SELECTED}));
     EXPECT_EQ(events, (Events{"music:0", "music:2", "music:0", "music:2", "music:0", "music:3"}));
 }
 
@@ -126,7 +127,11 @@ TEST_F(WidgetKinds, ScrollViewJumpsAndScrollsByPercent) {
         {"25 % down", [](ScrollView* v) { v->jumpToPercentVertical(25); }, {0, -300}},
         {"right", [](ScrollView* v) { v->jumpToRight(); }, {-400, -300}},
         {"40 % across", [](ScrollView* v) { v->jumpToPercentHorizontal(40); }, {-160, -300}},
-        {"beyond 100 % clamps", [](ScrollView* v) { v->jumpToPercentBothDirection({150, -20}); }, {-400, -400}},
+        {"beyond 100 % clamps",
+         [](ScrollView* v) {
+             v->jumpToPercentBothDirection({150, -20});
+         },
+         {-400, -400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -175,9 +180,7 @@ TEST_F(WidgetKinds, LabelsAndBarsSizeThemselves) {
     EXPECT_EQ(text->getContentSize(), engine::Size(300, 50)) << "a text area keeps its size";
 
     LoadingBar* bar = LoadingBar::create();
-    const struct {
-        float set, expected;
-    } percents[] = {{40, 40}, {-5, 0}, {130, 100}};
+    const struct { float set, expected; } percents[] = {{40, 40}, {-5, 0}, {130, 100}};
     for (const auto& p : percents) {
         bar->setPercent(p.set);
         EXPECT_FLOAT_EQ(bar->getPercent(), p.expected);
