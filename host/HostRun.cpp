@@ -7,6 +7,7 @@
 #include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "host/Script.h"
 #include "host/ScriptCommands.h"
 #include "host/ScriptRunner.h"
@@ -89,6 +90,7 @@ bool applyOptions(const HostOptions& options, const DataFolder& dataFolder, std:
     }
     engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
     engine::FileUtils::getInstance()->setWritablePath(dataFolder.path());
+    engine::KeyValueStore::setDirectory(dataFolder.path());
     if (options.screenWidth) {
         engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
             VIEW_NAME, engine::Rect(0, 0, float(*options.screenWidth), float(*options.screenHeight))));
