@@ -74,7 +74,8 @@ LoopbackCloud::LoopbackCloud(std::string applicationId, std::string applicationK
     : m_ptrState(std::make_unique<State>()) {
     m_ptrState->applicationId = std::move(applicationId);
     m_ptrState->applicationKey = std::move(applicationKey);
-    m_ptrState->server.set_keep_alive_timeout(1);
+    // One request a connection: a connection left waiting for another would hold up `stop`.
+    m_ptrState->server.set_keep_alive_max_count(1);
     // One handler for every method; registered per method because only routed handlers get the body.
     const auto handler = [state = m_ptrState.get()](const httplib::Request& request,
                                                     httplib::Response& response) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/json/JSONNode.h"
+#include "engine/resources/FileUtils.h"
 
 #include <cerrno>
 #include <cstring>
@@ -74,6 +75,12 @@ bool fileExists(const std::string& path) {
 
 KeyValueStore* KeyValueStore::getInstance() {
     if (!g_ptrInstance) {
+        if (g_strDirectory.empty()) {
+            g_strDirectory = FileUtils::getInstance()->getWritablePath();
+            while (g_strDirectory.size() > 1 && g_strDirectory.back() == '/') {
+                g_strDirectory.pop_back();
+            }
+        }
         g_ptrInstance = std::make_unique<KeyValueStore>(g_strDirectory);
     }
     return g_ptrInstance.get();

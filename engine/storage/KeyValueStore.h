@@ -20,8 +20,9 @@ class KeyValueStore {
 public:
     static constexpr const char* FILE_NAME = "store.json";
 
-    // The process-wide store, opened on first use in the folder given to `setDirectory`. Without a
-    // folder it keeps its values in memory only and its flushes write nothing (one line is logged).
+    // The process-wide store, opened on first use in the folder given to `setDirectory`, else in the
+    // writable path of FileUtils (the host's --data-dir). Without either it keeps its values in memory
+    // only and its flushes write nothing (one line is logged).
     static KeyValueStore* getInstance();
     // Sets the data folder of the process-wide store (the host's --data-dir, a test's data folder).
     // Call before first use; a store already open reopens in the new folder, dropping unflushed values.

@@ -1,5 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/json/JSONNode.h"
+#include "engine/resources/FileUtils.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,13 @@ TEST(KeyValueStore, WithoutAFolderValuesStayInMemoryAndFlushSaysSo) {
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << "one line, not one per flush";
     EXPECT_EQ(store.getStringForKey("k"), "v");
+}
+
+TEST(KeyValueStore, ProcessWideStoreDefaultsToTheWritablePath) {
+    engine::FileUtils::getInstance()->setWritablePath(testsupport::dataDir());
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_EQ(store->getFilePath(), storePath());
+    store->setStringForKey("_0", "profile");
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(fs::exists(storePath()));
 }
