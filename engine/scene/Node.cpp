@@ -72,9 +72,11 @@ std::string Node::getDescription() const {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
-    static const std::string prefix = "engine::";
-    if (name.compare(0, prefix.size(), prefix) == 0) {
-        name.erase(0, prefix.size());
+    for (const char* prefix : {"engine::", "(anonymous namespace)::"}) {
+        const std::string text(prefix);
+        if (name.compare(0, text.size(), text) == 0) {
+            name.erase(0, text.size());
+        }
     }
     return name;
 }

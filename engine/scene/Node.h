@@ -36,7 +36,8 @@ public:
     ~Node() override;
 
     // description (tests and the host's dump)
-    // The class name of the most derived type, without the engine namespace ("Sprite", "BattleScene").
+    // The class name of the most derived type, without the engine or an anonymous namespace ("Sprite",
+    // "BattleScene").
     virtual std::string getDescription() const;
     // The text the node shows, if it is a text node; empty otherwise.
     virtual std::string getDescriptionText() const { return {}; }

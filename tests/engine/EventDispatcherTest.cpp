@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "engine/actions/TransformActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -113,16 +114,18 @@ TEST_F(EventDispatcherTest, ListenerOfAPausedRemovedOrDetachedNodeGetsNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"paused.began", "paused.ended"}));
 }
 
-TEST_F(EventDispatcherTest, PausedDirectorDeliversTouchesButRunsNoUpdate) {
+TEST_F(EventDispatcherTest, PausedDirectorDeliversTouchesButRunsNoActionOrUpdate) {
     auto* node = addNode(0);
     listen(node, "node", true);
     int updates = 0;
     node->schedule([&](float) { ++updates; }, "count");
+    node->runAction(engine::MoveBy::create(0.1f, {100, 0}));
     director->pause();
-    runFrames(5);
+    runFrames(10);
     tap();
     director->resume();
     EXPECT_EQ(updates, 0);
+    EXPECT_EQ(node->getPositionX(), 0.f);
     EXPECT_EQ(log, (std::vector<std::string>{"node.began", "node.ended"}));
 }
 

@@ -1,0 +1,293 @@
+#include "engine/actions/CompositeActions.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Matches the tolerance of ActionInterval: an action due "now" ends this frame.
+constexpr double kTimeTolerance = 1e-6;
+
+template <typename T> T* autoreleased(T* action) {
+    action->autorelease();
+    return action;
+}
+
+std::vector<FiniteTimeAction*> clones(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+    std::vector<FiniteTimeAction*> result;
+    for (const auto& action : actions) {
+        result.push_back(action->clone());
+    }
+    return result;
+}
+
+} // namespace
+
+// DelayTime
+
+DelayTime* DelayTime::create(float duration) {
+    auto* action = new DelayTime();
+    action->initWithDuration(duration);
+    return autoreleased(action);
+}
+
+DelayTime* DelayTime::clone() const {
+    return create(m_fDuration);
+}
+
+DelayTime* DelayTime::reverse() const {
+    return create(m_fDuration);
+}
+
+// Sequence
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* sequence = new Sequence();
+    double total = 0.0;
+    for (FiniteTimeAction* action : actions) {
+        if (!action) {
+            continue;
+        }
+        sequence->m_vActions.emplace_back(action);
+        sequence->m_vStarts.push_back(total);
+        total += action->getDuration();
+    }
+    sequence->initWithDuration(static_cast<float>(total));
+    return autoreleased(sequence);
+}
+
+Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+    return create(std::vector<FiniteTimeAction*>{first, second});
+}
+
+Sequence* Sequence::clone() const {
+    return create(clones(m_vActions));
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (auto it = m_vActions.rbegin(); it != m_vActions.rend(); ++it) {
+        FiniteTimeAction* back = (*it)->reverse();
+        if (!back) {
+            log("Sequence::reverse: an action of the sequence has no reverse");
+            return nullptr;
+        }
+        reversed.push_back(back);
+    }
+    return create(reversed);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_uCurrent = 0;
+    m_bCurrentStarted = false;
+}
+
+void Sequence::stop() {
+    if (m_bCurrentStarted && m_uCurrent < m_vActions.size()) {
+        m_vActions[m_uCurrent]->stop();
+    }
+    m_bCurrentStarted = false;
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    const double now = static_cast<double>(t) * m_fDuration;
+    while (m_pTarget && m_uCurrent < m_vActions.size()) {
+        FiniteTimeAction* action = m_vActions[m_uCurrent].get();
+        if (!m_bCurrentStarted) {
+            action->startWithTarget(m_pTarget);
+            m_bCurrentStarted = true;
+        }
+        const double local = now - m_vStarts[m_uCurrent];
+        const double duration = action->getDuration();
+        if (t < 1.f && duration > 0.0 && local + kTimeTolerance < duration) {
+            action->update(static_cast<float>(local / duration));
+            return;
+        }
+        // The action's end: its callbacks may stop this sequence or remove its target.
+        action->update(1.f);
+        action->stop();
+        m_bCurrentStarted = false;
+        ++m_uCurrent;
+    }
+}
+
+// Spawn
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* spawn = new Spawn();
+    float longest = 0.f;
+    for (FiniteTimeAction* action : actions) {
+        if (!action) {
+            continue;
+        }
+        spawn->m_vActions.emplace_back(action);
+        longest = std::max(longest, action->getDuration());
+    }
+    spawn->initWithDuration(longest);
+    return autoreleased(spawn);
+}
+
+Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+    return create(std::vector<FiniteTimeAction*>{first, second});
+}
+
+Spawn* Spawn::clone() const {
+    return create(clones(m_vActions));
+}
+
+Spawn* Spawn::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (const auto& action : m_vActions) {
+        FiniteTimeAction* back = action->reverse();
+        if (!back) {
+            log("Spawn::reverse: an action of the spawn has no reverse");
+            return nullptr;
+        }
+        reversed.push_back(back);
+    }
+    return create(reversed);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_vFinished.assign(m_vActions.size(), false);
+    for (const auto& action : m_vActions) {
+        action->startWithTarget(target);
+    }
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < m_vActions.size(); ++i) {
+        if (i < m_vFinished.size() && !m_vFinished[i]) {
+            m_vActions[i]->stop();
+            m_vFinished[i] = true;
+        }
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+    const double now = static_cast<double>(t) * m_fDuration;
+    for (size_t i = 0; i < m_vActions.size() && m_pTarget; ++i) {
+        if (m_vFinished[i]) {
+            continue;
+        }
+        FiniteTimeAction* action = m_vActions[i].get();
+        const double duration = action->getDuration();
+        if (t < 1.f && duration > 0.0 && now + kTimeTolerance < duration) {
+            action->update(static_cast<float>(now / duration));
+            continue;
+        }
+        m_vFinished[i] = true;
+        action->update(1.f);
+        action->stop();
+    }
+}
+
+// Repeat
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    auto* repeat = new Repeat();
+    repeat->m_ptrInner = action;
+    repeat->m_uTimes = times;
+    repeat->initWithDuration(action ? action->getDuration() * times : 0.f);
+    return autoreleased(repeat);
+}
+
+Repeat* Repeat::clone() const {
+    return create(m_ptrInner ? m_ptrInner->clone() : nullptr, m_uTimes);
+}
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* back = m_ptrInner ? m_ptrInner->reverse() : nullptr;
+    return back ? create(back, m_uTimes) : nullptr;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_uDone = 0;
+    if (m_ptrInner && m_uTimes > 0) {
+        m_ptrInner->startWithTarget(target);
+    }
+}
+
+void Repeat::stop() {
+    if (m_ptrInner && m_uDone < m_uTimes) {
+        m_ptrInner->stop();
+    }
+    m_uDone = m_uTimes;
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    if (!m_ptrInner) {
+        return;
+    }
+    const double rounds = t >= 1.f ? m_uTimes : static_cast<double>(t) * m_uTimes;
+    while (m_pTarget && m_uDone < m_uTimes && rounds + kTimeTolerance >= m_uDone + 1.0) {
+        m_ptrInner->update(1.f);
+        m_ptrInner->stop();
+        ++m_uDone;
+        if (m_pTarget && m_uDone < m_uTimes) {
+            m_ptrInner->startWithTarget(m_pTarget);
+        }
+    }
+    if (m_pTarget && m_uDone < m_uTimes) {
+        m_ptrInner->update(static_cast<float>(std::clamp(rounds - m_uDone, 0.0, 1.0)));
+    }
+}
+
+// RepeatForever
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    auto* repeat = new RepeatForever();
+    repeat->m_ptrInner = action;
+    repeat->initWithDuration(action ? action->getDuration() : 0.f);
+    return autoreleased(repeat);
+}
+
+RepeatForever* RepeatForever::clone() const {
+    return create(m_ptrInner ? m_ptrInner->clone() : nullptr);
+}
+
+RepeatForever* RepeatForever::reverse() const {
+    auto* back = m_ptrInner ? dynamic_cast<ActionInterval*>(m_ptrInner->reverse()) : nullptr;
+    return back ? create(back) : nullptr;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (m_ptrInner) {
+        m_ptrInner->startWithTarget(target);
+    }
+}
+
+void RepeatForever::stop() {
+    if (m_ptrInner && m_pTarget) {
+        m_ptrInner->stop();
+    }
+    ActionInterval::stop();
+}
+
+void RepeatForever::step(float dt) {
+    if (!m_ptrInner || !m_pTarget) {
+        return;
+    }
+    m_ptrInner->step(dt);
+    if (!m_pTarget || !m_ptrInner->isDone()) {
+        return;
+    }
+    const float overflow = m_ptrInner->getElapsed() - m_ptrInner->getDuration();
+    m_ptrInner->stop();
+    m_ptrInner->startWithTarget(m_pTarget);
+    if (overflow > 0.f && m_ptrInner->getDuration() > 0.f) {
+        m_ptrInner->step(overflow);
+    }
+}
+
+} // namespace engine

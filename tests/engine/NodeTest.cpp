@@ -1,0 +1,223 @@
+#include "SceneFixture.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using engine::Vec2;
+
+namespace {
+
+class NodeTest : public enginetest::SceneFixture {};
+
+std::vector<std::string> names(const engine::Node* parent) {
+    std::vector<std::string> result;
+    for (const engine::Node* child : parent->getChildren()) {
+        result.push_back(child->getName());
+    }
+    return result;
+}
+
+// Logs its life-cycle calls under its name.
+class Watcher : public engine::Node {
+public:
+    static Watcher* create(std::vector<std::string>* log, const std::string& name) {
+        auto* node = new Watcher(log);
+        node->setName(name);
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        m_pLog->push_back(getName() + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        m_pLog->push_back(getName() + ".finished");
+    }
+    void onExitTransitionDidStart() override {
+        Node::onExitTransitionDidStart();
+        m_pLog->push_back(getName() + ".exitStart");
+    }
+    void onExit() override {
+        Node::onExit();
+        m_pLog->push_back(getName() + ".exit");
+    }
+
+private:
+    explicit Watcher(std::vector<std::string>* log) : m_pLog(log) {}
+    std::vector<std::string>* m_pLog;
+};
+
+class BattleLayer : public engine::Node {};
+
+} // namespace
+
+TEST_F(NodeTest, ChildrenAreOrderedByZThenByArrivalAndFoundByTagOrName) {
+    auto* parent = engine::Node::create();
+    parent->addChild(engine::Node::create(), 1, "b");
+    parent->addChild(engine::Node::create(), -1, "a");
+    parent->addChild(engine::Node::create(), 1, "c");
+    parent->addChild(engine::Node::create(), 0, 42);
+    parent->getChildByTag(42)->setName("zero");
+    EXPECT_EQ(names(parent), (std::vector<std::string>{"a", "zero", "b", "c"}));
+    parent->reorderChild(parent->getChildByName("b"), 1);
+    EXPECT_EQ(names(parent), (std::vector<std::string>{"a", "zero", "c", "b"}))
+        << "a reorder counts as a new arrival";
+    parent->getChildByName("a")->setLocalZOrder(5);
+    EXPECT_EQ(names(parent), (std::vector<std::string>{"zero", "c", "b", "a"}));
+    EXPECT_EQ(parent->getChildByName("missing"), nullptr);
+    parent->removeChildByTag(42);
+    parent->removeChildByName("c");
+    EXPECT_EQ(names(parent), (std::vector<std::string>{"b", "a"}));
+    parent->addChild(parent->getChildByName("b")); // already has a parent: ignored
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+}
+
+TEST_F(NodeTest, EnterAndExitCallsComeInTheConventionalOrder) {
+    std::vector<std::string> log;
+    auto* parent = Watcher::create(&log, "parent");
+    parent->addChild(Watcher::create(&log, "child"));
+    scene->addChild(parent);
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child.enter", "parent.enter", "child.finished", "parent.finished"}))
+        << "overrides call the base first, so the child's calls complete inside the parent's";
+    log.clear();
+    parent->removeFromParent();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child.exitStart", "parent.exitStart", "child.exit", "parent.exit"}));
+}
+
+TEST_F(NodeTest, ConversionsFollowPositionAnchorScaleAndRotation) {
+    auto* parent = engine::Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2.f);
+    scene->addChild(parent);
+    auto* child = engine::Node::create();
+    child->setContentSize(engine::Size(40, 20));
+    child->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    child->setPosition(10, 10);
+    child->setRotation(90.f); // clockwise
+    parent->addChild(child);
+
+    // the child's top-right corner: 20 right, 10 up of its anchor, turned clockwise to 10 right, 20 down
+    const Vec2 world = child->convertToWorldSpace(Vec2(40, 20));
+    EXPECT_NEAR(world.x, 100 + 2 * (10 + 10), 1e-3);
+    EXPECT_NEAR(world.y, 50 + 2 * (10 - 20), 1e-3);
+    const Vec2 back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 40, 1e-3);
+    EXPECT_NEAR(back.y, 20, 1e-3);
+    EXPECT_NEAR(child->convertToNodeSpaceAR(child->convertToWorldSpaceAR(Vec2(3, 4))).y, 4, 1e-3);
+
+    const engine::Rect box = child->getBoundingBox();
+    EXPECT_NEAR(box.origin.x, 0, 1e-3);
+    EXPECT_NEAR(box.origin.y, -10, 1e-3);
+    EXPECT_NEAR(box.size.width, 20, 1e-3);
+    EXPECT_NEAR(box.size.height, 40, 1e-3);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenTheParentTurnsItOn) {
+    auto* shade = engine::Node::create();
+    auto* screen = engine::Node::create();
+    shade->addChild(screen);
+    shade->setOpacity(0);
+    shade->setColor(engine::Color3B(128, 0, 0));
+    EXPECT_EQ(screen->getDisplayedOpacity(), 255) << "a transparent shade must not hide the screen on it";
+    EXPECT_EQ(screen->getDisplayedColor(), engine::Color3B::WHITE);
+    shade->setOpacity(128);
+    shade->setCascadeOpacityEnabled(true);
+    shade->setCascadeColorEnabled(true);
+    screen->setOpacity(128);
+    EXPECT_EQ(screen->getDisplayedOpacity(), 64);
+    EXPECT_EQ(screen->getDisplayedColor(), engine::Color3B(128, 0, 0));
+}
+
+TEST_F(NodeTest, UserObjectIsRetainedAndUserDataIsNot) {
+    engine::WeakRef<engine::Node> object(engine::Node::create());
+    auto* node = engine::Node::create();
+    scene->addChild(node);
+    int data = 3;
+    node->setUserData(&data);
+    node->setUserObject(object.get());
+    runFrames(1);
+    ASSERT_FALSE(object.expired());
+    EXPECT_EQ(node->getUserData(), &data);
+    node->removeFromParent();
+    EXPECT_TRUE(object.expired());
+}
+
+TEST_F(NodeTest, DescriptionIsTheClassNameWithoutTheEngineNamespaceAndTextForLabels) {
+    BattleLayer game;
+    EXPECT_EQ(game.getDescription(), "BattleLayer");
+    EXPECT_EQ(scene->getDescription(), "Scene");
+    auto* label = engine::Label::createWithSystemFont("Hello", "Arial", 20);
+    EXPECT_EQ(label->getDescription(), "Label");
+    EXPECT_EQ(label->getDescriptionText(), "Hello");
+    EXPECT_EQ(scene->getDescriptionText(), "");
+}
+
+TEST_F(NodeTest, SpriteTakesItsSizeFromTheFrameOrPictureAndMissingOnesGiveNull) {
+    auto* frame = engine::SpriteFrame::create("hero_idle.png", "hero.png", engine::Rect(5, 5, 30, 40),
+                                              engine::Size(32, 48));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "hero_idle.png");
+    auto* sprite = engine::Sprite::createWithSpriteFrameName("hero_idle.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(32, 48));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+    EXPECT_EQ(sprite->getSpriteFrameName(), "hero_idle.png");
+
+    const std::string picture = testsupport::dataDir() + "/cover.png";
+    std::ofstream(picture) << R"({"width": 64, "height": 16})";
+    auto* fromFile = engine::Sprite::create(picture);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->getContentSize(), engine::Size(64, 16));
+
+    EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("missing.png"), nullptr);
+    EXPECT_EQ(engine::Sprite::create(testsupport::dataDir() + "/missing.png"), nullptr);
+    EXPECT_EQ(engine::Sprite::create()->getContentSize(), engine::Size::ZERO);
+
+    auto* panel =
+        engine::Scale9Sprite::createWithSpriteFrameName("hero_idle.png", engine::Rect(4, 4, 24, 40));
+    ASSERT_NE(panel, nullptr);
+    panel->setPreferredSize(engine::Size(300, 100));
+    panel->setSpriteFrame(frame);
+    EXPECT_EQ(panel->getContentSize(), engine::Size(300, 100)) << "a set size survives a new frame";
+    EXPECT_EQ(panel->getOriginalSize(), engine::Size(32, 48));
+}
+
+TEST_F(NodeTest, LayerColorLabelAndProgressTimerKeepTheirState) {
+    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
+    EXPECT_EQ(shade->getOpacity(), 150);
+    EXPECT_EQ(shade->getContentSize(), director->getWinSize());
+
+    auto* label = engine::Label::createWithSystemFont("ab\n\xE4\xBD\xA0", "Arial", 20, engine::Size::ZERO,
+                                                      engine::TextHAlignment::CENTER);
+    EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
+    EXPECT_EQ(label->getContentSize(), engine::Size(20, 48))
+        << "two half-width letters or one wide one per line";
+    label->setDimensions(200, 30);
+    EXPECT_EQ(label->getContentSize(), engine::Size(200, 30));
+
+    auto* timer = engine::ProgressTimer::create(engine::Sprite::create());
+    timer->setType(engine::ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0, 0.5f));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setReverseDirection(true);
+    timer->setPercentage(140.f);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 100.f);
+    EXPECT_EQ(timer->getMidpoint(), Vec2(0, 0.5f));
+    EXPECT_EQ(engine::ProgressTimer::create(nullptr), nullptr);
+}
