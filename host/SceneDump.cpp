@@ -1,6 +1,7 @@
 #include "host/SceneDump.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,9 @@ std::string describe(const engine::Node* node) {
     const std::string text = node->getDescriptionText();
     if (!text.empty()) {
         line += " text=" + quoted(text);
+    }
+    if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node)) {
+        line += widget->getWidgetDescription();
     }
     return line;
 }

@@ -94,7 +94,7 @@ void Button::onPressStateChangedToDisabled() {
 std::string Button::getWidgetDescription() const {
     std::string description = Widget::getWidgetDescription();
     if (!getShownFile().empty()) {
-        description += " image=" + getShownFile();
+        description += describeField("image", getShownFile());
     }
     return description;
 }

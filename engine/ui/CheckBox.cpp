@@ -78,12 +78,12 @@ void CheckBox::onTouchReleased() {
 }
 
 std::string CheckBox::getWidgetDescription() const {
-    std::string description = Widget::getWidgetDescription() + " selected=" + (m_bSelected ? "1" : "0");
+    std::string description = Widget::getWidgetDescription() + (m_bSelected ? " selected" : " unselected");
     if (!m_backGround.empty()) {
-        description += " image=" + m_backGround.name;
+        description += describeField("image", m_backGround.name);
     }
     if (!m_frontCross.empty()) {
-        description += " cross=" + m_frontCross.name;
+        description += describeField("cross", m_frontCross.name);
     }
     return description;
 }

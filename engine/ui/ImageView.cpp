@@ -49,7 +49,7 @@ void ImageView::setScale9Enabled(bool enabled) {
 std::string ImageView::getWidgetDescription() const {
     std::string description = Widget::getWidgetDescription();
     if (!m_picture.empty()) {
-        description += " image=" + m_picture.name;
+        description += describeField("image", m_picture.name);
     }
     return description;
 }

@@ -32,7 +32,7 @@ void Layout::setBackGroundImage(const std::string& name, TextureResType type) {
 std::string Layout::getWidgetDescription() const {
     std::string description = Widget::getWidgetDescription();
     if (!m_backGroundImage.empty()) {
-        description += " image=" + m_backGroundImage.name;
+        description += describeField("image", m_backGroundImage.name);
     }
     return description;
 }

@@ -1,7 +1,6 @@
 #include "engine/ui/LoadingBar.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace engine {
 namespace ui {
@@ -52,12 +51,11 @@ void LoadingBar::setScale9Enabled(bool enabled) {
 }
 
 std::string LoadingBar::getWidgetDescription() const {
-    std::ostringstream out;
-    out << Widget::getWidgetDescription() << " percent=" << m_fPercent;
+    std::string description = Widget::getWidgetDescription() + describeField("percent", m_fPercent);
     if (!m_picture.empty()) {
-        out << " image=" << m_picture.name;
+        description += describeField("image", m_picture.name);
     }
-    return out.str();
+    return description;
 }
 
 Widget* LoadingBar::createCloneInstance() const {

@@ -3,7 +3,6 @@
 #include "engine/events/Touch.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace engine {
 namespace ui {
@@ -239,10 +238,8 @@ void ScrollView::removeChildByTag(int tag, bool cleanup) {
 // description and copy
 
 std::string ScrollView::getWidgetDescription() const {
-    std::ostringstream out;
-    out << Layout::getWidgetDescription() << " scrolled=" << getScrolledPercentHorizontal() << ","
-        << getScrolledPercentVertical();
-    return out.str();
+    return Layout::getWidgetDescription() + describeField("scrolledX", getScrolledPercentHorizontal()) +
+           describeField("scrolledY", getScrolledPercentVertical());
 }
 
 Widget* ScrollView::createCloneInstance() const {

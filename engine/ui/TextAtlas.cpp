@@ -64,7 +64,7 @@ void TextAtlas::updateSize() {
 }
 
 std::string TextAtlas::getWidgetDescription() const {
-    return Widget::getWidgetDescription() + " charMap=" + m_strCharMapFile;
+    return Widget::getWidgetDescription() + describeField("charMap", m_strCharMapFile);
 }
 
 Widget* TextAtlas::createCloneInstance() const {

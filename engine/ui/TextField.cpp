@@ -139,8 +139,8 @@ void TextField::onTouchReleased() {
 }
 
 std::string TextField::getWidgetDescription() const {
-    return Widget::getWidgetDescription() + " placeholder=" + m_strPlaceHolder +
-           " attached=" + (isAttachedWithIME() ? "1" : "0");
+    return Widget::getWidgetDescription() + describeField("placeholder", m_strPlaceHolder) +
+           (isAttachedWithIME() ? " attached" : "");
 }
 
 Widget* TextField::createCloneInstance() const {

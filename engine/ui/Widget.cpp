@@ -250,9 +250,37 @@ Widget* Widget::clone() const {
 // description
 
 std::string Widget::getWidgetDescription() const {
+    std::string description;
+    if (m_bTouchEnabled) {
+        description += " touchable";
+    }
+    if (!m_bEnabled) {
+        description += " disabled";
+    }
+    if (!m_bBright) {
+        description += " grey";
+    }
+    return description;
+}
+
+std::string Widget::describeField(const std::string& key, const std::string& value) {
+    std::string item = " " + key + "=\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') {
+            item += '\\';
+            item += c;
+        } else if (c == '\n') {
+            item += "\\n";
+        } else {
+            item += c;
+        }
+    }
+    return item + "\"";
+}
+
+std::string Widget::describeField(const std::string& key, float value) {
     std::ostringstream out;
-    out << "touch=" << (m_bTouchEnabled ? 1 : 0) << " enabled=" << (m_bEnabled ? 1 : 0)
-        << " bright=" << (m_bBright ? 1 : 0);
+    out << " " << key << "=" << value;
     return out.str();
 }
 

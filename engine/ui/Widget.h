@@ -86,7 +86,9 @@ public:
     // (recursively); non-widget children are not copied. Autoreleased.
     Widget* clone() const;
 
-    // description: widget fields for the host's dump, "key=value" pairs separated by spaces
+    // description: the widget's state for the host's dump, each item led by a space:
+    // ` touchable`, ` disabled`, ` grey`, then the kind's fields (` image="ok.png"`, ` percent=35`,
+    // ` selected`...); empty for a plain widget in its default state
     virtual std::string getWidgetDescription() const;
 
     // The first widget of the tree under `root` (root included, depth first) with the name or tag;
@@ -116,6 +118,10 @@ protected:
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
     Widget* getParentWidget() const;
+    // One description item: ` key="value"` (quotes, backslashes and line breaks escaped), or
+    // ` key=number`.
+    static std::string describeField(const std::string& key, const std::string& value);
+    static std::string describeField(const std::string& key, float value);
     void dispatchTouchEvent(TouchEventType type, Touch* touch);
 
 private:
