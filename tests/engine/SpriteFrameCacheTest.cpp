@@ -162,7 +162,10 @@ TEST_F(SpriteFrameCacheTest, FrameAddedByHandReplacesAndIsRemovedByName) {
     cache->addSpriteFrame(own, "a.png");
     EXPECT_EQ(cache->getSpriteFrameByName("a.png"), own);
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("s.plist"));
+    engine::WeakRef<SpriteFrame> removed = own;
+    engine::AutoreleasePool::getInstance().clear();
     cache->removeSpriteFrameByName("a.png");
+    EXPECT_TRUE(removed.expired()) << "the cache held the only count";
     testing::internal::CaptureStderr();
     EXPECT_EQ(cache->getSpriteFrameByName("a.png"), nullptr);
     testing::internal::GetCapturedStderr();
