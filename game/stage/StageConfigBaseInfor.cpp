@@ -3,6 +3,8 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/heroes/Hero.h"
+#include "game/profile/Player.h"
 #include "game/stage/StageConfig.h"
 #include "game/units/Fort.h"
 
@@ -140,9 +142,12 @@ bool StageConfigBaseInfor::heroDeadCondition() {
 }
 
 bool StageConfigBaseInfor::isDefendTimeEnd() {
-    // TODO(stage): the hero's fury-kill flag and the profile's current stage arrive with the profile and
-    // the hero.
-    return false;
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (!scene || (Hero::s_ptrHero && Hero::s_ptrHero->inFuryKill)) {
+        return false;
+    }
+    const int32_t* defendSeconds = perStage(vDefendTime, Player::getInstance()->m_nCurStage);
+    return defendSeconds && scene->battleTime >= static_cast<float>(*defendSeconds + 1);
 }
 
 bool StageConfigBaseInfor::delayTimeCondition(float seconds) {
@@ -166,7 +171,15 @@ void StageConfigBaseInfor::initStageLoseCondition(GameModeType mode) {
 }
 
 std::vector<StageConfigBaseInfor::StageGoal> StageConfigBaseInfor::getStageGoals() {
-    return {};
+    const Player* profile = Player::getInstance();
+    const std::vector<StageConfigBaseInfor*>& chapters = StageConfig::getInstance()->vChapterConfigs;
+    int32_t chapter = profile->m_nCurChapter;
+    if (chapter < 1 || static_cast<size_t>(chapter) > chapters.size()) {
+        return {};
+    }
+    const auto* goals =
+        perStage(chapters[static_cast<size_t>(chapter - 1)]->vStageGoals, profile->m_nCurStage);
+    return goals ? *goals : std::vector<StageGoal>{};
 }
 
 int32_t StageConfigBaseInfor::findStage(const std::vector<int32_t>& stageList, int32_t stage) {

@@ -1,4 +1,5 @@
 #include "game/stage/StageConfig.h"
+#include "game/profile/Player.h"
 #include "game/stage/Chapter1Config.h"
 #include "game/stage/Chapter2Config.h"
 #include "game/stage/Chapter3Config.h"
@@ -39,6 +40,43 @@ TEST(StageConfig, BuildsTheSixChapterRecordsOnceInChapterOrder) {
                                                  Record::NormalMode, Record::NormalMode, Record::DefendMode,
                                                  Record::SoloBossMode}),
               first[0]->vGameModes);
+}
+
+TEST(StageConfig, StageGoalsAreThoseOfTheProfilesCurrentChapterAndStageWhateverTheRecord) {
+    Player* profile = Player::getInstance();
+    const std::vector<Record*>& chapters = StageConfig::getInstance()->vChapterConfigs;
+    Record unrelated;
+    struct Case {
+        int32_t chapter;
+        int32_t stage;
+    };
+    for (const Case& c : {Case{1, 2}, Case{3, 10}, Case{6, 1}}) {
+        SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << " stage " << c.stage);
+        profile->m_nCurChapter = c.chapter;
+        profile->m_nCurStage = c.stage;
+        const auto& stored =
+            chapters[static_cast<size_t>(c.chapter - 1)]->vStageGoals[static_cast<size_t>(c.stage - 1)];
+        std::vector<Record::StageGoal> goals = unrelated.getStageGoals();
+        ASSERT_EQ(stored.size(), goals.size());
+        ASSERT_FALSE(goals.empty());
+        for (size_t i = 0; i < goals.size(); ++i) {
+            EXPECT_EQ(stored[i].goalType, goals[i].goalType);
+            EXPECT_EQ(stored[i].targetType, goals[i].targetType);
+            EXPECT_EQ(stored[i].targetCount, goals[i].targetCount);
+            EXPECT_EQ(stored[i].text, goals[i].text) << "copies share the record's texts";
+        }
+        goals[0].progress = 7;
+        EXPECT_EQ(0, stored[0].progress) << "a copy, not the record's goal";
+    }
+}
+
+TEST(StageConfig, StageGoalsOfAChapterOrStageOutOfRangeAreEmpty) {
+    Player* profile = Player::getInstance();
+    for (auto [chapter, stage] : {std::pair{0, 1}, std::pair{7, 1}, std::pair{1, 0}, std::pair{1, 11}}) {
+        profile->m_nCurChapter = chapter;
+        profile->m_nCurStage = stage;
+        EXPECT_TRUE(Record().getStageGoals().empty()) << chapter << "-" << stage;
+    }
 }
 
 } // namespace

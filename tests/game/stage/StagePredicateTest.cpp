@@ -1,6 +1,8 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/heroes/Hero.h"
+#include "game/profile/Player.h"
 #include "game/stage/StageConfigBaseInfor.h"
 #include "game/units/Fort.h"
 #include "game/units/Soldier.h"
@@ -274,6 +276,43 @@ TEST_F(StagePredicates, BoundPredicatesReadTheBattleWhenCalledAndSurviveCopying)
     EXPECT_FALSE(copies[2]());
     spawner().bossDead = true;
     EXPECT_TRUE(copies[2]());
+}
+
+class DefendTime : public StagePredicates {
+protected:
+    void SetUp() override {
+        StagePredicates::SetUp();
+        record.vDefendTime = {0, 0, 0, 90};
+        Player::getInstance()->m_nCurStage = 4;
+        Hero::s_ptrHero = &player;
+    }
+    void TearDown() override {
+        Hero::s_ptrHero = nullptr;
+        StagePredicates::TearDown();
+    }
+
+    Hero player;
+};
+
+TEST_F(DefendTime, IsOverOneSecondAfterTheStagesDefendSeconds) {
+    scene.battleTime = 90.9f;
+    EXPECT_FALSE(record.isDefendTimeEnd());
+    scene.battleTime = 91.0f;
+    EXPECT_TRUE(record.isDefendTimeEnd());
+}
+
+TEST_F(DefendTime, IsNeverOverDuringAFuryKill) {
+    scene.battleTime = 500.0f;
+    player.inFuryKill = true;
+    EXPECT_FALSE(record.isDefendTimeEnd());
+    player.inFuryKill = false;
+    EXPECT_TRUE(record.isDefendTimeEnd());
+}
+
+TEST_F(DefendTime, StageBeyondAShortListIsNeverOver) {
+    scene.battleTime = 500.0f;
+    Player::getInstance()->m_nCurStage = 5;
+    EXPECT_FALSE(record.isDefendTimeEnd());
 }
 
 } // namespace
