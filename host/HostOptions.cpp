@@ -65,6 +65,21 @@ std::string setScript(HostOptions& options, const std::string* value) {
     return {};
 }
 
+std::string setCloud(HostOptions& options, const std::string* value) {
+    const bool http = value->rfind("http://", 0) == 0 && value->size() > 7;
+    const bool https = value->rfind("https://", 0) == 0 && value->size() > 8;
+    if (!http && !https) {
+        return "wants an http:// or https:// URL, e.g. http://127.0.0.1:8080";
+    }
+    options.cloudUrl = *value;
+    return {};
+}
+
+std::string setNoJava(HostOptions& options, const std::string*) {
+    options.noJava = true;
+    return {};
+}
+
 std::string setHelp(HostOptions& options, const std::string*) {
     options.help = true;
     return {};
@@ -80,6 +95,9 @@ const std::vector<HostOption> OPTIONS = {
      setFrames},
     {"--seconds", "S", "run S seconds of frames before the script", setSeconds},
     {"--script", "FILE", "run the script's lines, then stop", setScript},
+    {"--cloud", "URL", "send the cloud requests to this origin (default: none, they fail at once)", setCloud},
+    {"--no-java", nullptr, "run without a Java VM (default: a recording one that prints each call)",
+     setNoJava},
     {"--help", nullptr, "print this text", setHelp},
 };
 

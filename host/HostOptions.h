@@ -17,6 +17,8 @@ struct HostOptions {
     std::optional<int> frames; // frames to run before the script
     std::optional<double> seconds;
     std::string scriptPath;
+    std::string cloudUrl; // the HTTP client's origin; empty: none
+    bool noJava = false;  // run without a Java VM
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "host/HostServices.h"
 #include "host/Script.h"
 #include "host/ScriptCommands.h"
 #include "host/ScriptRunner.h"
@@ -90,6 +91,7 @@ bool applyOptions(const HostOptions& options, const DataFolder& dataFolder, std:
     }
     engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
     engine::FileUtils::getInstance()->setWritablePath(dataFolder.path());
+    connectServices(options, dataFolder.path());
     engine::KeyValueStore::setDirectory(dataFolder.path());
     if (options.screenWidth) {
         engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
@@ -102,7 +104,7 @@ bool applyOptions(const HostOptions& options, const DataFolder& dataFolder, std:
 // the host runs an empty one and says so. False when the game's launch failed.
 bool launchGame(ScriptRunner& runner) {
     engine::Director* director = engine::Director::getInstance();
-    const bool launched = engine::StartUp::launch(nullptr, nullptr, nullptr);
+    const bool launched = engine::StartUp::launch(hostJavaVM(), hostJavaEnv(), nullptr);
     if (!launched && engine::Application::getInstance() != nullptr) {
         complain("the game's launch failed");
         return false;

@@ -1,5 +1,7 @@
 #include "engine/jni/JniHelper.h"
 
+#include "engine/app/StartUp.h"
+
 #include <atomic>
 
 namespace engine {
@@ -9,7 +11,8 @@ std::atomic<JavaVM*> g_pJavaVM{nullptr};
 }
 
 JavaVM* JniHelper::getJavaVM() {
-    return g_pJavaVM.load();
+    JavaVM* installed = g_pJavaVM.load();
+    return installed != nullptr ? installed : static_cast<JavaVM*>(StartUp::getJavaVM());
 }
 
 void JniHelper::setJavaVM(JavaVM* vm) {

@@ -9,9 +9,11 @@ namespace engine {
 // real JDK VM). Without a VM every Java bridge call does nothing.
 class JniHelper {
 public:
-    // The VM, or null when there is none. Any thread.
+    // The VM installed with `setJavaVM`, else the one the start-up entry was given (StartUp::launch), or
+    // null when there is none. Any thread.
     static JavaVM* getJavaVM();
-    // Installs `vm` (null removes it). The caller keeps the VM alive while it is installed. Any thread.
+    // Installs `vm`, which then takes the place of the start-up entry's (null removes it). The caller keeps
+    // the VM alive while it is installed. Any thread.
     static void setJavaVM(JavaVM* vm);
 };
 

@@ -1,0 +1,42 @@
+#include "host/HostServices.h"
+
+#include "engine/jni/StandInJavaVM.h"
+#include "engine/network/HttpClient.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/Timeline.h"
+
+namespace host {
+
+namespace {
+
+// Never destroyed: the game may reach the bridge until the very end of the process.
+engine::StandInJavaVM* g_pStandInJavaVM = nullptr;
+
+} // namespace
+
+void connectServices(const HostOptions& options, const std::string& dataDir) {
+    engine::KeyValueStore::setDirectory(dataDir);
+
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    client->setOrigin(options.cloudUrl);
+    client->setObserver([](const engine::HttpRequest& request, bool, int32_t status) {
+        Timeline::event("http", std::string(request.getMethodName()) + " " + request.getUrl() + " " +
+                                    std::to_string(status));
+    });
+
+    if (!options.noJava) {
+        g_pStandInJavaVM = new engine::StandInJavaVM();
+        g_pStandInJavaVM->setCallObserver(
+            [](const engine::StandInJavaVM::Call& call) { Timeline::event("java", call.describe()); });
+    }
+}
+
+void* hostJavaVM() {
+    return g_pStandInJavaVM ? g_pStandInJavaVM->getJavaVM() : nullptr;
+}
+
+void* hostJavaEnv() {
+    return g_pStandInJavaVM ? g_pStandInJavaVM->getEnv() : nullptr;
+}
+
+} // namespace host
