@@ -81,13 +81,9 @@ private:
 };
 
 // Everything the command line sets up before the game starts.
-bool applyOptions(const HostOptions& options, const DataFolder& dataFolder, std::string& error) {
+void applyOptions(const HostOptions& options, const DataFolder& dataFolder) {
     if (options.seed) {
         engine::RandomDevice::setFixedValue(*options.seed);
-    }
-    if (!std::filesystem::is_directory(options.assetsDir)) {
-        error = "option '--assets " + options.assetsDir + "': no such folder";
-        return false;
     }
     engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
     engine::FileUtils::getInstance()->setWritablePath(dataFolder.path());
@@ -97,7 +93,6 @@ bool applyOptions(const HostOptions& options, const DataFolder& dataFolder, std:
         engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
             VIEW_NAME, engine::Rect(0, 0, float(*options.screenWidth), float(*options.screenHeight))));
     }
-    return true;
 }
 
 // Starts the game as the phone's native start-up does. Until the game runs a scene of its own at launch,
@@ -137,13 +132,18 @@ int runHost(const std::vector<std::string>& arguments) {
         std::fputs(usage().c_str(), stdout);
         return EXIT_OK;
     }
+    if (!std::filesystem::is_directory(options.assetsDir)) {
+        complain("option '--assets " + options.assetsDir + "': no such folder");
+        return EXIT_BAD_ARGUMENTS;
+    }
     std::vector<ScriptLine> script;
     DataFolder dataFolder;
     if ((!options.scriptPath.empty() && !readScript(options.scriptPath, script, error)) ||
-        !dataFolder.prepare(options.dataDir, error) || !applyOptions(options, dataFolder, error)) {
+        !dataFolder.prepare(options.dataDir, error)) {
         complain(error);
         return EXIT_BAD_ARGUMENTS;
     }
+    applyOptions(options, dataFolder);
 
     ScriptRunner runner;
     if (!launchGame(runner)) {
