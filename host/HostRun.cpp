@@ -7,7 +7,6 @@
 #include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
 #include "host/HostServices.h"
 #include "host/Script.h"
 #include "host/ScriptCommands.h"
@@ -88,7 +87,6 @@ void applyOptions(const HostOptions& options, const DataFolder& dataFolder) {
     engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
     engine::FileUtils::getInstance()->setWritablePath(dataFolder.path());
     connectServices(options, dataFolder.path());
-    engine::KeyValueStore::setDirectory(dataFolder.path());
     if (options.screenWidth) {
         engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
             VIEW_NAME, engine::Rect(0, 0, float(*options.screenWidth), float(*options.screenHeight))));
