@@ -25,6 +25,9 @@ protected:
     void TearDown() override { BattleScene::s_ptrBattleScene = nullptr; }
 
     void startBattle() {
+        record.vDefendTime = {90};
+        Player::getInstance()->m_nCurStage = 1;
+        scene.battleTime = 0;
         hero.state = UnitInterface::UnitStateIdle;
         heroFort.hp = 3330;
         enemyFort.hp = 2772;
@@ -88,6 +91,8 @@ const Scenario SCENARIOS[] = {
      [](BattleField&, BattleScene&, EnemyCreateManager& m) { m.waveIndex = 2; }},
     {"all enemies dead", &Record::allEnemyDeadCondition,
      [](BattleField& f, BattleScene&, EnemyCreateManager&) { f.enemyUnits.clear(); }},
+    {"defend time over", &Record::isDefendTimeEnd,
+     [](BattleField&, BattleScene& s, EnemyCreateManager&) { s.battleTime = 91; }},
     {"hero dead", &Record::heroDeadCondition,
      [](BattleField& f, BattleScene&, EnemyCreateManager&) { f.hero->state = UnitInterface::UnitStateDead; }},
 };
@@ -226,8 +231,7 @@ TEST_F(StagePredicates, DefaultListsOfEachModeHoldItsPredicatesInOrder) {
                 names += names.empty() ? scenario.name : std::string(" + ") + scenario.name;
             }
         }
-        // the defend-time predicate holds in none of the scenarios
-        return names.empty() ? std::string("defend time over") : names;
+        return names;
     };
     for (const ModeLists& lists : MODE_LISTS) {
         SCOPED_TRACE(testing::Message() << "mode " << lists.mode);
