@@ -16,6 +16,8 @@ engine::StandInJavaVM* g_pStandInJavaVM = nullptr;
 
 void connectServices(const HostOptions& options, const std::string& dataDir) {
     engine::KeyValueStore::setDirectory(dataDir);
+    engine::KeyValueStore::setFlushObserver(
+        [](size_t bytes) { Timeline::event("save", std::to_string(bytes)); });
 
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setOrigin(options.cloudUrl);

@@ -7,9 +7,9 @@
 namespace host {
 
 // Connects the engine's services to the command line and the timeline: the key-value store in the data
-// folder; the HTTP client's origin (--cloud) and an "http METHOD URL STATUS" line for each completed
-// request; the recording Java VM (unless --no-java) and a "java METHOD ARGS" line for each static call.
-// Main thread, before the launch.
+// folder and a "save BYTES" line for each flush (the size of its file); the HTTP client's origin (--cloud)
+// and an "http METHOD URL STATUS" line for each completed request; the recording Java VM (unless --no-java)
+// and a "java METHOD ARGS" line for each static call. Main thread, before the launch.
 void connectServices(const HostOptions& options, const std::string& dataDir);
 
 // What the start-up entry is given as the process's Java VM and the main thread's environment: the

@@ -18,6 +18,7 @@ namespace {
 std::string g_strDirectory;
 std::unique_ptr<KeyValueStore> g_ptrInstance;
 std::function<void()> g_beforeRenameHook;
+std::function<void(size_t)> g_flushObserver;
 
 bool writeAll(int fd, const std::string& bytes) {
     size_t written = 0;
@@ -95,6 +96,10 @@ void KeyValueStore::setDirectory(const std::string& directory) {
 
 const std::string& KeyValueStore::getDirectory() {
     return g_strDirectory;
+}
+
+void KeyValueStore::setFlushObserver(std::function<void(size_t bytes)> observer) {
+    g_flushObserver = std::move(observer);
 }
 
 void KeyValueStore::setBeforeRenameHook(std::function<void()> hook) {
@@ -219,6 +224,9 @@ bool KeyValueStore::flush() {
     // Without this the rename itself may be lost on power failure, bringing the old file back.
     if (!syncDirectory(m_strDirectory)) {
         log("KeyValueStore: cannot sync the folder %s (%s)", m_strDirectory.c_str(), std::strerror(errno));
+    }
+    if (g_flushObserver) {
+        g_flushObserver(text.size());
     }
     return true;
 }

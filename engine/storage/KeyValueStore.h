@@ -43,6 +43,10 @@ public:
     // The file's path; empty for a memory-only store.
     const std::string& getFilePath() const { return m_strFilePath; }
 
+    // Called after each flush that replaced the file, with the file's size in bytes (the host's
+    // timeline prints "save BYTES"). Process-wide; null removes it.
+    static void setFlushObserver(std::function<void(size_t bytes)> observer);
+
     // Called during each flush after the temporary file is written and synced, before it replaces
     // the store: tests stop or kill the writer here to show that a crash leaves the old file whole.
     static void setBeforeRenameHook(std::function<void()> hook);

@@ -205,3 +205,18 @@ TEST(KeyValueStore, ProcessWideStoreDefaultsToTheWritablePath) {
     EXPECT_TRUE(store->flush());
     EXPECT_TRUE(fs::exists(storePath()));
 }
+
+TEST(KeyValueStore, FlushObserverHearsTheSizeOfEachFileWritten) {
+    std::vector<size_t> sizes;
+    KeyValueStore::setFlushObserver([&sizes](size_t bytes) { sizes.push_back(bytes); });
+    KeyValueStore store(testsupport::dataDir());
+    store.setStringForKey("_0", "text");
+    ASSERT_TRUE(store.flush());
+    KeyValueStore unwritable(testsupport::dataDir() + "/missing");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(unwritable.flush());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(sizes.size(), 1u) << "a failed flush saved nothing";
+    EXPECT_EQ(sizes[0], fs::file_size(storePath()));
+    KeyValueStore::setFlushObserver(nullptr);
+}
