@@ -221,7 +221,10 @@ std::string Equipment::getSpriteResName() const {
 }
 
 void Equipment::sortInventory() {
-    auto& inventory = Player::getInstance()->m_vInventory;
+    sortInventory(Player::getInstance()->m_vInventory);
+}
+
+void Equipment::sortInventory(std::vector<std::vector<Equipment>>& inventory) {
     auto firstSerial = [](const std::vector<Equipment>& column) {
         return column.empty() ? INT32_MAX : static_cast<int32_t>(column.front().m_eSerial);
     };

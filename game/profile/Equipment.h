@@ -78,6 +78,8 @@ public:
     // Orders the profile's bag columns (more items first, then the smaller first serial) and renumbers
     // every item's column and row (the row is the part). Does not save.
     static void sortInventory();
+    // The same on any bag.
+    static void sortInventory(std::vector<std::vector<Equipment>>& inventory);
 
     // save format
     engine::JSONNode Serialize() const;

@@ -155,7 +155,7 @@ void Player::initPlayerFirstTime() {
         column.emplace_back(Equipment::RazorSaint, static_cast<Equipment::Type>(part), false, 0, 1, 0, 0);
     }
     m_vInventory.push_back(column);
-    Equipment::sortInventory();
+    Equipment::sortInventory(m_vInventory);
     for (int32_t round = 0; round < 5; ++round) {
         for (Supply::Type type : {Supply::HealBottle, Supply::Coal, Supply::Drug}) {
             m_vSupplies.emplace_back(type);

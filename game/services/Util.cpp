@@ -103,9 +103,17 @@ std::wstring TtoWS(int value) {
 }
 
 std::string TAG(const char* name) {
+    // Every save writes about a thousand keys: their texts are made once.
+    static const std::vector<std::string> keyTexts = [] {
+        std::vector<std::string> texts;
+        for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
+            texts.push_back("_" + std::to_string(position));
+        }
+        return texts;
+    }();
     for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
         if (Player::JSON_TAG[position] == name) {
-            return "_" + std::to_string(position);
+            return keyTexts[position];
         }
     }
     return "_-1";
