@@ -9,6 +9,7 @@
 #include "game/profile/Supply.h"
 #include "game/profile/TalentPoint.h"
 #include "game/services/Networker.h"
+#include "game/services/ThreadSafeFlag.h"
 
 #include <array>
 #include <cstdint>
@@ -153,6 +154,10 @@ public:
     // Preloads the battle sounds of the profile's skills and assisting heroes and the hero's own.
     void loadSound();
 
+    // analytics
+    // Sends the tutorial event "GuideStep" + (step + 1) to the Java activity; changes nothing here.
+    void logGuidStep(int step);
+
     // members, in save-table order of meaning (see the design tables)
     bool m_bSoundEffect = true;
     bool m_bMusicEffect = true;
@@ -188,7 +193,7 @@ public:
     int32_t m_nWeChatTime = 0; // server time (s) of the last share reward, 0 never
     std::string m_strCodeType;
     bool m_bCloudOnOff = false;
-    bool m_bLowDeviceMemory = false;
+    ThreadSafeFlag m_bLowDeviceMemory; // set from the Java activity's thread, never cleared; not saved
     std::string m_strBroadcast;
     int32_t m_nWebCastVersion = 0;
     int32_t m_nPendingCastVersion = 0;

@@ -1,0 +1,3 @@
+#include "game/menu/CoverScene.h"
+
+std::atomic<bool> CoverScene::s_bMusinOn{false};
