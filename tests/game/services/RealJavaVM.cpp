@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr const char* ACTIVITY = "com/pemberlock/qorv/tuvel/AppActivity";
 
 using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
+
+std::atomic<bool> s_bJavaVMStarted{false};
 using GetCreatedJavaVMs = jint (*)(JavaVM**, jsize, jsize*);
 
 JavaVM* createVM(std::string& whyNot) {
@@ -56,6 +59,7 @@ JavaVM* createVM(std::string& whyNot) {
         whyNot = "JNI_CreateJavaVM of " + library + " failed with " + std::to_string(status);
         return nullptr;
     }
+    s_bJavaVMStarted = true;
     return vm;
 }
 
@@ -114,3 +118,10 @@ void callActivity(JNIEnv* env, const char* method, const char* argument) {
 }
 
 } // namespace testsupport
+
+// The leak sanitizer's exit check stops every thread of the process, and the JVM's threads do not survive
+// that (their guard pages fault the tracer). A process that started the VM skips the exit check; the
+// address checks stay on.
+extern "C" int __lsan_is_turned_off() {
+    return testsupport::s_bJavaVMStarted ? 1 : 0;
+}
