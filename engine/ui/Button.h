@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Widget.h"
 
@@ -36,8 +37,15 @@ public:
     const std::string& getShownFile() const;
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return m_bScale9; }
-    void setCapInsets(const Rect& capInsets) { m_capInsets = capInsets; }
+    void setCapInsets(const Rect& capInsets);
     const Rect& getCapInsets() const { return m_capInsets; }
+    // The nine-slice sprites that show the normal, pressed and disabled pictures: each is made on first
+    // use and is from then on a child of the button (z-order -2, centred) that follows its picture,
+    // its state (only the picture shown is visible) and the pressed zoom. Owned by the button.
+    Scale9Sprite* getRendererNormal() { return renderer(Shown::NORMAL); }
+    Scale9Sprite* getRendererClicked() { return renderer(Shown::PRESSED); }
+    Scale9Sprite* getRendererDisabled() { return renderer(Shown::DISABLED); }
+    void setContentSize(const Size& size) override;
 
     // pressed zoom
     void setPressedActionEnabled(bool enabled);
@@ -70,12 +78,18 @@ protected:
     void copySpecialProperties(const Widget* model) override;
 
 private:
-    enum class Shown { NORMAL, PRESSED, DISABLED };
+    enum class Shown { NORMAL = 0, PRESSED = 1, DISABLED = 2 };
+
+    Shown shownPicture() const;
+    const Picture& picture(Shown which) const;
+    Scale9Sprite* renderer(Shown which);
+    void updateRenderers();
 
     Picture m_normal;
     Picture m_pressed;
     Picture m_disabled;
     Shown m_shown = Shown::NORMAL;
+    Scale9Sprite* m_pRenderers[3] = {nullptr, nullptr, nullptr}; // children once made
     bool m_bScale9 = false;
     Rect m_capInsets;
     bool m_bPressedActionEnabled = false;

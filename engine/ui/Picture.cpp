@@ -2,6 +2,7 @@
 
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 namespace ui {
@@ -10,21 +11,31 @@ bool Picture::load(const std::string& pictureName, TextureResType resType) {
     name = pictureName;
     type = resType;
     size = Size::ZERO;
+    frame.reset();
+    texture.reset();
     if (name.empty()) {
         return false;
     }
     if (type == TextureResType::PLIST) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+        frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (frame) {
             size = frame->getOriginalSize();
-            return true;
         }
-        return false;
+        return static_cast<bool>(frame);
     }
-    if (Texture2D* texture = TextureCache::getInstance()->addImage(name)) {
+    texture = TextureCache::getInstance()->addImage(name);
+    if (texture) {
         size = texture->getContentSize();
-        return true;
     }
-    return false;
+    return static_cast<bool>(texture);
+}
+
+void Picture::applyTo(Sprite* sprite) const {
+    if (frame) {
+        sprite->setSpriteFrame(frame.get());
+    } else if (texture) {
+        sprite->setTexture(texture.get());
+    }
 }
 
 } // namespace ui

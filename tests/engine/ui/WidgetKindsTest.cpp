@@ -1,3 +1,5 @@
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -231,4 +233,41 @@ TEST_F(WidgetKinds, CloneCopiesPropertiesListenersAndWidgetChildren) {
     scene->addChild(copy);
     tap(520, 20);
     EXPECT_EQ(events, (Events{"ok:0", "ok:2"})) << "the copy's button touches with the model's listener";
+}
+
+TEST_F(WidgetKinds, ButtonRenderersShowItsPicturesAndFollowItsState) {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const char* name : {"up.png", "down.png"}) {
+        cache->addSpriteFrame(
+            engine::SpriteFrame::create(name, "sheet.png", engine::Rect(0, 0, 80, 40), {80, 40}), name);
+    }
+    Button* button = Button::create("up.png", "down.png", "", TextureResType::PLIST);
+    button->setPressedActionEnabled(true);
+    button->setPosition({100, 100});
+    scene->addChild(button);
+    EXPECT_EQ(button->getContentSize(), engine::Size(80, 40)) << "the normal frame's size";
+    EXPECT_EQ(button->getChildrenCount(), 0u) << "no renderer until one is asked for";
+
+    engine::Scale9Sprite* normal = button->getRendererNormal();
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(button->getRendererNormal(), normal);
+    EXPECT_EQ(normal->getParent(), button);
+    ASSERT_NE(normal->getSpriteFrame(), nullptr);
+    EXPECT_EQ(normal->getSpriteFrame()->getName(), "up.png");
+    EXPECT_EQ(normal->getPosition(), engine::Vec2(40, 20));
+    engine::Scale9Sprite* pressed = button->getRendererClicked();
+    EXPECT_FALSE(pressed->isVisible());
+
+    touchDown(100, 100);
+    EXPECT_TRUE(pressed->isVisible());
+    EXPECT_FALSE(normal->isVisible());
+    EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+    touchUp(100, 100);
+    EXPECT_TRUE(normal->isVisible());
+    EXPECT_FLOAT_EQ(normal->getScale(), 1.f);
+
+    button->setEnabled(false);
+    EXPECT_TRUE(normal->isVisible()) << "without a disabled picture the normal one shows";
+    button->loadTextureNormal("down.png", TextureResType::PLIST);
+    EXPECT_EQ(normal->getSpriteFrame()->getName(), "down.png");
 }
