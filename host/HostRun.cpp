@@ -7,6 +7,7 @@
 #include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "game/profile/Player.h"
 #include "host/HostServices.h"
 #include "host/Script.h"
 #include "host/ScriptCommands.h"
@@ -104,6 +105,10 @@ bool launchGame(ScriptRunner& runner) {
     }
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(engine::GLView::create(VIEW_NAME));
+    }
+    // The application delegate's launch loads the profile; until the game wires one, the host does.
+    if (engine::Application::getInstance() == nullptr) {
+        Player::getInstance()->Deserialize();
     }
     // The first scene shows from the next frame on; this start-up frame is not counted as a run frame.
     director->mainLoop(director->getAnimationInterval());

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/profile/Player.h"
 #include "host/SceneDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Timeline.h"
@@ -122,6 +123,14 @@ void runExpectText(ScriptRunner& runner, const ScriptLine& line) {
     runner.expect(line, text == line.values[1].text, "the text is \"" + text + "\"");
 }
 
+// The stored profile text, then whether its digest matches.
+void runProfile(ScriptRunner&, const ScriptLine&) {
+    std::string text;
+    const bool matches = Player::readStoredProfile(text);
+    Timeline::event("profile", text.empty() ? "(none)" : text);
+    Timeline::event("profile", matches ? "digest ok" : "digest mismatch");
+}
+
 const std::vector<ScriptCommand> COMMANDS = {
     {"wait", {Arg::SECONDS}, "wait S", nullptr, runWait},
     {"frames", {Arg::COUNT}, "frames N", nullptr, runFrames},
@@ -138,6 +147,7 @@ const std::vector<ScriptCommand> COMMANDS = {
     {"expect-scene", {Arg::WORD}, "expect-scene CLASS", nullptr, runExpectScene},
     {"expect-node", {Arg::WORD}, "expect-node NAME", nullptr, runExpectNode},
     {"expect-text", {Arg::WORD, Arg::TEXT}, "expect-text NAME TEXT", nullptr, runExpectText},
+    {"profile", {}, "profile", nullptr, runProfile},
 };
 
 } // namespace

@@ -151,6 +151,8 @@ public:
     void DeserializeTalentPoint(const engine::JSONNode& document);
     void DeserializeMission(const engine::JSONNode& document);
     void DeserializeAchievement(const engine::JSONNode& document);
+    // The stored profile text ("_0", empty when none) and whether the stored digest ("_1") matches it.
+    static bool readStoredProfile(std::string& text);
     // Preloads the battle sounds of the profile's skills and assisting heroes and the hero's own.
     void loadSound();
 

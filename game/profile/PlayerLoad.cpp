@@ -122,6 +122,12 @@ void Player::Deserialize() {
     }
 }
 
+bool Player::readStoredProfile(std::string& text) {
+    const engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    text = store->getStringForKey(Util::TAG(KEY_Player), "");
+    return !text.empty() && EncodeMD5String(text) == store->getStringForKey(Util::TAG(KEY_PlayerMD5), "");
+}
+
 void Player::DeserializeMentor(const engine::JSONNode& document) {
     readSection(
         document, KEY_Mentor, m_vMentorInfos, [](Mentor::BasicInfo& info, const engine::JSONNode& child) {
