@@ -18,7 +18,11 @@ bool contains(const std::string& text, const std::string& part) {
 TEST(HostCommandLine, DefaultRunRunsOneSecondOfAnEmptySceneAndSaysSo) {
     const testsupport::HostRun run = runHost({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.lines(),
+    const std::vector<std::string> lines = run.lines();
+    ASSERT_FALSE(lines.empty());
+    // A first launch saves the first-start profile.
+    EXPECT_EQ(lines[0].rfind("save ", 0), 0u) << lines[0];
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
               (std::vector<std::string>{"note the game ran no scene at launch: running an empty scene",
                                         "scene Scene", "end 60 frames"}));
 }
