@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,12 @@ namespace engine {
 
 // A member function that takes the elapsed seconds, scheduled on a Ref (a node or any engine object).
 using SEL_SCHEDULE = void (Ref::*)(float);
+
+// The SEL_SCHEDULE of a member function of a Ref class: scheduleSelector(&Networker::poll).
+template <typename T> SEL_SCHEDULE scheduleSelector(void (T::*selector)(float)) {
+    static_assert(std::is_base_of<Ref, T>::value, "schedule a member function of a Ref class");
+    return static_cast<SEL_SCHEDULE>(selector);
+}
 
 // Repeat count of a callback that runs until it is unscheduled.
 constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
