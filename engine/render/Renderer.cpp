@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -9,6 +10,31 @@ const char* const Renderer::EVENT_RENDERER_RECREATED = "event_renderer_recreated
 
 void Renderer::raiseRendererRecreated() {
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
+}
+
+void Renderer::render(Node* root) {
+    if (!root) {
+        return;
+    }
+    Node* parent = root->getParent();
+    visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY);
+}
+
+void Renderer::visit(Node* node, const AffineTransform& parentTransform) {
+    if (!node->isVisible()) {
+        return;
+    }
+    const AffineTransform transform = parentTransform.concat(node->getNodeToParentTransform());
+    // The children are kept sorted by z-order: those below zero are drawn behind their parent.
+    const std::vector<Node*> children = node->getChildren();
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
+        visit(*child, transform);
+    }
+    node->draw(this, transform, FLAGS_TRANSFORM_DIRTY);
+    for (; child != children.end(); ++child) {
+        visit(*child, transform);
+    }
 }
 
 void Renderer::addCommand(QuadCommand* command) {

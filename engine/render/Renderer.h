@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Node;
+
 // One submitted quad command as the renderer saw it at submission.
 struct RecordedDraw {
     const QuadCommand* command = nullptr; // identity of the submitting command; do not dereference later
@@ -37,6 +39,11 @@ public:
     // Node flag bit: the node's transform changed since its last draw.
     static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1u;
 
+    // Draws a tree as a frame would: each visible node in drawing order (its children of negative
+    // z-order, the node, its other children) gets `Node::draw` with its node-to-world transform and
+    // FLAGS_TRANSFORM_DIRTY. A hidden node is skipped with its children.
+    void render(Node* root);
+
     void addCommand(QuadCommand* command);
     const std::vector<RecordedDraw>& getRecordedDraws() const { return m_vDraws; }
     void clear() { m_vDraws.clear(); }
@@ -48,6 +55,8 @@ public:
     void setVisibleRect(const Rect& rect);
 
 private:
+    void visit(Node* node, const AffineTransform& parentTransform);
+
     std::vector<RecordedDraw> m_vDraws;
     bool m_bVisibleRectSet = false;
     Rect m_visibleRect;

@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -64,6 +65,21 @@ Node::~Node() {
     if (m_pUserObject) {
         m_pUserObject->release();
     }
+    if (m_pGLProgramState) {
+        m_pGLProgramState->release();
+    }
+}
+
+void Node::draw(Renderer*, const AffineTransform&, uint32_t) {}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state) {
+        state->retain();
+    }
+    if (m_pGLProgramState) {
+        m_pGLProgramState->release();
+    }
+    m_pGLProgramState = state;
 }
 
 std::string Node::getDescription() const {

@@ -16,6 +16,8 @@ namespace engine {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class GLProgramState;
+class Renderer;
 class Scene;
 class Touch;
 
@@ -163,6 +165,15 @@ public:
     bool isCascadeColorEnabled() const { return m_bCascadeColor; }
     void setCascadeColorEnabled(bool enabled) { m_bCascadeColor = enabled; }
 
+    // drawing: only when a test or the host renders a frame (Renderer::render), never in the frame loop
+    // Submits this node's draw commands (not its children's); `transform` maps node space to the world,
+    // `flags` carries Renderer::FLAGS_TRANSFORM_DIRTY when the transform may have changed. The base
+    // draws nothing.
+    virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
+    // The program state the node draws with (retained); null until set.
+    GLProgramState* getGLProgramState() const { return m_pGLProgramState; }
+    virtual void setGLProgramState(GLProgramState* state);
+
     // life cycle: onEnter on joining the running scene (parents before children), then
     // onEnterTransitionDidFinish; onExitTransitionDidStart then onExit on leaving it. Overrides call
     // the base first.
@@ -271,6 +282,7 @@ private:
     Color3B m_colColor = Color3B::WHITE;
     bool m_bCascadeOpacity = false;
     bool m_bCascadeColor = false;
+    GLProgramState* m_pGLProgramState = nullptr; // retained
 
     // life
     bool m_bRunning = false;

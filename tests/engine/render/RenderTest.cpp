@@ -2,6 +2,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "support/TestEnvironment.h"
@@ -150,4 +151,80 @@ TEST_F(RenderTest, RendererRecreatedEventReachesItsListeners) {
     Renderer::raiseRendererRecreated();
     EXPECT_EQ(heard, 2);
     EXPECT_STREQ(Renderer::EVENT_RENDERER_RECREATED, "event_renderer_recreated");
+}
+
+namespace {
+
+// A node that submits one quad per draw and writes its name in the log it was given.
+class DrawProbe : public Node {
+public:
+    static DrawProbe* create(const std::string& name, int z, std::vector<std::string>* log) {
+        auto* probe = new DrawProbe();
+        probe->init();
+        probe->setName(name);
+        probe->setLocalZOrder(z);
+        probe->m_pLog = log;
+        probe->autorelease();
+        return probe;
+    }
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override {
+        m_command.init(getGlobalZOrder(), nullptr, getGLProgramState(), BlendFunc::ALPHA_PREMULTIPLIED,
+                       &m_quad, 1, transform, flags);
+        renderer->addCommand(&m_command);
+        m_pLog->push_back(getName());
+    }
+
+private:
+    QuadCommand m_command;
+    V3F_C4B_T2F_Quad m_quad;
+    std::vector<std::string>* m_pLog = nullptr;
+};
+
+} // namespace
+
+TEST_F(RenderTest, RenderingATreeDrawsVisibleNodesInDrawingOrderWithWorldTransforms) {
+    std::vector<std::string> drawn;
+    DrawProbe* parent = DrawProbe::create("parent", 0, &drawn);
+    DrawProbe* behind = DrawProbe::create("behind", -1, &drawn);
+    DrawProbe* front = DrawProbe::create("front", 2, &drawn);
+    DrawProbe* middle = DrawProbe::create("middle", 1, &drawn);
+    DrawProbe* hidden = DrawProbe::create("hidden", 3, &drawn);
+    DrawProbe* underHidden = DrawProbe::create("underHidden", 0, &drawn);
+    parent->setPosition({100, 50});
+    front->setPosition({10, 0});
+    hidden->setVisible(false);
+    hidden->addChild(underHidden);
+    parent->addChild(front);
+    parent->addChild(behind);
+    parent->addChild(middle);
+    parent->addChild(hidden);
+    scene->addChild(parent);
+    front->setGLProgramState(GLProgramState::create(spriteProgram()));
+
+    Renderer renderer;
+    renderer.render(scene);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"behind", "parent", "middle", "front"}));
+    ASSERT_EQ(renderer.getRecordedDraws().size(), 4u);
+    const RecordedDraw& frontDraw = renderer.getRecordedDraws().back();
+    EXPECT_EQ(frontDraw.transform.apply(Vec2(0, 0)), Vec2(110, 50));
+    EXPECT_EQ(frontDraw.programState.get(), front->getGLProgramState());
+    EXPECT_EQ(frontDraw.flags, Renderer::FLAGS_TRANSFORM_DIRTY);
+}
+
+TEST_F(RenderTest, RenderTextureOfTheRunningSceneHasTheVisibleSizeAndItsDraws) {
+    std::vector<std::string> drawn;
+    scene->addChild(DrawProbe::create("a", 0, &drawn));
+    scene->addChild(DrawProbe::create("b", 0, &drawn));
+    RenderTexture* snapshot = RenderTexture::createWithRunningScene();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->getTexture()->getContentSize(), Size(1136, 640));
+    ASSERT_NE(snapshot->getSprite(), nullptr);
+    EXPECT_EQ(snapshot->getSprite()->getTexture(), snapshot->getTexture());
+    EXPECT_EQ(snapshot->getSprite()->getContentSize(), Size(1136, 640));
+    EXPECT_EQ(snapshot->getRecordedDraws().size(), 2u);
+
+    snapshot->begin();
+    snapshot->end();
+    EXPECT_TRUE(snapshot->getRecordedDraws().empty()) << "begin starts a new picture";
+    EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
 }
