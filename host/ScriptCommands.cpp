@@ -1,6 +1,7 @@
 #include "host/ScriptCommands.h"
 
 #include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/Player.h"
 #include "host/SceneDump.h"
@@ -84,6 +85,10 @@ void runKey(ScriptRunner& runner, const ScriptLine&) {
     runner.pressBackKey();
 }
 
+void runRendererRecreated(ScriptRunner&, const ScriptLine&) {
+    engine::Renderer::raiseRendererRecreated();
+}
+
 void runDump(ScriptRunner&, const ScriptLine&) {
     for (const std::string& line : dumpTree(runningScene())) {
         Timeline::event("dump", line);
@@ -144,6 +149,7 @@ const std::vector<ScriptCommand> COMMANDS = {
      runDrag},
     {"key", {Arg::WORD}, "key back", checkKey, runKey},
     {"dump", {}, "dump", nullptr, runDump},
+    {"renderer-recreated", {}, "renderer-recreated", nullptr, runRendererRecreated},
     {"expect-scene", {Arg::WORD}, "expect-scene CLASS", nullptr, runExpectScene},
     {"expect-node", {Arg::WORD}, "expect-node NAME", nullptr, runExpectNode},
     {"expect-text", {Arg::WORD, Arg::TEXT}, "expect-text NAME TEXT", nullptr, runExpectText},

@@ -1,5 +1,7 @@
 #include "engine/app/GLView.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -84,4 +86,12 @@ TEST_F(HostWidgetTest, TapReachesWidgetsThroughTheDispatcherAndDumpShowsTheirSta
             "dump     ui::LoadingBar name=\"Bar\" pos=0,0 visible grey percent=35",
         }));
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(HostWidgetTest, ScriptCanRaiseTheRendererRecreatedEvent) {
+    int heard = 0;
+    director->getEventDispatcher()->addCustomEventListener(engine::Renderer::EVENT_RENDERER_RECREATED,
+                                                           [&](engine::EventCustom*) { ++heard; });
+    timelineOf("renderer-recreated\nrenderer-recreated\n");
+    EXPECT_EQ(heard, 2);
 }
