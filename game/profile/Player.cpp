@@ -1,5 +1,8 @@
 #include "game/profile/Player.h"
 
+#include "engine/platform/RandomDevice.h"
+#include "game/profile/EquipmentData.h"
+
 #include <set>
 
 const char Player::KEY_Player[] = "Player";
@@ -184,4 +187,38 @@ int32_t Player::getSupplyBagUsedSize() {
     }
     std::set<Equipment> kinds(player->m_vFragments.begin(), player->m_vFragments.end());
     return used + static_cast<int32_t>(kinds.size());
+}
+
+namespace {
+
+// A number in 0 .. count - 1 straight from the system random device.
+int32_t deviceNumber(int32_t count) {
+    uint32_t value = 0;
+    engine::RandomDevice::read(&value, sizeof value);
+    return static_cast<int32_t>(value % static_cast<uint32_t>(count));
+}
+
+} // namespace
+
+void Player::insertSimulationData() {
+    m_eHeroSuit = static_cast<Equipment::Serial>(deviceNumber(Equipment::SteelSage + 1));
+    for (int32_t type = 0; type < Skill::HERO_SKILL_COUNT; ++type) {
+        m_vSkills.emplace_back(static_cast<Skill::SkillType>(type), 1, -1);
+    }
+    for (int32_t kind = Mentor::BovrakChieftain2; kind <= Mentor::TheldrinBear2; ++kind) {
+        Mentor::BasicInfo info;
+        info.m_nLv = 1;
+        info.m_eType = static_cast<Mentor::MentorType>(kind);
+        m_vMentorInfos.push_back(info);
+    }
+    for (int32_t serial = 0; serial < EquipmentData::SERIAL_COUNT; ++serial) {
+        std::vector<Equipment> column;
+        const int32_t items = 2 + deviceNumber(4);
+        for (int32_t part = 0; part < items; ++part) {
+            column.emplace_back(static_cast<Equipment::Serial>(serial), static_cast<Equipment::Type>(part),
+                                false, 0, 1, 0, 0);
+        }
+        m_vInventory.push_back(column);
+    }
+    Equipment::sortInventory(m_vInventory);
 }

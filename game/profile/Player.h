@@ -118,6 +118,9 @@ public:
     void initAchievementMissionFirstTime();
     // Bag slots in use: one per supply type held plus one per distinct fragment kind.
     static int32_t getSupplyBagUsedSize();
+    // Test data from the system random device: a random worn suit, the eight skills at level 1, unlocked
+    // level-1 assisting heroes and two to five items of every suit in the bag. Nothing in the game calls it.
+    void insertSimulationData();
 
     // save format and save
     // The profile as compact JSON text with tag keys.

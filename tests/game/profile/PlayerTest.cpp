@@ -1,4 +1,5 @@
 #include "game/profile/Player.h"
+#include "engine/platform/RandomDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,22 @@ TEST(Player, CopyIsASnapshot) {
     EXPECT_EQ(copy.m_nCoin, 50);
     EXPECT_EQ(copy.m_vSkills[0].level, 1);
     EXPECT_TRUE(copy.m_callback);
+}
+
+TEST(Player, SimulationDataFillsEverySuitFromTheRandomDevice) {
+    engine::RandomDevice::setFixedValue(6); // suit 6 % 9, and 2 + 6 % 4 items of every suit
+    Player player;
+    player.insertSimulationData();
+    EXPECT_EQ(player.m_eHeroSuit, Equipment::MossHermit);
+    EXPECT_EQ(player.m_vSkills.size(), 8u);
+    ASSERT_EQ(player.m_vMentorInfos.size(), 9u);
+    EXPECT_FALSE(player.m_vMentorInfos[0].m_bLock);
+    ASSERT_EQ(player.m_vInventory.size(), 8u);
+    for (size_t column = 0; column < 8; ++column) {
+        EXPECT_EQ(player.m_vInventory[column].size(), 4u);
+        EXPECT_EQ(player.m_vInventory[column][0].m_eSerial, static_cast<int32_t>(column));
+        EXPECT_EQ(player.m_vInventory[column][3].m_nYLocation, 3);
+    }
 }
 
 } // namespace
