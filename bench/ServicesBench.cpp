@@ -22,8 +22,12 @@ std::string profileSizedText() {
     return text;
 }
 
+// state.range(0): 0 flushes into the temporary folder (a disk: the fsyncs wait for it), 1 into /dev/shm
+// (memory: what a save costs without the wait).
 void BM_KeyValueStoreFlush20KB(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
+    const std::filesystem::path parent =
+        state.range(0) == 1 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string folder = (parent / "bench-store-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
         state.SkipWithError("cannot create a temporary folder");
         return;
@@ -38,7 +42,7 @@ void BM_KeyValueStoreFlush20KB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PROFILE_BYTES));
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_KeyValueStoreFlush20KB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyValueStoreFlush20KB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_MD5Of20KB(benchmark::State& state) {
     const std::string text = profileSizedText();
