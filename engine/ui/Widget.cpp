@@ -42,13 +42,27 @@ void Widget::setTouchEnabled(bool enabled) {
     if (enabled) {
         m_ptrTouchListener = EventListenerTouchOneByOne::create();
         m_ptrTouchListener->setSwallowTouches(m_bSwallowTouches);
-        m_ptrTouchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-            return onTouchBegan(touch, event);
+        // The dispatcher holds the listener by its own count: the handlers reach the widget only while
+        // it lives.
+        WeakRef<Widget> self(this);
+        m_ptrTouchListener->onTouchBegan = [self](Touch* touch, Event* event) {
+            Widget* widget = self.get();
+            return widget && widget->onTouchBegan(touch, event);
         };
-        m_ptrTouchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-        m_ptrTouchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        m_ptrTouchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
-            onTouchCancelled(touch, event);
+        m_ptrTouchListener->onTouchMoved = [self](Touch* touch, Event* event) {
+            if (Widget* widget = self.get()) {
+                widget->onTouchMoved(touch, event);
+            }
+        };
+        m_ptrTouchListener->onTouchEnded = [self](Touch* touch, Event* event) {
+            if (Widget* widget = self.get()) {
+                widget->onTouchEnded(touch, event);
+            }
+        };
+        m_ptrTouchListener->onTouchCancelled = [self](Touch* touch, Event* event) {
+            if (Widget* widget = self.get()) {
+                widget->onTouchCancelled(touch, event);
+            }
         };
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_ptrTouchListener.get(), this);
     } else if (m_ptrTouchListener) {
