@@ -1,8 +1,11 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+
+#include <utility>
 
 namespace engine {
 
@@ -115,6 +118,49 @@ void Sprite::setTexture(Texture2D* texture) {
 void Sprite::setTextureRect(const Rect& rect) {
     m_rectTexture = rect;
     adoptContentSize(rect.size);
+}
+
+// drawing
+
+void Sprite::updateQuad() {
+    const Size size = getContentSize();
+    const Color3B color = getDisplayedColor();
+    const Color4B tint(color.r, color.g, color.b, getDisplayedOpacity());
+    float left = 0.f, right = 1.f, bottom = 1.f, top = 0.f;
+    if (m_ptrTexture && m_ptrTexture->getPixelsWide() > 0 && m_ptrTexture->getPixelsHigh() > 0) {
+        const float wide = static_cast<float>(m_ptrTexture->getPixelsWide());
+        const float high = static_cast<float>(m_ptrTexture->getPixelsHigh());
+        left = m_rectTexture.getMinX() / wide;
+        right = m_rectTexture.getMaxX() / wide;
+        top = m_rectTexture.getMinY() / high; // texture rows run top to bottom
+        bottom = m_rectTexture.getMaxY() / high;
+    }
+    if (m_bFlippedX) {
+        std::swap(left, right);
+    }
+    if (m_bFlippedY) {
+        std::swap(top, bottom);
+    }
+    m_quad.bl = {Vec3(0.f, 0.f, 0.f), tint, {left, bottom}};
+    m_quad.br = {Vec3(size.width, 0.f, 0.f), tint, {right, bottom}};
+    m_quad.tl = {Vec3(0.f, size.height, 0.f), tint, {left, top}};
+    m_quad.tr = {Vec3(size.width, size.height, 0.f), tint, {right, top}};
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
+    if (!renderer || !m_ptrFrame) {
+        return;
+    }
+    if (flags & Renderer::FLAGS_TRANSFORM_DIRTY) {
+        m_bInsideBounds = renderer->checkVisibility(transform, getContentSize());
+    }
+    if (!m_bInsideBounds) {
+        return;
+    }
+    updateQuad();
+    m_quadCommand.init(getGlobalZOrder(), m_ptrTexture.get(), getGLProgramState(), m_blendFunc, &m_quad, 1,
+                       transform, flags);
+    renderer->addCommand(&m_quadCommand);
 }
 
 } // namespace engine

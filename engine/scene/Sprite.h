@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/QuadCommand.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Node.h"
@@ -50,6 +52,17 @@ public:
     void setFlippedX(bool flipped) { m_bFlippedX = flipped; }
     void setFlippedY(bool flipped) { m_bFlippedY = flipped; }
 
+    // drawing (only when a frame is rendered)
+    const BlendFunc& getBlendFunc() const { return m_blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) { m_blendFunc = blendFunc; }
+    // The quad as last drawn: the content rectangle in node space, the displayed colour and opacity,
+    // the texture coordinates of the shown region (flips applied).
+    const V3F_C4B_T2F_Quad& getQuad() const { return m_quad; }
+    // Whether the last draw with a changed transform found the sprite on screen.
+    bool isInsideBounds() const { return m_bInsideBounds; }
+    // Submits one quad command, unless the sprite is empty or off screen.
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
 protected:
     Sprite() = default;
     // The size the sprite takes from what it shows; Scale9Sprite keeps a size once one is set.
@@ -61,6 +74,12 @@ private:
     Rect m_rectTexture;
     bool m_bFlippedX = false;
     bool m_bFlippedY = false;
+    BlendFunc m_blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    V3F_C4B_T2F_Quad m_quad;
+    QuadCommand m_quadCommand;
+    bool m_bInsideBounds = true;
+
+    void updateQuad();
 };
 
 } // namespace engine

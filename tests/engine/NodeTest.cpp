@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -220,4 +221,29 @@ TEST_F(NodeTest, LayerColorLabelAndProgressTimerKeepTheirState) {
     EXPECT_FLOAT_EQ(timer->getPercentage(), 100.f);
     EXPECT_EQ(timer->getMidpoint(), Vec2(0, 0.5f));
     EXPECT_EQ(engine::ProgressTimer::create(nullptr), nullptr);
+}
+
+TEST_F(NodeTest, RenderedSpriteSubmitsOneQuadWhenOnScreenWithItsDisplayedColour) {
+    auto* frame = engine::SpriteFrame::create("coin.png", "items.png", engine::Rect(0, 0, 20, 10),
+                                              engine::Size(20, 10));
+    auto* onScreen = engine::Sprite::createWithSpriteFrame(frame);
+    onScreen->setPosition(100, 100);
+    onScreen->setOpacity(128);
+    onScreen->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    auto* offScreen = engine::Sprite::createWithSpriteFrame(frame);
+    offScreen->setPosition(-500, -500);
+    scene->addChild(onScreen);
+    scene->addChild(offScreen);
+    scene->addChild(engine::Sprite::create()); // empty: draws nothing
+
+    engine::Renderer renderer;
+    renderer.render(scene);
+    ASSERT_EQ(renderer.getRecordedDraws().size(), 1u);
+    const engine::RecordedDraw& draw = renderer.getRecordedDraws()[0];
+    EXPECT_EQ(draw.blend, engine::BlendFunc::ADDITIVE);
+    EXPECT_EQ(draw.quadCount, 1u);
+    EXPECT_TRUE(onScreen->isInsideBounds());
+    EXPECT_FALSE(offScreen->isInsideBounds());
+    EXPECT_EQ(onScreen->getQuad().tr.vertices.x, 20.f);
+    EXPECT_EQ(onScreen->getQuad().bl.colors.a, 128);
 }
