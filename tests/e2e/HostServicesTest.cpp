@@ -1,6 +1,11 @@
 #include "support/HostProcess.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 using testsupport::runHost;
 
@@ -27,4 +32,21 @@ TEST(HostServices, CloudWantsAnHttpOriginAndNoJavaIsAFlag) {
     const testsupport::HostRun help = runHost({"--help"});
     EXPECT_NE(help.out.find("--cloud URL"), std::string::npos);
     EXPECT_NE(help.out.find("--no-java"), std::string::npos);
+}
+
+TEST(HostServices, DataFolderHoldsTheStoreAndEachFlushIsASaveLine) {
+    const std::string folder = testsupport::dataDir() + "/data";
+    const testsupport::HostRun run = runHost({"--data-dir", folder, "--frames", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string storePath = folder + "/store.json";
+    ASSERT_TRUE(std::filesystem::exists(storePath)) << "the first launch saves the profile";
+    const std::vector<std::string> saves = run.linesStartingWith("save ");
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.back(), "save " + std::to_string(std::filesystem::file_size(storePath)));
+
+    std::ifstream file(storePath);
+    const nlohmann::json store = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(store.is_object());
+    EXPECT_TRUE(store.contains("_0"));
+    EXPECT_TRUE(store.contains("_1"));
 }
