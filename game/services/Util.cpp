@@ -6,8 +6,10 @@
 #include "game/profile/Player.h"
 #include "game/services/RandomGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -103,7 +105,12 @@ std::wstring TtoWS(int value) {
 }
 
 std::string TAG(const char* name) {
-    // Every save writes about a thousand keys: their texts are made once.
+    // Every save makes about a thousand keys: the key texts are made once, and the constants are found
+    // by a binary search over their addresses (the first position wins for a constant listed twice).
+    struct Entry {
+        const char* constant;
+        int32_t position;
+    };
     static const std::vector<std::string> keyTexts = [] {
         std::vector<std::string> texts;
         for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
@@ -111,12 +118,24 @@ std::string TAG(const char* name) {
         }
         return texts;
     }();
-    for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
-        if (Player::JSON_TAG[position] == name) {
-            return keyTexts[position];
+    static const std::vector<Entry> byAddress = [] {
+        std::vector<Entry> entries;
+        for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
+            entries.push_back({Player::JSON_TAG[position], position});
         }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return std::less<const char*>()(a.constant, b.constant);
+        });
+        return entries;
+    }();
+    auto found =
+        std::lower_bound(byAddress.begin(), byAddress.end(), name, [](const Entry& entry, const char* key) {
+            return std::less<const char*>()(entry.constant, key);
+        });
+    if (found == byAddress.end() || found->constant != name) {
+        return "_-1";
     }
-    return "_-1";
+    return keyTexts[found->position];
 }
 
 void SeperateString(const std::string& text, char separator, std::vector<std::string>& pieces) {

@@ -23,6 +23,20 @@ TEST(UtilTag, KeyConstantsGiveTheirPositionByIdentity) {
     }
 }
 
+TEST(UtilTag, KeyTableHoldsItsNamesInSaveOrder) {
+    struct Row {
+        int32_t position;
+        const char* name;
+    };
+    const Row rows[] = {{0, "Player"},      {1, "PlayerMD5"},        {13, "HeroSuit"},      {25, "Equipment"},
+                        {35, "Supplys"},    {42, "SupplyBagUnLock"}, {46, "GuideStep"},     {47, "2EXP"},
+                        {53, "GuideStep2"}, {58, "MissionCount"},    {61, "WheelClickDate"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.position);
+        EXPECT_STREQ(Player::JSON_TAG[row.position], row.name);
+    }
+}
+
 TEST(UtilTag, AnEqualTextThatIsNotTheConstantGivesMinusOne) {
     const char coin[] = "Coin";
     EXPECT_STREQ(coin, Player::KEY_Coin);
