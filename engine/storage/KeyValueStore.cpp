@@ -130,8 +130,9 @@ void KeyValueStore::load() {
     std::string text;
     if (!readAll(m_strFilePath, text)) {
         if (errno != ENOENT) {
-            log("KeyValueStore: cannot read %s (%s); starting empty", m_strFilePath.c_str(),
-                std::strerror(errno));
+            // Kept aside like a corrupt file: the next flush must not replace what could not be read.
+            const std::string reason = std::string("unreadable (") + std::strerror(errno) + ")";
+            keepCorruptFileAside(reason.c_str());
         }
         return;
     }

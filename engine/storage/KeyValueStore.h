@@ -11,9 +11,9 @@ namespace engine {
 //
 // Values live in memory; `flush` writes them all to a temporary file, syncs it, renames it over
 // `store.json` and syncs the folder. A crash at any moment therefore leaves either the old or the new
-// file whole, and keys set before one flush land together. Loading tolerates a missing, empty or
-// corrupt file: the store starts empty; a bad file is kept beside it as `store.json.corrupt-N` (the
-// first free N from 1) and one line is logged.
+// file whole, and keys set before one flush land together. Loading tolerates a missing, empty, corrupt
+// or unreadable file: the store starts empty; a bad file is kept beside it as `store.json.corrupt-N`
+// (the first free N from 1) and one line is logged.
 //
 // Keys and values are UTF-8; invalid sequences are stored as U+FFFD. Main thread only.
 class KeyValueStore {

@@ -220,3 +220,16 @@ TEST(KeyValueStore, FlushObserverHearsTheSizeOfEachFileWritten) {
     EXPECT_EQ(sizes[0], fs::file_size(storePath()));
     KeyValueStore::setFlushObserver(nullptr);
 }
+
+TEST(KeyValueStore, UnreadableStoreIsKeptAsideNotOverwritten) {
+    fs::create_directory(storePath()); // reading a folder fails, as an unreadable file would
+    writeFile(storePath() + "/inside", "keep me");
+    testing::internal::CaptureStderr();
+    KeyValueStore store(testsupport::dataDir());
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("unreadable"), std::string::npos) << logged;
+    EXPECT_EQ(readFile(storePath() + ".corrupt-1/inside"), "keep me");
+    store.setStringForKey("_0", "new");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "new");
+}
