@@ -330,11 +330,15 @@ void applyText(Builder& in, const Json& object, Widget* widget) {
     if (auto color = in.readColor(object, "textColor", true)) {
         text->setTextColor(*color);
     }
+    static const TextHAlignment H_ALIGNMENTS[] = {TextHAlignment::LEFT, TextHAlignment::CENTER,
+                                                  TextHAlignment::RIGHT};
+    static const TextVAlignment V_ALIGNMENTS[] = {TextVAlignment::TOP, TextVAlignment::CENTER,
+                                                  TextVAlignment::BOTTOM};
     if (auto align = in.readChoice(object, "hAlign", {"left", "center", "right"})) {
-        text->setTextHorizontalAlignment(static_cast<TextHAlignment>(*align));
+        text->setTextHorizontalAlignment(H_ALIGNMENTS[*align]);
     }
     if (auto align = in.readChoice(object, "vAlign", {"top", "center", "bottom"})) {
-        text->setTextVerticalAlignment(static_cast<TextVAlignment>(*align));
+        text->setTextVerticalAlignment(V_ALIGNMENTS[*align]);
     }
     if (auto value = in.readString(object, "text")) {
         text->setString(*value);

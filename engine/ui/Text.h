@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/scene/Label.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
 
 namespace engine {
 namespace ui {
-
-enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
-enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
 
 // A text label. Its content size follows the text (see measureText) unless a text area size is set,
 // which the content size then keeps.

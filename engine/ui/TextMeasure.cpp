@@ -38,7 +38,7 @@ Size measureText(const std::string& text, float fontSize) {
         }
     }
     widest = std::max(widest, line);
-    return {widest, fontSize * static_cast<float>(lines)};
+    return {widest, 1.2f * fontSize * static_cast<float>(lines)};
 }
 
 } // namespace ui

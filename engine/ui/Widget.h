@@ -21,7 +21,7 @@ enum class TextureResType { LOCAL = 0, PLIST = 1 };
 // one-by-one touch listener at its scene-graph priority; the topmost touch-enabled widget whose
 // content rectangle holds the touch takes it and, swallowing by default, keeps it from the nodes
 // below. Its touch-event listener then gets BEGAN, MOVED for each move, and ENDED when the touch is
-// lifted inside the widget or CANCELLED when it is lifted outside (or the system cancels it); moving
+// lifted inside the widget or CANCELED when it is lifted outside (or the system cancels it); moving
 // out only clears the pressed look, moving back in restores it. Each event is also passed to the
 // parent widget (`interceptTouchEvent`) unless propagation is turned off. Main thread only.
 class Widget : public Node {

@@ -117,7 +117,7 @@ TEST_F(LayoutReaderTest, BuildsEveryWidgetKindWithItsFields) {
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getString(), "Hello");
     EXPECT_FLOAT_EQ(caption->getFontSize(), 30);
-    EXPECT_EQ(caption->getTextHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_EQ(caption->getTextHorizontalAlignment(), engine::TextHAlignment::CENTER);
     EXPECT_EQ(caption->getTextColor(), engine::Color4B(10, 20, 30, 40));
     EXPECT_EQ(caption->getColor(), engine::Color3B(255, 0, 0));
 

@@ -176,7 +176,7 @@ TEST_F(WidgetKinds, LabelsAndBarsSizeThemselves) {
     EXPECT_EQ(digits->getStartChar(), '0');
 
     Text* text = Text::create("Hi 你好", "", 20);
-    EXPECT_EQ(text->getContentSize(), engine::Size(70, 20)) << "three ASCII at 10, two wide at 20";
+    EXPECT_EQ(text->getContentSize(), engine::Size(70, 24)) << "three ASCII at 10, two wide at 20; 1.2 high";
     text->setTextAreaSize({300, 50});
     text->setString("longer text");
     EXPECT_EQ(text->getContentSize(), engine::Size(300, 50)) << "a text area keeps its size";
