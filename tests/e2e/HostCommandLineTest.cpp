@@ -15,16 +15,18 @@ bool contains(const std::string& text, const std::string& part) {
 
 } // namespace
 
-TEST(HostCommandLine, DefaultRunRunsOneSecondOfAnEmptySceneAndSaysSo) {
+TEST(HostCommandLine, DefaultRunLaunchesTheGameOnItsCoverSceneForOneSecond) {
     const testsupport::HostRun run = runHost({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> lines = run.lines();
-    ASSERT_FALSE(lines.empty());
-    // A first launch saves the first-start profile.
-    EXPECT_EQ(lines[0].rfind("save ", 0), 0u) << lines[0];
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
-              (std::vector<std::string>{"note the game ran no scene at launch: running an empty scene",
-                                        "scene Scene", "end 60 frames"}));
+    EXPECT_EQ(run.linesStartingWith("scene"), (std::vector<std::string>{"scene CoverScene"}));
+    EXPECT_EQ(run.linesStartingWith("note"), (std::vector<std::string>{}));
+    EXPECT_EQ(run.linesStartingWith("save").size(), 1u) << "the first-start profile";
+    EXPECT_EQ(run.linesStartingWith("http"), (std::vector<std::string>{"http POST /1.1/classes/Login 0",
+                                                                       "http GET /1.1/classes/Configure 0"}))
+        << "without --cloud the login fails at once and its callback still asks for the configuration";
+    ASSERT_FALSE(run.lines().empty());
+    EXPECT_EQ(run.lines().back(), "end 60 frames");
+    EXPECT_EQ(run.err, "D/main: game_application_init\n") << "the game's one log line";
 }
 
 TEST(HostCommandLine, FramesSecondsAndScriptSetTheLengthOfTheRun) {

@@ -38,7 +38,7 @@ TEST(HostScript, BadLineExitsTwoNamingItsFileLineAndTextBeforeAnythingRuns) {
 }
 
 TEST(HostScript, ExpectationsReportEachResultAndAFailureExitsOneAfterTheScript) {
-    const std::string script = writeScript("expect.txt", "expect-scene Scene\n"
+    const std::string script = writeScript("expect.txt", "expect-scene CoverScene\n"
                                                          "expect-node Start\n"
                                                          "expect-text Start \"Go\"\n"
                                                          "tap Start\n"
@@ -46,12 +46,13 @@ TEST(HostScript, ExpectationsReportEachResultAndAFailureExitsOneAfterTheScript) 
                                                          "frames 2\n");
     const testsupport::HostRun run = runHost({"--script", script});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(run.linesStartingWith("expect"),
-              (std::vector<std::string>{
-                  "expect ok expect-scene Scene", "expect failed expect-node Start: no node of that name",
-                  "expect failed expect-text Start \"Go\": no node of that name",
-                  "expect failed tap Start: no shown node of that name",
-                  "expect failed expect-scene MainMenuScene: the running scene is Scene"}));
+    EXPECT_EQ(
+        run.linesStartingWith("expect"),
+        (std::vector<std::string>{
+            "expect ok expect-scene CoverScene", "expect failed expect-node Start: no node of that name",
+            "expect failed expect-text Start \"Go\": no node of that name",
+            "expect failed tap Start: no shown node of that name",
+            "expect failed expect-scene MainMenuScene: the running scene is CoverScene"}));
     EXPECT_EQ(run.lines().back(), "end 2 frames") << "the script runs on after a failure";
 }
 
@@ -73,5 +74,6 @@ TEST(HostScript, InputLinesRunTheirFramesAndAPassingScriptExitsZero) {
 TEST(HostScript, DumpPrintsTheRunningTree) {
     const testsupport::HostRun run = runHost({"--script", writeScript("dump.txt", "dump\n")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.linesStartingWith("dump"), (std::vector<std::string>{"dump Scene pos=0,0 visible"}));
+    EXPECT_EQ(run.linesStartingWith("dump"),
+              (std::vector<std::string>{"dump Scene pos=0,0 visible", "dump   CoverScene pos=0,0 visible"}));
 }
