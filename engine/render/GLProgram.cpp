@@ -21,10 +21,9 @@ void main() {
 GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource,
                                            const std::string& fragmentSource) {
     auto* program = new GLProgram();
-    if (!program->initWithByteArrays(vertexSource, fragmentSource)) {
-        program->release();
-        return nullptr;
-    }
+    program->initWithByteArrays(vertexSource, fragmentSource);
+    program->link();
+    program->updateUniforms();
     program->autorelease();
     return program;
 }
@@ -35,6 +34,8 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const s
         program->release();
         return nullptr;
     }
+    program->link();
+    program->updateUniforms();
     program->autorelease();
     return program;
 }
@@ -42,7 +43,7 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const s
 bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
     m_vertexSource = vertexSource;
     m_fragmentSource = fragmentSource;
-    return link();
+    return true;
 }
 
 bool GLProgram::initWithFilenames(const std::string& vertexFile, const std::string& fragmentFile) {

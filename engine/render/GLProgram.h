@@ -16,12 +16,13 @@ public:
     // model-view-projection uniform (vertices arrive in world space).
     static const char* const SPRITE_VERTEX_SHADER_NO_MVP;
 
-    // creation: autoreleased; from files, null when a file is missing (logged, naming it)
+    // creation: initialised, linked and with its uniforms updated; autoreleased. From files: null when
+    // a file is missing (logged, naming it).
     static GLProgram* createWithByteArrays(const std::string& vertexSource,
                                            const std::string& fragmentSource);
     static GLProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
 
-    // Replaces both sources (a stand-in may be empty) and links the program again; true.
+    // Replaces both sources (a stand-in may be empty); `link` makes them the program's. True.
     bool initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
     // Reads both files through FileUtils; false (logged, naming the file) when one is missing.
     bool initWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);

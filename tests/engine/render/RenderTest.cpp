@@ -82,9 +82,12 @@ TEST(GLProgram, FromFilesNeedsBothFilesAndRelinksAfterAReset) {
     program->reset();
     EXPECT_FALSE(program->isLinked());
     EXPECT_TRUE(program->initWithByteArrays(GLProgram::SPRITE_VERTEX_SHADER_NO_MVP, fragment));
+    EXPECT_FALSE(program->isLinked());
+    EXPECT_TRUE(program->link());
     program->updateUniforms();
-    EXPECT_EQ(program->getLinkCount(), 2u);
-    EXPECT_EQ(program->getUniformUpdateCount(), 1u);
+    EXPECT_TRUE(program->isLinked());
+    EXPECT_EQ(program->getLinkCount(), 2u) << "once when made, once after the reset";
+    EXPECT_EQ(program->getUniformUpdateCount(), 2u);
     EXPECT_EQ(program->getFragmentSource(), "grey fragment");
 }
 
