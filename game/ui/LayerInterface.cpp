@@ -1,0 +1,128 @@
+#include "game/ui/LayerInterface.h"
+
+#include "engine/director/Director.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/ui/ImageView.h"
+#include "game/ui/TitleLayer.h"
+
+#include <cstdint>
+
+namespace {
+
+float halfExtraWidth() {
+    return (engine::Director::getInstance()->getVisibleSize().width - LayerInterface::DESIGN_WIDTH) * 0.5f;
+}
+
+// The first widget of that name in the widget trees among the node's children.
+engine::ui::Widget* findWidgetBelow(engine::Node* node, const std::string& name) {
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* widget = dynamic_cast<engine::ui::Widget*>(child)) {
+            if (engine::ui::Widget* found = engine::ui::Widget::seekWidgetByName(widget, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void loadFrameInto(engine::Node* titleLayer, const char* imageName, const std::string& picture) {
+    if (auto* image = dynamic_cast<engine::ui::ImageView*>(findWidgetBelow(titleLayer, imageName))) {
+        image->loadTexture(picture, engine::ui::TextureResType::PLIST);
+    }
+}
+
+} // namespace
+
+LayerInterface::~LayerInterface() {
+    // Leaving a screen is the moment its pictures stop being needed; nothing else releases them.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+bool LayerInterface::init() {
+    return engine::Layer::init();
+}
+
+bool LayerInterface::initLayout(engine::ui::Widget* layout, const WidgetBindingTable& rows) {
+    for (const WidgetBinding& row : rows) {
+        engine::ui::Widget* found =
+            layout ? row.store(engine::ui::Widget::seekWidgetByName(layout, row.getName()))
+                   : row.store(nullptr);
+        if (found && row.getCallback()) {
+            found->addTouchEventListener(row.getCallback());
+        }
+    }
+    if (!layout) {
+        return false;
+    }
+    if (m_ptrShade) {
+        m_ptrShade->setTag(SHADE_TAG);
+    }
+    addChild(layout);
+    return true;
+}
+
+void LayerInterface::layerOffsetAdjustment(engine::Node* widget, const std::string& titlePicture,
+                                           const std::string& slotPicture) {
+    if (!widget) {
+        return;
+    }
+    widget->setPosition(halfExtraWidth(), 0.f);
+    TitleLayer* title = m_ptrTitleLayer.get();
+    if (!title) {
+        return;
+    }
+    widget->addChild(title);
+    title->setPositionY(DESIGN_HEIGHT - title->getContentSize().height);
+    loadFrameInto(title, "Title_Name", titlePicture);
+    loadFrameInto(title, "Title_CoinSlot", slotPicture);
+    loadFrameInto(title, "Title_DiamondSlot", slotPicture);
+}
+
+void LayerInterface::configWidgetsPositionX(EdgeNodes nodes) {
+    // Whole pixels, unlike the layout's own offset: the two differ by half a point on odd widths.
+    const float shift = static_cast<float>(static_cast<int32_t>(halfExtraWidth()));
+    for (const auto& [node, toLeft] : nodes) {
+        if (node) {
+            node->setPositionX(toLeft ? node->getPositionX() - shift : node->getPositionX() + shift);
+        }
+    }
+}
+
+void LayerInterface::resetWidgetPositionAccording2LeftRight(engine::Node* widget, engine::Node* reference,
+                                                            bool toRight, int gap) {
+    if (!widget || !reference) {
+        return;
+    }
+    const float width = reference->getContentSize().width;
+    const float x = toRight ? reference->getPositionX() + width : reference->getPositionX() - width;
+    widget->setPositionX(x + static_cast<float>(gap));
+}
+
+void LayerInterface::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    if (!m_ptrShade) {
+        return;
+    }
+    for (engine::Node* node = getParent(); node; node = node->getParent()) {
+        engine::Node* shade = node->getChildByTag(SHADE_TAG);
+        if (!shade) {
+            break;
+        }
+        shade->setOpacity(0);
+    }
+}
+
+void LayerInterface::onExitTransitionDidStart() {
+    if (m_ptrShade) {
+        for (engine::Node* node = getParent(); node; node = node->getParent()) {
+            engine::Node* shade = node->getChildByTag(SHADE_TAG);
+            if (!shade) {
+                break;
+            }
+            if (shade->getOpacity() == 0) {
+                shade->setOpacity(SHADE_OPACITY);
+            }
+        }
+    }
+    engine::Layer::onExitTransitionDidStart();
+}
