@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class FiniteTimeAction;
+class Ref;
+namespace ui {
+class Widget;
+}
+} // namespace engine
+
 // Shared helpers every part of the game calls. Main thread only. Apart from the random generator they
 // keep no state.
 namespace Util {
@@ -33,6 +41,22 @@ std::wstring TtoWS(int value);
 // (the first position holding that very constant); "_-1" for any other pointer, even one to an equal
 // text.
 std::string TAG(const char* name);
+
+// user interface (nodes and widgets)
+// The double-tap guard: turns the widget's touch off at once and back on 0.05 s later (an action on
+// the widget; removed earlier, it stays off). Nothing for null or an object that is no widget.
+void handleButtonCallBack(engine::Ref* sender);
+// Covers a button's picture with a grey copy of its normal picture: a ShaderSprite with an
+// EffectGreyScale (no effect when the shader cannot be loaded), child "GreyEffect" at z-order 1, anchor
+// (0, 0). A non-empty pictureName (a sprite-frame name) adds that picture over the copy at opacity 50.
+// Removing the child named "GreyEffect" takes the cover off. Nothing for a widget that is no button or
+// whose picture is not loaded.
+void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pictureName);
+// The frame animation of the cached sprite frames prefix + 1 .. count + ".png" (missing frames are
+// skipped), `delay` seconds per frame, played once, or forever when `loop`. Autoreleased.
+engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay, bool loop);
+// Below a visible width of 960 switches the view to a 960 x 640 design, all of it visible (show-all).
+void setIpadResolution();
 
 // text
 // Appends the parts of `text` between `separator`s to `pieces`, as reading lines with that line end

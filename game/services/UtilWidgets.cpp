@@ -1,0 +1,91 @@
+// The helpers of Util that work on nodes and widgets.
+#include "game/services/Util.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/app/GLView.h"
+#include "engine/director/Director.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "game/ui/Effect.h"
+#include "game/ui/ShaderSprite.h"
+
+namespace {
+
+constexpr float BUTTON_GUARD_SECONDS = 0.05f;
+constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
+constexpr int GREY_EFFECT_Z_ORDER = 1;
+constexpr uint8_t GREY_PICTURE_OPACITY = 50;
+constexpr const char* ANIMATION_FRAME_SUFFIX = ".png";
+constexpr float IPAD_WIDTH_LIMIT = 960.f;
+constexpr float IPAD_DESIGN_WIDTH = 960.f;
+constexpr float IPAD_DESIGN_HEIGHT = 640.f;
+
+} // namespace
+
+namespace Util {
+
+void handleButtonCallBack(engine::Ref* sender) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(sender);
+    if (!widget) {
+        return;
+    }
+    widget->setTouchEnabled(false);
+    widget->runAction(engine::Sequence::create(
+        engine::DelayTime::create(BUTTON_GUARD_SECONDS), engine::CallFuncN::create([](engine::Node* target) {
+            static_cast<engine::ui::Widget*>(target)->setTouchEnabled(true);
+        }),
+        nullptr));
+}
+
+void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pictureName) {
+    auto* button = dynamic_cast<engine::ui::Button*>(widget);
+    if (!button) {
+        return;
+    }
+    ShaderSprite* cover = ShaderSprite::createWithSpriteFrame(button->getRendererNormal()->getSpriteFrame());
+    if (!cover) {
+        return;
+    }
+    cover->setEffect(EffectGreyScale::create());
+    cover->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    button->addChild(cover, GREY_EFFECT_Z_ORDER, GREY_EFFECT_NAME);
+    if (pictureName.empty()) {
+        return;
+    }
+    if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(pictureName)) {
+        picture->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+        cover->addChild(picture);
+        picture->setOpacity(GREY_PICTURE_OPACITY);
+    }
+}
+
+engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay,
+                                                bool loop) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::SpriteFrame*> frames;
+    for (int i = 1; i <= count; ++i) {
+        if (engine::SpriteFrame* frame =
+                cache->getSpriteFrameByName(prefix + TtoS(i) + ANIMATION_FRAME_SUFFIX)) {
+            frames.push_back(frame);
+        }
+    }
+    engine::Animate* animate =
+        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay));
+    if (!loop) {
+        return animate;
+    }
+    return engine::RepeatForever::create(animate);
+}
+
+void setIpadResolution() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (view && director->getVisibleSize().width < IPAD_WIDTH_LIMIT) {
+        view->setDesignResolutionSize(IPAD_DESIGN_WIDTH, IPAD_DESIGN_HEIGHT,
+                                      engine::ResolutionPolicy::SHOW_ALL);
+    }
+}
+
+} // namespace Util
