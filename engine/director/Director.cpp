@@ -77,12 +77,12 @@ void Director::end() {
 // frame loop
 
 void Director::mainLoop(float dt) {
+    m_pScheduler->runFunctionsInMainThread();
     if (!m_bAnimating) {
         AutoreleasePool::getInstance().clear();
         return;
     }
     m_fDeltaTime = dt;
-    m_pScheduler->runFunctionsInMainThread();
     if (m_pNextScene) {
         setNextScene();
     }

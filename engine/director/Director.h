@@ -35,8 +35,8 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return m_bPaused; }
-    // While the animation is stopped (the app is in the background), a frame does nothing but drain
-    // the pool: queued functions wait for the first frame after `startAnimation`.
+    // While the animation is stopped (the app is in the background), a frame only runs the functions
+    // queued for the main thread and drains the pool: no scene change, action, update or callback.
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return m_bAnimating; }

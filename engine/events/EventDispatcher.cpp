@@ -115,15 +115,17 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    Listeners kept;
-    for (const RefPtr<EventListener>& listener : m_vListeners) {
-        if (listener->m_pNode == node) {
-            unregister(listener.get());
-        } else {
-            kept.push_back(listener);
-        }
-    }
-    m_vListeners.swap(kept);
+    // Every node's destructor comes here: remove in place, without a new list. Delivery works on its own
+    // copy, so this is safe during an event.
+    m_vListeners.erase(std::remove_if(m_vListeners.begin(), m_vListeners.end(),
+                                      [node, this](const RefPtr<EventListener>& listener) {
+                                          if (listener->m_pNode != node) {
+                                              return false;
+                                          }
+                                          unregister(listener.get());
+                                          return true;
+                                      }),
+                       m_vListeners.end());
     if (recursive) {
         for (Node* child : node->getChildren()) {
             removeEventListenersForTarget(child, true);

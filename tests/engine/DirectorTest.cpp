@@ -94,20 +94,21 @@ TEST_F(DirectorTest, AutoreleasedNodeNobodyRetainedIsFreedAfterTheFrame) {
     EXPECT_EQ(added->getReferenceCount(), 1u);
 }
 
-TEST_F(DirectorTest, StoppedAnimationRunsNothingUntilStarted) {
+TEST_F(DirectorTest, StoppedAnimationRunsOnlyQueuedFunctionsUntilStarted) {
     int updates = 0, queued = 0;
     auto* node = engine::Node::create();
     scene->addChild(node);
     node->schedule([&](float) { ++updates; }, "count");
     director->stopAnimation();
     director->getScheduler()->performFunctionInMainThread([&] { ++queued; });
+    director->replaceScene(engine::Scene::create());
     runFrames(5);
     EXPECT_EQ(updates, 0);
-    EXPECT_EQ(queued, 0);
+    EXPECT_EQ(queued, 1) << "a completion that arrives in the background is delivered";
+    EXPECT_EQ(director->getRunningScene(), scene);
     director->startAnimation();
     runFrames(1);
-    EXPECT_EQ(updates, 1);
-    EXPECT_EQ(queued, 1);
+    EXPECT_NE(director->getRunningScene(), scene);
 }
 
 TEST(DirectorSizes, DesignResolutionPoliciesGiveVisibleSizeAndOrigin) {
