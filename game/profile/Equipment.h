@@ -2,6 +2,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/json/JSONNode.h"
+#include "game/heroes/Mentor.h"
+#include "game/heroes/Skill.h"
 
 #include <cstdint>
 #include <map>
@@ -80,6 +82,48 @@ public:
     static void sortInventory();
     // The same on any bag.
     static void sortInventory(std::vector<std::vector<Equipment>>& inventory);
+
+    // the player's items (on the profile's bag, fragment and worn lists)
+    // Gives the item: a (serial, part) the bag holds becomes 7 fragments instead; a new item joins its
+    // suit's column (or a new column), is logged, the bag sorted, and the fifth piece of a suit sets the
+    // first handbook mark. Always saves.
+    static void insertEquipment(Serial serial, Type type);
+    // Gives `count` fragments (none when count <= 0). Ten of an item the bag does not hold become the
+    // item; only then is the profile saved (before the fragment list is trimmed).
+    static void insertFragment(Serial serial, Type type, int count);
+    // Fragments held of this item's serial and part.
+    int getFragmentCount() const;
+    // Whether `upgradeStar` would act: the item is owned, its star is 1 or 2, and it has the fragments
+    // (10 at star 1, 20 at star 2).
+    bool canUpgradeStar() const;
+    // Consumes the fragments and raises the star by one; the bonus data is rebuilt at the next equip.
+    // Changes nothing unless `canUpgradeStar`. Does not save.
+    void upgradeStar();
+    // Uniform random coins, 200..10000 and 200..300.
+    static int getUpgradeCoin();
+    static int getEnpowerCoin();
+    // One strengthening attempt priced in coins (true) or diamonds (false): rolls against the level's
+    // rate, raises the level on success and logs the attempt; returns the success. An item the player
+    // does not own (no bag or worn record of its serial and part) or a level outside 0..20 is not tried:
+    // false, nothing changed. Takes no payment, does not save.
+    bool enPower(bool coin);
+
+    // suit effects on the hero (each layer brackets its change between removing and re-applying the
+    // talents, whose effects are shares of the hero's stats)
+    // Call after adding the item to the worn list: its own add-ons, then the two- or four-piece set its
+    // suit completes.
+    void equip(Hero* hero);
+    // Call after removing the item from the worn list: undoes what `equip` did.
+    void unEquip(Hero* hero);
+    // The item's own add-ons, the two-piece and the four-piece set of its suit: on adds, off removes
+    // exactly that, on the hero in `m_pHero` (nothing without one).
+    void suit1Effect(bool on);
+    void suit2Effect(bool on);
+    void suit4Effect(bool on);
+    // Sets the bonus level of the first assisting-hero record of that kind.
+    void increaseMentorLv(Mentor::MentorType type, int level);
+    // Sets the bonus level of the first skill of that type, when it is unlocked for `m_pHero`.
+    void increaseSkillLv(Skill::SkillType type, int level);
 
     // save format
     engine::JSONNode Serialize() const;
