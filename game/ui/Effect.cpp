@@ -40,7 +40,8 @@ bool Effect::initGLProgramState(const std::string& fragmentFile) {
     engine::GLProgram* program =
         engine::GLProgram::createWithByteArrays(engine::GLProgram::SPRITE_VERTEX_SHADER_NO_MVP, source);
     m_fragmentSource = source;
-    m_ptrGLProgramState = engine::GLProgramState::getOrCreateWithGLProgram(program);
+    // Each effect has a program of its own, so its state is its own too and goes with the effect.
+    m_ptrGLProgramState = engine::GLProgramState::create(program);
     return static_cast<bool>(m_ptrGLProgramState);
 }
 

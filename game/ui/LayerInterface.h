@@ -5,6 +5,7 @@
 #include "engine/ui/Widget.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
         template <typename T>
         WidgetBinding(T** member, std::string name, TouchCallback callback)
             : m_ptrMember(member), m_store(&storeAs<T>), m_strName(std::move(name)),
-              m_callback(std::move(callback)) {}
+              m_callback(std::move(callback)) {
+            static_assert(std::is_base_of<engine::ui::Widget, T>::value, "bind a member of a widget kind");
+        }
 
         const std::string& getName() const { return m_strName; }
         const TouchCallback& getCallback() const { return m_callback; }
