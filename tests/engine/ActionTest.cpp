@@ -292,3 +292,34 @@ TEST_F(ActionTest, CloneRunsIndependentlyOnAnotherNode) {
     EXPECT_FLOAT_EQ(first->getPositionX(), 30.f);
     EXPECT_NEAR(second->getPositionX(), 15.f, 0.01f);
 }
+
+TEST_F(ActionTest, CallbackMayStopEverythingAndStartANewActionOnItsOwnNode) {
+    auto* node = addNode();
+    node->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 360.f)));
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                             engine::CallFunc::create([node] {
+                                                 node->stopAllActions();
+                                                 node->runAction(engine::MoveTo::create(0.1f, Vec2(50, 0)));
+                                             }),
+                                             nullptr));
+    runFrames(6);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "only the new move is left";
+    const float rotation = node->getRotation();
+    runFrames(6);
+    EXPECT_EQ(node->getPosition(), Vec2(50, 0));
+    EXPECT_EQ(node->getRotation(), rotation);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, NodeDestroyedAfterRemovalWithoutCleanupLeavesNoActionOrCallbackBehind) {
+    int updates = 0;
+    engine::WeakRef<engine::Node> node(addNode());
+    node->runAction(engine::MoveBy::create(1.f, Vec2(10, 0)));
+    node->schedule([&](float) { ++updates; }, "count");
+    runFrames(1); // drains the pool: the parent holds the last count
+    updates = 0;
+    node->removeFromParentAndCleanup(false);
+    EXPECT_TRUE(node.expired());
+    runFrames(5); // a stale entry would touch freed memory here
+    EXPECT_EQ(updates, 0);
+}

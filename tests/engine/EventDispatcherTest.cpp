@@ -187,3 +187,19 @@ TEST_F(EventDispatcherTest, CustomEventsReachTheirNameOnlyWithTheirPayload) {
     dispatcher->dispatchCustomEvent("other");
     EXPECT_EQ(seen, (std::vector<int>{42}));
 }
+
+TEST_F(EventDispatcherTest, ListenerAddedDuringATouchHearsFromTheNextTouchOn) {
+    auto* node = addNode(0);
+    auto* adder = engine::EventListenerTouchOneByOne::create();
+    adder->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        log.push_back("adder.began");
+        if (log.size() == 1) {
+            listen(addNode(-1), "late", false);
+        }
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(adder, node);
+    tap();
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"adder.began", "adder.began", "late.began", "late.ended"}));
+}
