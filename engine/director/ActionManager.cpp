@@ -30,7 +30,7 @@ void ActionManager::update(float dt) {
         RefPtr<Node> keepTarget(owner.target);
         const size_t actionCount = owner.actions.size();
         for (size_t i = 0; i < actionCount && !owner.removed && !owner.paused; ++i) {
-            if (owner.actions[i].removed) {
+            if (owner.actions[i].removed || owner.actions[i].fresh) {
                 continue;
             }
             RefPtr<Action> action = owner.actions[i].action;
@@ -48,6 +48,9 @@ void ActionManager::update(float dt) {
 void ActionManager::compact() {
     for (auto& owner : m_vTargets) {
         auto& actions = owner->actions;
+        for (Entry& entry : actions) {
+            entry.fresh = false;
+        }
         actions.erase(
             std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed; }),
             actions.end());
@@ -81,7 +84,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         m_mapTargets[target] = owner;
         m_vTargets.push_back(std::move(created));
     }
-    owner->actions.push_back(Entry{RefPtr<Action>(action), false});
+    owner->actions.push_back(Entry{RefPtr<Action>(action), false, m_bUpdating});
     action->startWithTarget(target);
 }
 

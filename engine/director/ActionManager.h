@@ -41,6 +41,7 @@ private:
     struct Entry {
         RefPtr<Action> action;
         bool removed = false;
+        bool fresh = false; // added during the current update: steps from the next one
     };
     struct TargetActions {
         Node* target = nullptr;

@@ -32,6 +32,7 @@ struct Scheduler::Timer {
     double elapsed = 0.0;
     bool waitingForDelay = false;
     bool removed = false;
+    bool fresh = false; // scheduled during the current update: counts time from the next one
     TimerTarget* owner = nullptr;
 };
 
@@ -71,7 +72,7 @@ void Scheduler::runTimers(float dt) {
         const size_t timerCount = owner.timers.size();
         for (size_t i = 0; i < timerCount && !owner.removed && !owner.paused; ++i) {
             Timer& timer = *owner.timers[i];
-            if (timer.removed) {
+            if (timer.removed || timer.fresh) {
                 continue;
             }
             timer.elapsed += dt;
@@ -120,6 +121,9 @@ void Scheduler::compact() {
     }
     m_vPendingUpdates.clear();
     for (auto& owner : m_vTimerTargets) {
+        for (auto& timer : owner->timers) {
+            timer->fresh = false;
+        }
         owner->timers.erase(std::remove_if(owner->timers.begin(), owner->timers.end(), isRemoved),
                             owner->timers.end());
     }
@@ -194,6 +198,7 @@ void Scheduler::addTimer(void* target, bool paused, std::unique_ptr<Timer> timer
         return;
     }
     timer->owner = &owner;
+    timer->fresh = m_bUpdating;
     owner.timers.push_back(std::move(timer));
 }
 

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Node.h"
@@ -179,4 +180,30 @@ TEST_F(SchedulerTest, FunctionsQueuedFromOtherThreadsRunInOrderAtTheNextFrame) {
     runFrames(1);
     director->resume();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(SchedulerTest, WorkAddedDuringAFrameStartsOnTheNextWhateverTheTargetOrder) {
+    auto* early = engine::Node::create();
+    auto* late = engine::Node::create();
+    scene->addChild(early);
+    scene->addChild(late);
+    int lateCalls = 0;
+    // early's callback and action come first in their lists, late's after them
+    early->schedule(
+        [&](float) {
+            late->schedule([&](float) { ++lateCalls; }, "added");
+            early->unschedule("adder");
+        },
+        "adder");
+    early->runAction(engine::CallFunc::create([&] {
+        late->runAction(engine::MoveBy::create(1.f, {60, 0}));
+    }));
+    late->schedule([](float) {}, "already scheduled");
+    late->runAction(engine::RotateBy::create(10.f, 10.f));
+    runFrames(1);
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_EQ(late->getPositionX(), 0.f);
+    runFrames(1);
+    EXPECT_EQ(lateCalls, 1);
+    EXPECT_NEAR(late->getPositionX(), 1.f, 1e-4);
 }
