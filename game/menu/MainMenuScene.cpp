@@ -1,34 +1,67 @@
 #include "game/menu/MainMenuScene.h"
 
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/development/BattlePrepare.h"
+#include "game/development/NewCharacterLayer.h"
 #include "game/profile/Player.h"
+#include "game/services/Util.h"
+#include "game/shop/Enpower.h"
+#include "game/shop/EquipmentLayer.h"
+#include "game/ui/PlaceholderWidgets.h"
+#include "game/ui/TitleLayer.h"
 
 #include <algorithm>
+#include <new>
 
 engine::WeakRef<MainMenuScene> MainMenuScene::s_ptrMainMenuScene;
 
-MainMenuScene* MainMenuScene::create() {
-    auto* scene = new MainMenuScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
+namespace {
+
+bool anyRewardWaiting() {
+    const Player* player = Player::getInstance();
+    for (size_t slot = 0; slot < player->m_vAchievements.size(); ++slot) {
+        if (player->m_vAchievements[slot].m_nCount == Achievement::targetOf(static_cast<int32_t>(slot))) {
+            return true;
+        }
     }
-    delete scene;
-    return nullptr;
+    for (size_t type = 0; type < player->m_vMissions.size(); ++type) {
+        if (player->m_vMissions[type].m_nCount == Mission::targetOf(static_cast<int32_t>(type))) {
+            return true;
+        }
+    }
+    return false;
 }
 
-bool MainMenuScene::init() {
-    if (!engine::Layer::init()) {
-        return false;
+} // namespace
+
+engine::Scene* MainMenuScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (MainMenuScene* layer = create()) {
+        scene->addChild(layer);
     }
-    s_ptrMainMenuScene = this;
-    return true;
+    return scene;
+}
+
+MainMenuScene* MainMenuScene::create() {
+    auto* layer = new (std::nothrow) MainMenuScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
 }
 
 void MainMenuScene::onExitTransitionDidStart() {
     if (s_ptrMainMenuScene == this) {
         s_ptrMainMenuScene.reset();
     }
-    engine::Layer::onExitTransitionDidStart();
+    LayerInterface::onExitTransitionDidStart();
 }
 
 void MainMenuScene::refreshBookRedSpot() {
@@ -38,4 +71,114 @@ void MainMenuScene::refreshBookRedSpot() {
     }
     const auto& marks = Player::getInstance()->BookNewMarks;
     marker->setVisible(std::any_of(marks.begin(), marks.end(), [](bool mark) { return mark; }));
+}
+
+bool MainMenuScene::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    s_ptrMainMenuScene = this;
+    m_ptrTitleLayer = TitleLayer::createTitle(this);
+
+    engine::ui::Layout* layout = PlaceholderWidgets::panel("Panel_MainMenu");
+    PlaceholderWidgets::button(layout, "MainMenu_EquipmentButton", 400, 60);
+    PlaceholderWidgets::button(layout, "MainMenu_MissionButton", 500, 60);
+    WidgetBindingTable rows = {
+        {&m_ptrPanel_MainMenu, "Panel_MainMenu", m_emptyTouchCallback},
+        {&m_ptrMainMenu_EquipmentButton, "MainMenu_EquipmentButton", m_emptyTouchCallback},
+        {&m_ptrMainMenu_MissionButton, "MainMenu_MissionButton", m_emptyTouchCallback},
+    };
+    m_vStageButtons.assign(CHAPTER_COUNT, std::vector<engine::ui::Button*>(STAGE_COUNT, nullptr));
+    for (int32_t chapter = 1; chapter <= CHAPTER_COUNT; ++chapter) {
+        for (int32_t stage = 1; stage <= STAGE_COUNT; ++stage) {
+            const std::string name = "MainMenu_Stage" + Util::TtoS(chapter) + "_" + Util::TtoS(stage);
+            PlaceholderWidgets::button(layout, name, 90.f * stage, 140.f + 60.f * chapter);
+            rows.push_back({&m_vStageButtons[chapter - 1][stage - 1], name,
+                            touchHandler(&MainMenuScene::stageButtonCallback)});
+        }
+    }
+    initLayout(layout, rows);
+    layerOffsetAdjustment(layout, "", "Title_Slot.png");
+    placeTitleLayer();
+    return true;
+}
+
+void MainMenuScene::placeTitleLayer() {
+    TitleLayer* title = m_ptrTitleLayer.get();
+    if (!title || !m_ptrPanel_MainMenu) {
+        return;
+    }
+    // The map shows only the money part of the bar, above everything on the panel.
+    title->retain();
+    title->removeFromParent();
+    m_ptrPanel_MainMenu->addChild(title, 9999);
+    title->release();
+    title->setPositionY(DESIGN_HEIGHT - title->getContentSize().height);
+    for (engine::Node* part :
+         std::initializer_list<engine::Node*>{title->m_ptrReturnButton, title->m_ptrTitleName,
+                                              title->m_ptrLeftBackGround, title->m_ptrRightBackGround}) {
+        if (part) {
+            part->setVisible(false);
+        }
+    }
+}
+
+void MainMenuScene::stageButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED || !sender) {
+        return;
+    }
+    for (int32_t chapter = 1; chapter <= CHAPTER_COUNT; ++chapter) {
+        for (int32_t stage = 1; stage <= STAGE_COUNT; ++stage) {
+            if (m_vStageButtons[chapter - 1][stage - 1] != sender) {
+                continue;
+            }
+            Util::playSound("Audio/MainMenu/dialog_button");
+            Player* player = Player::getInstance();
+            player->m_nCurChapter = chapter;
+            player->m_nCurStage = stage;
+            if (BattlePrepare* prepare = BattlePrepare::create()) {
+                addChild(prepare);
+            }
+            return;
+        }
+    }
+}
+
+void MainMenuScene::refreshEnpowerLayer() {
+    if (Enpower* enpower = Enpower::s_ptrEnpower) {
+        enpower->refreshFragmentAndCoalLabels();
+    }
+}
+
+void MainMenuScene::refreshEquipmentLayer() {
+    EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer;
+    if (!screen) {
+        return;
+    }
+    if (screen->m_ptrEquipment_DetailPanel) {
+        screen->m_ptrEquipment_DetailPanel->setVisible(false);
+    }
+    screen->refreshSuitPanel();
+    if (TitleLayer* title = screen->getTitleLayer()) {
+        title->refreshLabel();
+    }
+}
+
+void MainMenuScene::refreshNewCharacterLayer() {
+    if (NewCharacterLayer* screen = NewCharacterLayer::s_ptrNewCharacterLayer) {
+        screen->refreshHeroInformation();
+    }
+}
+
+void MainMenuScene::isMissionAchievementComplete() {
+    if (!m_ptrMainMenu_MissionButton || m_ptrMainMenu_MissionButton->getChildByName(RED_SPOT_NAME) ||
+        !anyRewardWaiting()) {
+        return;
+    }
+    engine::Sprite* spot = engine::Sprite::createWithSpriteFrameName(RED_SPOT_FRAME);
+    if (!spot) {
+        spot = engine::Sprite::create();
+    }
+    spot->setPosition(75, 80);
+    m_ptrMainMenu_MissionButton->addChild(spot, 1000, RED_SPOT_NAME);
 }

@@ -1,0 +1,61 @@
+#include "game/development/MentorUpgradeLayer.h"
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/profile/Player.h"
+#include "game/services/Util.h"
+#include "game/ui/PlaceholderWidgets.h"
+
+#include <algorithm>
+#include <new>
+
+MentorUpgradeLayer* MentorUpgradeLayer::s_ptrMentorUpgradeLayer = nullptr;
+
+MentorUpgradeLayer* MentorUpgradeLayer::create() {
+    auto* screen = new (std::nothrow) MentorUpgradeLayer();
+    if (screen && screen->init()) {
+        screen->autorelease();
+        return screen;
+    }
+    delete screen;
+    return nullptr;
+}
+
+MentorUpgradeLayer::~MentorUpgradeLayer() {
+    if (s_ptrMentorUpgradeLayer == this) {
+        s_ptrMentorUpgradeLayer = nullptr;
+    }
+}
+
+bool MentorUpgradeLayer::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    s_ptrMentorUpgradeLayer = this;
+    engine::ui::Layout* layout = PlaceholderWidgets::panel("MentorUpgrade_BGPanel", nullptr, true);
+    PlaceholderWidgets::digits(layout, "MentorUpgrade_DrugNumLabel", 300, 100);
+    PlaceholderWidgets::digits(layout, "MentorUpgrade_SuperDrugNumLabel", 500, 100);
+    const WidgetBindingTable rows = {
+        {&m_ptrShade, "MentorUpgrade_BGPanel", m_emptyTouchCallback},
+        {&m_ptrMentorUpgrade_DrugNumLabel, "MentorUpgrade_DrugNumLabel", m_emptyTouchCallback},
+        {&m_ptrMentorUpgrade_SuperDrugNumLabel, "MentorUpgrade_SuperDrugNumLabel", m_emptyTouchCallback},
+    };
+    initLayout(layout, rows);
+    refreshDrugNum();
+    return true;
+}
+
+void MentorUpgradeLayer::refreshDrugNum() {
+    const std::vector<Supply>& supplies = Player::getInstance()->m_vSupplies;
+    const auto countOf = [&](Supply::Type type) {
+        return static_cast<int>(std::count_if(supplies.begin(), supplies.end(), [type](const Supply& supply) {
+            return supply.m_eType == type;
+        }));
+    };
+    if (m_ptrMentorUpgrade_DrugNumLabel) {
+        m_ptrMentorUpgrade_DrugNumLabel->setString(Util::TtoS(countOf(Supply::Drug)));
+    }
+    if (m_ptrMentorUpgrade_SuperDrugNumLabel) {
+        m_ptrMentorUpgrade_SuperDrugNumLabel->setString(Util::TtoS(countOf(Supply::SuperDrug)));
+    }
+}

@@ -1,0 +1,135 @@
+#include "game/shop/ShopLayer.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "game/services/Util.h"
+#include "game/shop/Enpower.h"
+#include "game/ui/PlaceholderWidgets.h"
+#include "game/ui/TitleLayer.h"
+
+#include <algorithm>
+
+ShopLayer* ShopLayer::s_ptrShopLayer = nullptr;
+
+namespace {
+
+constexpr const char* TAB_NAMES[ShopLayer::TAB_COUNT][2] = {
+    {"Shop_EquipNoChosenButton", "Shop_EquipPanel"},       {"Shop_MentorNoChosenButton", "Shop_MentorPanel"},
+    {"Shop_SuitNoChosenButton", "Shop_SuitPanel"},         {"Shop_PropNoChosenButton", "Shop_PropPanel"},
+    {"Shop_RechargeNoChosenButton", "Shop_RechargePanel"},
+};
+
+} // namespace
+
+ShopLayer::~ShopLayer() {
+    if (s_ptrShopLayer == this) {
+        s_ptrShopLayer = nullptr;
+    }
+}
+
+bool ShopLayer::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    s_ptrShopLayer = this;
+    m_ptrTitleLayer = TitleLayer::createTitle(this);
+
+    engine::ui::Layout* layout = PlaceholderWidgets::panel("Shop_BGPanel", nullptr, true);
+    for (int32_t tab = 0; tab < TAB_COUNT; ++tab) {
+        PlaceholderWidgets::button(layout, TAB_NAMES[tab][0], 100.f + 90.f * tab, 520);
+        PlaceholderWidgets::panel(TAB_NAMES[tab][1], layout);
+    }
+    engine::ui::Widget* propPanel = engine::ui::Widget::seekWidgetByName(layout, "Shop_PropPanel");
+    for (int32_t cell = 0; cell < PROP_CELL_COUNT; ++cell) {
+        PlaceholderWidgets::image(propPanel, "Shop_PropBG" + Util::TtoS(cell + 1), 120.f + 100.f * cell, 300);
+    }
+    PlaceholderWidgets::image(engine::ui::Widget::seekWidgetByName(layout, "Shop_EquipPanel"),
+                              "Shop_EquipBG1", 120, 300);
+
+    m_vPropCells.assign(PROP_CELL_COUNT, nullptr);
+    WidgetBindingTable rows = {
+        {&m_ptrShade, "Shop_BGPanel", m_emptyTouchCallback},
+        {&m_ptrShop_BGPanel, "Shop_BGPanel", m_emptyTouchCallback},
+        {&m_ptrShop_EquipNoChosenButton, TAB_NAMES[EquipTab][0], touchHandler(&ShopLayer::shopTabCallback)},
+        {&m_ptrShop_MentorNoChosenButton, TAB_NAMES[MentorTab][0], touchHandler(&ShopLayer::shopTabCallback)},
+        {&m_ptrShop_SuitNoChosenButton, TAB_NAMES[SuitTab][0], touchHandler(&ShopLayer::shopTabCallback)},
+        {&m_ptrShop_PropNoChosenButton, TAB_NAMES[PropTab][0], touchHandler(&ShopLayer::shopTabCallback)},
+        {&m_ptrShop_RechargeNoChosenButton, TAB_NAMES[RechargeTab][0],
+         touchHandler(&ShopLayer::shopTabCallback)},
+        {&m_ptrShop_EquipPanel, TAB_NAMES[EquipTab][1], m_emptyTouchCallback},
+        {&m_ptrShop_MentorPanel, TAB_NAMES[MentorTab][1], m_emptyTouchCallback},
+        {&m_ptrShop_SuitPanel, TAB_NAMES[SuitTab][1], m_emptyTouchCallback},
+        {&m_ptrShop_PropPanel, TAB_NAMES[PropTab][1], m_emptyTouchCallback},
+        {&m_ptrShop_RechargePanel, TAB_NAMES[RechargeTab][1], m_emptyTouchCallback},
+        {&m_ptrShop_EquipBG1, "Shop_EquipBG1", touchHandler(&ShopLayer::shopEquipBGCallback)},
+    };
+    for (int32_t cell = 0; cell < PROP_CELL_COUNT; ++cell) {
+        rows.push_back({&m_vPropCells[cell], "Shop_PropBG" + Util::TtoS(cell + 1),
+                        touchHandler(&ShopLayer::shopPropBGCallback)});
+    }
+    initLayout(layout, rows);
+    layerOffsetAdjustment(layout, "Shop_Title.png", "Title_Slot.png");
+
+    // A piece the strengthening panel lacks fragments for comes first, so a tip about it opens on it.
+    if (const Enpower* enpower = Enpower::s_ptrEnpower; enpower && enpower->m_bLackFragment) {
+        m_vEquipOffers.push_back(
+            Equipment(enpower->m_eLackFragmentSerial, enpower->m_eLackFragmentType, false, 0, 1, 0, 0));
+    }
+    showTab(SuitTab);
+    return true;
+}
+
+std::vector<engine::ui::Button*> ShopLayer::tabButtons() const {
+    return {m_ptrShop_EquipNoChosenButton, m_ptrShop_MentorNoChosenButton, m_ptrShop_SuitNoChosenButton,
+            m_ptrShop_PropNoChosenButton, m_ptrShop_RechargeNoChosenButton};
+}
+
+std::vector<engine::ui::Layout*> ShopLayer::tabPanels() const {
+    return {m_ptrShop_EquipPanel, m_ptrShop_MentorPanel, m_ptrShop_SuitPanel, m_ptrShop_PropPanel,
+            m_ptrShop_RechargePanel};
+}
+
+void ShopLayer::showTab(Tab tab) {
+    m_eCurrentTab = tab;
+    const std::vector<engine::ui::Button*> buttons = tabButtons();
+    const std::vector<engine::ui::Layout*> panels = tabPanels();
+    for (int32_t each = 0; each < TAB_COUNT; ++each) {
+        if (buttons[each]) {
+            // the chosen tab shows its chosen look
+            buttons[each]->setBright(each != tab);
+        }
+        if (panels[each]) {
+            panels[each]->setVisible(each == tab);
+        }
+    }
+}
+
+void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) {
+        return;
+    }
+    const std::vector<engine::ui::Button*> buttons = tabButtons();
+    const auto found = std::find(buttons.begin(), buttons.end(), sender);
+    if (sender && found != buttons.end()) {
+        Util::playSound("Audio/MainMenu/tab_click");
+        showTab(static_cast<Tab>(found - buttons.begin()));
+    }
+}
+
+void ShopLayer::shopPropBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) {
+        return;
+    }
+    const auto found = std::find(m_vPropCells.begin(), m_vPropCells.end(), sender);
+    if (sender && found != m_vPropCells.end()) {
+        m_nSelectedPropCell = static_cast<int32_t>(found - m_vPropCells.begin());
+    }
+}
+
+void ShopLayer::shopEquipBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type == engine::ui::Widget::TouchEventType::ENDED && sender && sender == m_ptrShop_EquipBG1 &&
+        !m_vEquipOffers.empty()) {
+        m_nSelectedEquipOffer = 0;
+    }
+}

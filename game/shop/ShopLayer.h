@@ -1,0 +1,83 @@
+#pragma once
+
+#include "game/profile/Equipment.h"
+#include "game/ui/LayerInterface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::ui {
+class Button;
+class ImageView;
+class Layout;
+} // namespace engine::ui
+
+// The shop. For now: its five tabs, the eight prop cells, the first equipment offer and the cell
+// selection that openers use to show the offer a message was about. Made by constructing it and
+// calling init, which publishes it in `s_ptrShopLayer` until it is destroyed. Opens on the suit tab.
+// Main thread only.
+class ShopLayer : public LayerInterface {
+public:
+    enum Tab : int32_t { EquipTab = 0, MentorTab = 1, SuitTab = 2, PropTab = 3, RechargeTab = 4 };
+    static constexpr int32_t TAB_COUNT = 5;
+    // prop cells in shop order: coal, drug, super drug, heal bottle, bag expansion, super coal, double
+    // experience, double drops
+    enum PropCell : int32_t {
+        CoalCell = 0,
+        DrugCell = 1,
+        SuperDrugCell = 2,
+        HealBottleCell = 3,
+        BagExpansionCell = 4,
+        SuperCoalCell = 5,
+        DoubleExpCell = 6,
+        DoubleDropsCell = 7,
+    };
+    static constexpr int32_t PROP_CELL_COUNT = 8;
+
+    // The shown shop, null when none is shown.
+    static ShopLayer* s_ptrShopLayer;
+
+    ShopLayer() = default;
+    ~ShopLayer() override;
+    bool init() override;
+
+    // With event 2 and one of the five tab buttons as sender: shows that tab's panel.
+    void shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // With event 2: selects that prop cell (one of m_vPropCells).
+    void shopPropBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // With event 2: selects that equipment offer cell.
+    void shopEquipBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    Tab getCurrentTab() const { return m_eCurrentTab; }
+    // The selected prop cell's position in m_vPropCells, -1 for none.
+    int32_t getSelectedPropCell() const { return m_nSelectedPropCell; }
+    // The selected equipment offer's position in m_vEquipOffers, -1 for none.
+    int32_t getSelectedEquipOffer() const { return m_nSelectedEquipOffer; }
+
+    // widgets, owned by the layout; tab buttons and panels by Tab
+    engine::ui::Layout* m_ptrShop_BGPanel = nullptr;
+    engine::ui::Button* m_ptrShop_EquipNoChosenButton = nullptr;
+    engine::ui::Button* m_ptrShop_MentorNoChosenButton = nullptr;
+    engine::ui::Button* m_ptrShop_SuitNoChosenButton = nullptr;
+    engine::ui::Button* m_ptrShop_PropNoChosenButton = nullptr;
+    engine::ui::Button* m_ptrShop_RechargeNoChosenButton = nullptr;
+    engine::ui::Layout* m_ptrShop_EquipPanel = nullptr;
+    engine::ui::Layout* m_ptrShop_MentorPanel = nullptr;
+    engine::ui::Layout* m_ptrShop_SuitPanel = nullptr;
+    engine::ui::Layout* m_ptrShop_PropPanel = nullptr;
+    engine::ui::Layout* m_ptrShop_RechargePanel = nullptr;
+    engine::ui::ImageView* m_ptrShop_EquipBG1 = nullptr;
+    // "Shop_PropBG1" to "Shop_PropBG8", by PropCell
+    std::vector<engine::ui::ImageView*> m_vPropCells;
+    // the equipment offers; the first is shown in "Shop_EquipBG1"
+    std::vector<Equipment> m_vEquipOffers;
+
+private:
+    std::vector<engine::ui::Button*> tabButtons() const;
+    std::vector<engine::ui::Layout*> tabPanels() const;
+    void showTab(Tab tab);
+
+    Tab m_eCurrentTab = SuitTab;
+    int32_t m_nSelectedPropCell = -1;
+    int32_t m_nSelectedEquipOffer = -1;
+};

@@ -1,0 +1,227 @@
+#include "game/ui/TitleLayer.h"
+
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/development/BattlePrepare.h"
+#include "game/development/MentorUpgradeLayer.h"
+#include "game/development/NewCharacterLayer.h"
+#include "game/development/NewTalent.h"
+#include "game/menu/MainMenuScene.h"
+#include "game/profile/Player.h"
+#include "game/services/Util.h"
+#include "game/shop/Enpower.h"
+#include "game/shop/EquipmentLayer.h"
+#include "game/shop/ShopLayer.h"
+#include "game/ui/DialogBoxLayer.h"
+
+#include <new>
+
+engine::WeakRef<TitleLayer> TitleLayer::s_ptrTitleLayer;
+
+namespace {
+
+constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
+
+// An item that has the fragments for its next star: more than 9 at star 1, more than 19 at star 2.
+bool readyForNextStar(const Equipment& item) {
+    const int fragments = item.getFragmentCount();
+    return (item.m_nStar == 1 && fragments > 9) || (item.m_nStar == 2 && fragments > 19);
+}
+
+bool anyColumnReadyForNextStar() {
+    for (const std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
+        for (const Equipment& item : column) {
+            if (readyForNextStar(item)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void setText(engine::ui::TextAtlas* label, int32_t value) {
+    if (label) {
+        label->setString(Util::TtoS(value));
+    }
+}
+
+} // namespace
+
+TitleLayer* TitleLayer::createTitle(LayerInterface* owner) {
+    auto* bar = new (std::nothrow) TitleLayer();
+    if (!bar) {
+        return nullptr;
+    }
+    bar->init();
+    bar->autorelease();
+    bar->m_ptrOwner = owner;
+    return bar;
+}
+
+bool TitleLayer::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    s_ptrTitleLayer = this;
+    initWidgets();
+    return true;
+}
+
+void TitleLayer::initWidgets() {
+    engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
+    const WidgetBindingTable rows = {
+        {&m_ptrLeftBackGround, "Title_LeftBackGround", m_emptyTouchCallback},
+        {&m_ptrRightBackGround, "Title_RightBackGround", m_emptyTouchCallback},
+        {&m_ptrTitleName, "Title_Name", m_emptyTouchCallback},
+        {&m_ptrDiamondLabel, "Title_DiamondLabel", m_emptyTouchCallback},
+        {&m_ptrCoinLabel, "Title_CoinLabel", m_emptyTouchCallback},
+        {&m_ptrReturnButton, "Title_ReturnButton", touchHandler(&TitleLayer::backButtonCallback)},
+        {&m_ptrDiamondSlot, "Title_DiamondSlot", touchHandler(&TitleLayer::diamondAddCallback)},
+        {&m_ptrCoinSlot, "Title_CoinSlot", touchHandler(&TitleLayer::coinAddCallback)},
+        {&m_ptrChapterLabel, "BattlePrepare_ChapterLabel", m_emptyTouchCallback},
+        {&m_ptrStageLabel, "BattlePrepare_StageLabel", m_emptyTouchCallback},
+        {&m_ptrBarImage, "BattlePrepare_BarImage", m_emptyTouchCallback},
+    };
+    initLayout(layout, rows);
+    // The two money labels sit inside their slots and move with them.
+    configWidgetsPositionX({
+        {m_ptrTitleName, true},
+        {m_ptrLeftBackGround, true},
+        {m_ptrRightBackGround, false},
+        {m_ptrReturnButton, true},
+        {m_ptrDiamondSlot, false},
+        {m_ptrCoinSlot, false},
+        {m_ptrChapterLabel, true},
+        {m_ptrStageLabel, true},
+        {m_ptrBarImage, true},
+    });
+    for (engine::ui::TextAtlas* label : {m_ptrDiamondLabel, m_ptrCoinLabel}) {
+        if (label) {
+            label->setCharacterOffset(-9);
+        }
+    }
+    refreshLabel();
+    if (m_ptrLeftBackGround) {
+        setContentSize(m_ptrLeftBackGround->getContentSize());
+    }
+}
+
+void TitleLayer::refreshLabel() {
+    const Player* player = Player::getInstance();
+    setText(m_ptrDiamondLabel, player->m_nDiamond);
+    setText(m_ptrCoinLabel, player->m_nCoin);
+}
+
+void TitleLayer::openRechargeTab() {
+    LayerInterface* owner = m_ptrOwner.get();
+    if (owner && owner != ShopLayer::s_ptrShopLayer) {
+        auto* shop = new (std::nothrow) ShopLayer();
+        if (!shop || !shop->init()) {
+            delete shop;
+            return;
+        }
+        shop->autorelease();
+        owner->addChild(shop);
+    }
+    if (ShopLayer* shop = ShopLayer::s_ptrShopLayer) {
+        shop->shopTabCallback(shop->m_ptrShop_RechargeNoChosenButton, ENDED);
+    }
+}
+
+void TitleLayer::diamondAddCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != ENDED) {
+        return;
+    }
+    Util::handleButtonCallBack(sender);
+    Util::playSound("Audio/MainMenu/main_button_click");
+    openRechargeTab();
+}
+
+void TitleLayer::coinAddCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != ENDED) {
+        return;
+    }
+    Util::handleButtonCallBack(sender);
+    if (m_ptrCoinSlot) {
+        m_ptrCoinSlot->setTouchEnabled(false);
+    }
+    Util::playSound("Audio/MainMenu/main_button_click");
+    openRechargeTab();
+    if (m_ptrCoinSlot) {
+        m_ptrCoinSlot->setTouchEnabled(true);
+    }
+}
+
+void TitleLayer::staminaAddCallback(engine::Ref*, engine::ui::Widget::TouchEventType) {}
+
+void TitleLayer::addEquipmentRedSpot(MainMenuScene* mainMenu) {
+    engine::ui::Button* button = mainMenu ? mainMenu->m_ptrMainMenu_EquipmentButton : nullptr;
+    // One marker says it all; adding one per back press (or per column) would pile them up.
+    if (!button || button->getChildByName(RED_SPOT_NAME) || !anyColumnReadyForNextStar()) {
+        return;
+    }
+    engine::Sprite* spot = engine::Sprite::createWithSpriteFrameName(RED_SPOT_FRAME);
+    if (!spot) {
+        spot = engine::Sprite::create();
+    }
+    spot->setPosition(80, 80);
+    button->addChild(spot, RED_SPOT_Z_ORDER, RED_SPOT_NAME);
+}
+
+void TitleLayer::backButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != ENDED) {
+        return;
+    }
+    Util::playSound("Audio/MainMenu/back_button_click");
+    LayerInterface* owner = m_ptrOwner.get();
+
+    NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
+    const bool ownerIsHeroScreen = heroScreen && dynamic_cast<NewCharacterLayer*>(owner) == heroScreen;
+    if (ownerIsHeroScreen && heroScreen->m_ptrNewTalent &&
+        !heroScreen->m_ptrNewTalent->m_vAddedTalentPoints.empty() && heroScreen->m_ptrDialogBoxLayer) {
+        DialogBoxLayer* host = heroScreen->m_ptrDialogBoxLayer.get();
+        heroScreen->addChild(host);
+        if (host->m_ptrTalent_RemindSavePanel) {
+            host->m_ptrTalent_RemindSavePanel->setVisible(true);
+        }
+        return;
+    }
+
+    if (BattlePrepare* prepare = BattlePrepare::s_ptrBattlePrepareLayer;
+        prepare && dynamic_cast<BattlePrepare*>(owner) == prepare) {
+        prepare->writeChoicesBack();
+    }
+
+    // The screens below the owner show what the owner may have changed; the main menu runs the
+    // refreshes, so without one there is nothing left open to refresh but the level-up screen.
+    MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get();
+    if (Enpower* enpower = Enpower::s_ptrEnpower;
+        mainMenu && enpower && dynamic_cast<Enpower*>(owner) != enpower) {
+        mainMenu->refreshEnpowerLayer();
+    }
+    if (EquipmentLayer* equipment = EquipmentLayer::s_ptrEquipmentLayer;
+        mainMenu && equipment && dynamic_cast<EquipmentLayer*>(owner) != equipment) {
+        mainMenu->refreshEquipmentLayer();
+    }
+    if (heroScreen && !ownerIsHeroScreen) {
+        if (mainMenu) {
+            mainMenu->refreshNewCharacterLayer();
+        }
+        if (MentorUpgradeLayer* mentorUpgrade = MentorUpgradeLayer::s_ptrMentorUpgradeLayer) {
+            mentorUpgrade->refreshDrugNum();
+        }
+    }
+    if (mainMenu) {
+        addEquipmentRedSpot(mainMenu);
+        mainMenu->isMissionAchievementComplete();
+    }
+
+    // Last: the owner takes this bar with it.
+    if (owner) {
+        owner->removeFromParent();
+    }
+}
