@@ -1,12 +1,16 @@
 #include "host/ScriptCommands.h"
 
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/Player.h"
 #include "host/SceneDump.h"
 #include "host/ScriptRunner.h"
 #include "host/Timeline.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace host {
 
@@ -128,6 +132,24 @@ void runExpectText(ScriptRunner& runner, const ScriptLine& line) {
     runner.expect(line, text == line.values[1].text, "the text is \"" + text + "\"");
 }
 
+// The network's answers at a known frame: waits (real time, at most S seconds) until every HTTP request
+// sent has been answered, runs one frame to deliver the answers, and again while their completions send
+// more. A request still unanswered at the end fails the line.
+void runHttpWait(ScriptRunner& runner, const ScriptLine& line) {
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(line.values[0].number);
+    while (client->getPendingCount() > 0) {
+        const std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+        if (!client->waitForAnswers(std::max(0.0, left.count()))) {
+            runner.expect(line, false,
+                          std::to_string(client->getPendingCount()) + " HTTP requests unanswered");
+            return;
+        }
+        runner.runFrames(1);
+    }
+}
+
 // The stored profile text, then whether its digest matches.
 void runProfile(ScriptRunner&, const ScriptLine&) {
     std::string text;
@@ -154,6 +176,7 @@ const std::vector<ScriptCommand> COMMANDS = {
     {"expect-node", {Arg::WORD}, "expect-node NAME", nullptr, runExpectNode},
     {"expect-text", {Arg::WORD, Arg::TEXT}, "expect-text NAME TEXT", nullptr, runExpectText},
     {"profile", {}, "profile", nullptr, runProfile},
+    {"http-wait", {Arg::SECONDS}, "http-wait S", nullptr, runHttpWait},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -131,6 +132,10 @@ void HttpClient::send(HttpRequest* request) {
     }
     request->retain();
     ++m_uPending;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_uUnanswered;
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->method = request->getMethodName();
@@ -224,11 +229,14 @@ void HttpClient::runWorker() {
         curl_multi_remove_handle(multi, transfer->easy);
         deliver(std::move(transfer), false, 0, {});
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (std::unique_ptr<Transfer>& transfer : m_vIncoming) {
+    std::vector<std::unique_ptr<Transfer>> unstarted;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        unstarted.swap(m_vIncoming);
+    }
+    for (std::unique_ptr<Transfer>& transfer : unstarted) {
         deliver(std::move(transfer), false, 0, {});
     }
-    m_vIncoming.clear();
 }
 
 void HttpClient::deliver(std::unique_ptr<Transfer> transfer, bool succeeded, int32_t status,
@@ -237,6 +245,14 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer, bool succeeded, int
     // thread, but the count is given up only where the last copy dies, on the main thread.
     auto delivery = std::make_shared<Delivery>(transfer->request);
     transfer.reset();
+    // Counted as answered only once queued, so that a waiter's next frame runs the completion.
+    const auto answered = [this] {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_uUnanswered;
+        }
+        m_answered.notify_all();
+    };
     m_pScheduler->performFunctionInMainThread([this, delivery, succeeded, status, body = std::move(body)] {
         HttpRequest* request = delivery->request;
         --m_uPending;
@@ -249,6 +265,13 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer, bool succeeded, int
             completion(succeeded, status, body, request);
         }
     });
+    answered();
+}
+
+bool HttpClient::waitForAnswers(double seconds) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_answered.wait_for(lock, std::chrono::duration<double>(seconds),
+                               [this] { return m_uUnanswered == 0; });
 }
 
 } // namespace engine

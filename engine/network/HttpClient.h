@@ -2,6 +2,7 @@
 
 #include "engine/network/HttpRequest.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ public:
 
     // Requests sent whose completion has not run yet.
     size_t getPendingCount() const { return m_uPending; }
+    // Blocks until every request sent so far has its completion queued for the main thread (they run
+    // in the next frame), or until `seconds` have passed; true when none is left unanswered. For the
+    // host's scripts and tests, which need the network's answers at a known frame; the game never waits.
+    bool waitForAnswers(double seconds);
 
 private:
     struct Transfer;
@@ -77,6 +82,8 @@ private:
     // shared with the worker
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Transfer>> m_vIncoming;
+    size_t m_uUnanswered = 0; // sent, completion not yet queued
+    std::condition_variable m_answered;
     bool m_bStopping = false;
     void* m_pMulti = nullptr; // CURLM*: made before the worker starts, used by it (and to wake it)
     std::thread m_worker;

@@ -1,5 +1,7 @@
+#include "game/services/Networker.h"
 #include "support/HostProcess.h"
 #include "support/TestEnvironment.h"
+#include "tools/LoopbackCloud.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,4 +51,29 @@ TEST(HostServices, DataFolderHoldsTheStoreAndEachFlushIsASaveLine) {
     ASSERT_TRUE(store.is_object());
     EXPECT_TRUE(store.contains("_0"));
     EXPECT_TRUE(store.contains("_1"));
+}
+
+TEST(HostServices, CloudAnswersArriveAtKnownFramesAsHttpLines) {
+    const auto headerValue = [](const std::string& line) { return line.substr(line.find(": ") + 2); };
+    tools::LoopbackCloud cloud(headerValue(Networker::Application_Id), headerValue(Networker::REST_API_Key));
+    ASSERT_TRUE(cloud.start());
+    const std::string script = testsupport::writeScript("cloud.txt", "http-wait 10\n");
+    const testsupport::HostRun run = runHost({"--cloud", cloud.getOrigin(), "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(
+        run.linesStartingWith("http "),
+        (std::vector<std::string>{"http POST /1.1/classes/Login 201", "http GET /1.1/classes/Configure 200"}))
+        << run.out;
+    EXPECT_EQ(run.lines().back(), "end 2 frames") << "one frame for each round of answers";
+    ASSERT_EQ(cloud.getObjects("Login").size(), 1u);
+    EXPECT_EQ(cloud.getObjects("Login")[0]["Counter"], 0);
+
+    cloud.setNeverAnswer(true);
+    const testsupport::HostRun unanswered = runHost(
+        {"--cloud", cloud.getOrigin(), "--script", testsupport::writeScript("short.txt", "http-wait 0.2\n")});
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_EQ(unanswered.linesStartingWith("expect failed http-wait"),
+              std::vector<std::string>{"expect failed http-wait 0.2: 1 HTTP requests unanswered"})
+        << unanswered.out;
+    cloud.setNeverAnswer(false);
 }

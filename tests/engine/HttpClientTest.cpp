@@ -241,3 +241,22 @@ TEST_F(HttpClientTest, KeepsTheRequestAliveUntilItsCompletionAndTellsTheObserver
     EXPECT_EQ(seen, std::vector<std::string>{"GET /1.1/classes/Configure 200"});
     HttpClient::getInstance()->setObserver(nullptr);
 }
+
+TEST_F(HttpClientTest, WaitingForAnswersLeavesTheCompletionsToTheNextFrame) {
+    m_cloud.setDelay(0.2);
+    Outcome late;
+    send(HttpRequest::Type::GET, "/1.1/classes/Configure", "", late);
+    ASSERT_TRUE(HttpClient::getInstance()->waitForAnswers(10.0));
+    EXPECT_FALSE(late.completed);
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_TRUE(late.completed);
+    EXPECT_TRUE(late.succeeded);
+
+    m_cloud.setDelay(0);
+    m_cloud.setNeverAnswer(true);
+    Outcome held;
+    send(HttpRequest::Type::GET, "/1.1/classes/Configure", "", held);
+    EXPECT_FALSE(HttpClient::getInstance()->waitForAnswers(0.1)) << "still unanswered";
+    m_cloud.setNeverAnswer(false);
+    ASSERT_TRUE(runFramesUntil(held));
+}
