@@ -61,8 +61,8 @@ int countBagSerial(const Player& player, Equipment::Serial serial) {
     return count;
 }
 
-void appendFragments(Player& player, Equipment::Serial serial, Equipment::Type type, int count) {
-    for (int i = 0; i < count; ++i) {
+void appendFragments(Player& player, Equipment::Serial serial, Equipment::Type type, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
         player.m_vFragments.emplace_back(serial, type, true, 0, 1, 0, 0);
     }
 }
@@ -116,8 +116,8 @@ void Equipment::insertFragment(Serial serial, Type type, int count) {
         appendFragments(player, serial, type, count);
         return;
     }
-    const int held = countFragments(player, serial, type);
-    const int total = held + std::max(count, 0);
+    // 64 bits: a reward's count may be anything, the sum must not overflow.
+    const int64_t total = int64_t(countFragments(player, serial, type)) + std::max(count, 0);
     if (total < FRAGMENTS_PER_ITEM) {
         appendFragments(player, serial, type, count);
         return;

@@ -44,8 +44,8 @@ protected:
         return engine::KeyValueStore(testsupport::dataDir()).getStringForKey(Util::TAG(Player::KEY_Player));
     }
     static size_t savedFragmentCount() {
-        const engine::JSONNode* fragments =
-            engine::JSONNode::parse(saved()).find(Util::TAG(Player::KEY_Fragments));
+        const engine::JSONNode document = engine::JSONNode::parse(saved());
+        const engine::JSONNode* fragments = document.find(Util::TAG(Player::KEY_Fragments));
         return fragments ? fragments->size() : 0;
     }
 
