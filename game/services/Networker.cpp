@@ -194,7 +194,7 @@ void Networker::sendCloudCommand(engine::HttpRequest::Type type, const std::stri
     request->setResponseCallback(
         [token, weakHost](bool succeeded, int32_t, const std::string& answer, engine::HttpRequest* response) {
             senderOf(token)->onHttpRequestCompleted(engine::HttpClient::getInstance(), response, succeeded,
-                                                    answer, weakHost.get());
+                                                    answer, weakHost);
         });
 
     engine::HttpClient* client = engine::HttpClient::getInstance();
@@ -207,7 +207,8 @@ void Networker::sendCloudCommand(engine::HttpRequest::Type type, const std::stri
 // answers
 
 void Networker::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::HttpRequest* response,
-                                       bool succeeded, const std::string& body, engine::Node* host) {
+                                       bool succeeded, const std::string& body,
+                                       const engine::WeakRef<engine::Node>& host) {
     Player* player = Player::getInstance();
     // Nothing of this object is touched once a handler or the callback has run: either may close the
     // screen this object belongs to.
@@ -216,7 +217,7 @@ void Networker::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::H
             notify(false);
         }
     }
-    removeWaittingPan(host);
+    removeWaittingPan(host.get());
     player->m_bSuppressCallback = false;
 }
 

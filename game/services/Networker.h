@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/json/JSONNode.h"
 #include "engine/network/HttpRequest.h"
 
@@ -77,10 +78,11 @@ public:
     // `host`.
     void sendCloudCommand(engine::HttpRequest::Type type, const std::string& suffix, const std::string& body,
                           const std::string& tag, Callback callback, engine::Node* host);
-    // The completion of a request sent through this object (main thread). `host` is the request's host
-    // if it still exists (the request's user data holds the host as sent, which may be stale).
+    // The completion of a request sent through this object (main thread). The host is reached through
+    // a weak reference (the request's user data holds it as sent, which may be stale by now): a handler
+    // or callback may close it.
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpRequest* response, bool succeeded,
-                                const std::string& body, engine::Node* host);
+                                const std::string& body, const engine::WeakRef<engine::Node>& host);
     // Hands the parsed answer to the handler of `tag`; false when the answer is not one the handler can
     // use (not JSON, or without the members it needs), which is then handled as a failed request.
     bool decodeResponseData(const std::string& body, const std::string& tag);

@@ -426,3 +426,22 @@ TEST_F(CloudClient, TheShareRewardIsGrantedOncePerServerDay) {
     EXPECT_EQ(m_pPlayer->m_nWeChatTime, Networker::decodeUtcTime("2015-06-29T01:39:35.931Z"));
     EXPECT_EQ(storedProfile()[key(Player::KEY_Diamond)], 10);
 }
+
+TEST_F(CloudClient, ACallbackMayCloseTheScreenThatSentTheRequestAndHostsItsPanel) {
+    Screen* signLayer = Screen::create();
+    m_pScene->addChild(signLayer);
+    frame();
+    const engine::WeakRef<engine::Node> watch(signLayer);
+    std::vector<bool> outcomes;
+    signLayer->weChatShareLog(
+        [&outcomes, signLayer](bool success, void*) {
+            outcomes.push_back(success);
+            signLayer->removeFromParent();
+        },
+        signLayer);
+    EXPECT_TRUE(hasWaitingPanel(signLayer));
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(m_pPlayer->m_nDiamond, 10);
+}
