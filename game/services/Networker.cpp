@@ -80,6 +80,13 @@ std::string textOf(const engine::JSONNode& node, const char* key) {
     return JSONHelper::optString(node, key);
 }
 
+// {"Counter":n}, the body of the login and share requests.
+std::string counterBody(int32_t loginCounter) {
+    engine::JSONNode body = engine::JSONNode::makeObject();
+    body.pushBack(engine::JSONNode("Counter", loginCounter));
+    return body.write();
+}
+
 int numberOf(const std::string& piece) {
     return std::atoi(piece.c_str());
 }
@@ -122,7 +129,7 @@ void Networker::notify(bool success) {
 
 void Networker::cloudLogin(Callback callback) {
     Player* player = Player::getInstance();
-    const std::string body = "{\"Counter\":" + std::to_string(player->m_nLoginCounter) + "}";
+    const std::string body = counterBody(player->m_nLoginCounter);
     if (player->m_strLoginID.empty()) {
         sendCloudCommand(engine::HttpRequest::Type::POST, "", body, TAG_LOGIN, std::move(callback), nullptr);
     } else {
@@ -133,7 +140,7 @@ void Networker::cloudLogin(Callback callback) {
 
 void Networker::weChatShareLog(Callback callback, engine::Node* host) {
     Player* player = Player::getInstance();
-    const std::string body = "{\"Counter\":" + std::to_string(player->m_nLoginCounter) + "}";
+    const std::string body = counterBody(player->m_nLoginCounter);
     if (player->m_strLoginID.empty()) {
         sendCloudCommand(engine::HttpRequest::Type::POST, "", body, TAG_SHARE, std::move(callback), host);
     } else {
