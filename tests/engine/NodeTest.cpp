@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -246,4 +247,29 @@ TEST_F(NodeTest, RenderedSpriteSubmitsOneQuadWhenOnScreenWithItsDisplayedColour)
     EXPECT_FALSE(offScreen->isInsideBounds());
     EXPECT_EQ(onScreen->getQuad().tr.vertices.x, 20.f);
     EXPECT_EQ(onScreen->getQuad().bl.colors.a, 128);
+}
+
+TEST_F(NodeTest, ParticleSystemEmitsForTheDurationItsFileNamesThenRemovesItselfWhenAsked) {
+    const std::string timed = testsupport::dataDir() + "/hit.plist";
+    std::ofstream(timed) << "<dict><key>duration</key><real>0.5</real></dict>";
+    const std::string endless = testsupport::dataDir() + "/fire.plist";
+    std::ofstream(endless) << "";
+    engine::WeakRef<engine::ParticleSystemQuad> hit(engine::ParticleSystemQuad::create(timed));
+    auto* fire = engine::ParticleSystemQuad::create(endless);
+    ASSERT_TRUE(hit && fire);
+    hit->setAutoRemoveOnFinish(true);
+    scene->addChild(hit.get());
+    scene->addChild(fire);
+    EXPECT_FLOAT_EQ(hit->getDuration(), 0.5f);
+    EXPECT_EQ(fire->getDuration(), engine::ParticleSystem::DURATION_INFINITY);
+    runFrames(20);
+    EXPECT_TRUE(hit->isActive());
+    runFrames(20);
+    EXPECT_TRUE(hit.expired());
+    EXPECT_TRUE(fire->isActive());
+    fire->stopSystem();
+    runFrames(2);
+    EXPECT_FALSE(fire->isActive());
+    EXPECT_EQ(fire->getParent(), scene) << "without auto-remove a stopped system stays";
+    EXPECT_EQ(engine::ParticleSystemQuad::create(testsupport::dataDir() + "/missing.plist"), nullptr);
 }
