@@ -24,6 +24,14 @@ float shortestTurn(float start, float end) {
     return delta;
 }
 
+// Moves `start` by what others moved the target since `previous`, places the target at start + offset
+// and remembers that as `previous`.
+void placeStacked(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) {
+    start += target->getPosition() - previous;
+    previous = start + offset;
+    target->setPosition(previous);
+}
+
 float bezierAt(float a, float b, float c, float d, float t) {
     const float u = 1.f - t;
     return u * u * u * a + 3.f * t * u * u * b + 3.f * t * t * u * c + t * t * t * d;
@@ -50,12 +58,12 @@ MoveBy* MoveBy::reverse() const {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_vecStart = target->getPosition();
+    m_vecStart = m_vecPrevious = target->getPosition();
 }
 
 void MoveBy::update(float t) {
     if (m_pTarget) {
-        m_pTarget->setPosition(m_vecStart + m_vecDelta * t);
+        placeStacked(m_pTarget, m_vecStart, m_vecPrevious, m_vecDelta * t);
     }
 }
 
@@ -283,7 +291,7 @@ JumpBy* JumpBy::reverse() const {
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_vecStart = target->getPosition();
+    m_vecStart = m_vecPrevious = target->getPosition();
 }
 
 void JumpBy::update(float t) {
@@ -292,7 +300,7 @@ void JumpBy::update(float t) {
     }
     const float hop = t >= 1.f ? 0.f : std::fmod(t * m_nJumps, 1.f);
     const float lift = m_fHeight * 4.f * hop * (1.f - hop);
-    m_pTarget->setPosition(m_vecStart + Vec2(m_vecDelta.x * t, m_vecDelta.y * t + lift));
+    placeStacked(m_pTarget, m_vecStart, m_vecPrevious, Vec2(m_vecDelta.x * t, m_vecDelta.y * t + lift));
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
@@ -336,7 +344,7 @@ BezierBy* BezierBy::reverse() const {
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_vecStart = target->getPosition();
+    m_vecStart = m_vecPrevious = target->getPosition();
 }
 
 void BezierBy::update(float t) {
@@ -346,7 +354,7 @@ void BezierBy::update(float t) {
     const BezierConfig& c = m_config;
     const float x = bezierAt(0.f, c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, t);
     const float y = bezierAt(0.f, c.controlPoint_1.y, c.controlPoint_2.y, c.endPosition.y, t);
-    m_pTarget->setPosition(m_vecStart + Vec2(x, y));
+    placeStacked(m_pTarget, m_vecStart, m_vecPrevious, Vec2(x, y));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {

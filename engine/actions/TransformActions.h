@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// Position actions (move, jump, Bézier) stack: each step first carries over any move other actions or
+// the game made since its last step, so two moves at once add up.
+
 // Moves the target by a vector over the duration (pixels).
 class MoveBy : public ActionInterval {
 public:
@@ -17,6 +20,7 @@ public:
 protected:
     Vec2 m_vecDelta;
     Vec2 m_vecStart;
+    Vec2 m_vecPrevious; // where the last step put the target
 };
 
 // Moves the target to a position over the duration.
@@ -121,6 +125,7 @@ public:
 
 protected:
     Vec2 m_vecStart;
+    Vec2 m_vecPrevious;
     Vec2 m_vecDelta;
     float m_fHeight = 0.f;
     int m_nJumps = 1;
@@ -156,6 +161,7 @@ public:
 protected:
     BezierConfig m_config;
     Vec2 m_vecStart;
+    Vec2 m_vecPrevious;
 };
 
 // Moves the target along a cubic Bézier given in its parent's coordinates.

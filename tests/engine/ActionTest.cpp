@@ -323,3 +323,14 @@ TEST_F(ActionTest, NodeDestroyedAfterRemovalWithoutCleanupLeavesNoActionOrCallba
     runFrames(5); // a stale entry would touch freed memory here
     EXPECT_EQ(updates, 0);
 }
+
+TEST_F(ActionTest, PositionActionsStackWithEachOtherAndWithMovesMadeByTheGame) {
+    auto* node = addNode();
+    node->runAction(engine::Spawn::create(engine::MoveBy::create(1.f, Vec2(60, 0)),
+                                          engine::JumpBy::create(1.f, Vec2(0, 30), 10.f, 2), nullptr));
+    runFrames(30);
+    node->setPosition(node->getPosition() + Vec2(0, 100)); // e.g. the game's own knock-back
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 130.f, 1e-3);
+}
