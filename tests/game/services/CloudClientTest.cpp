@@ -125,19 +125,20 @@ protected:
         const auto found = request.headers.find(name);
         return found == request.headers.end() ? "" : found->second;
     }
-    // Checks the one request the backend got last and the header lines the client sent with it.
-    void expectLastRequest(const char* method, const std::string& target, const std::string& body) {
+    // Checks the request the backend got at `index` (counted from 0) and the header lines the client
+    // sent with it.
+    void expectRequest(size_t index, const char* method, const std::string& target, const std::string& body) {
         const std::vector<LoopbackCloud::Request> requests = m_cloud.getRequests();
-        ASSERT_FALSE(requests.empty());
-        const LoopbackCloud::Request& request = requests.back();
+        ASSERT_LT(index, requests.size());
+        const LoopbackCloud::Request& request = requests[index];
         EXPECT_EQ(request.method, method);
         EXPECT_EQ(request.target, target);
         EXPECT_EQ(request.body, body);
         EXPECT_EQ(headerValue(request, "Content-Type"), "application/json");
         EXPECT_EQ(headerValue(request, "X-AVOSCloud-Application-Id"), credential(Networker::Application_Id));
         EXPECT_EQ(headerValue(request, "X-AVOSCloud-Application-Key"), credential(Networker::REST_API_Key));
-        ASSERT_FALSE(m_vSentHeaders.empty());
-        EXPECT_EQ(m_vSentHeaders.back(),
+        ASSERT_LT(index, m_vSentHeaders.size());
+        EXPECT_EQ(m_vSentHeaders[index],
                   (std::vector<std::string>{"Content-Type: application/json", Networker::Application_Id,
                                             Networker::REST_API_Key}));
     }
@@ -157,7 +158,7 @@ TEST_F(CloudClient, FirstLoginCreatesTheRecordAndLaterLoginsUpdateItByItsId) {
     m_pPlayer->cloudLogin(calls.callback());
     EXPECT_FALSE(hasWaitingPanel(m_pMainMenu));
     ASSERT_TRUE(runUntil([&] { return !calls.outcomes.empty(); }));
-    expectLastRequest("POST", "/1.1/classes/Login", R"({"Counter":0})");
+    expectRequest(0, "POST", "/1.1/classes/Login", R"({"Counter":0})");
     EXPECT_EQ(calls.outcomes, std::vector<bool>{true});
     const std::string objectId = m_cloud.getObjects("Login").at(0)["objectId"];
     EXPECT_EQ(m_pPlayer->m_strLoginID, objectId);
@@ -172,7 +173,7 @@ TEST_F(CloudClient, FirstLoginCreatesTheRecordAndLaterLoginsUpdateItByItsId) {
     m_cloud.advanceClock(3600);
     m_pPlayer->cloudLogin(calls.callback());
     ASSERT_TRUE(runUntil([&] { return calls.outcomes.size() == 2; }));
-    expectLastRequest("PUT", "/1.1/classes/Login/" + objectId, R"({"Counter":1})");
+    expectRequest(1, "PUT", "/1.1/classes/Login/" + objectId, R"({"Counter":1})");
     EXPECT_FALSE(m_pPlayer->m_bNewDay);
     EXPECT_EQ(m_pPlayer->m_nLoginCounter, 1);
 
@@ -180,7 +181,7 @@ TEST_F(CloudClient, FirstLoginCreatesTheRecordAndLaterLoginsUpdateItByItsId) {
     m_cloud.advanceClock(86400);
     m_pPlayer->cloudLogin(calls.callback());
     ASSERT_TRUE(runUntil([&] { return calls.outcomes.size() == 3; }));
-    expectLastRequest("PUT", "/1.1/classes/Login/" + objectId, R"({"Counter":1})");
+    expectRequest(2, "PUT", "/1.1/classes/Login/" + objectId, R"({"Counter":1})");
     EXPECT_TRUE(m_pPlayer->m_bNewDay);
     EXPECT_EQ(m_pPlayer->m_nLoginCounter, 2);
     EXPECT_EQ(m_cloud.getObjects("Login").size(), 1u);
@@ -198,7 +199,7 @@ TEST_F(CloudClient, ConfigurationSwitchesAreWrittenIntoTheProfileAndSaved) {
     Calls calls;
     m_pPlayer->cloudConfigure(calls.callback());
     ASSERT_TRUE(runUntil([&] { return !calls.outcomes.empty(); }));
-    expectLastRequest("GET", "/1.1/classes/Configure", "");
+    expectRequest(0, "GET", "/1.1/classes/Configure", "");
     EXPECT_EQ(calls.outcomes, std::vector<bool>{true});
     EXPECT_TRUE(m_pPlayer->m_bGdtAd);
     EXPECT_FALSE(m_pPlayer->m_bDomobVideo);
@@ -218,9 +219,8 @@ TEST_F(CloudClient, AGiftCodeIsFoundRedeemedOnceAndDeleted) {
     EXPECT_TRUE(hasWaitingPanel(m_pMainMenu));
     ASSERT_TRUE(runUntil([&] { return !calls.outcomes.empty(); }));
     const std::string where = R"({"Code":"A&B #1% \"x\\y\"=z"})";
-    expectLastRequest("GET", "/1.1/classes/GiftCode?where=" + Networker::EncodeURL(where), "");
-    EXPECT_EQ(m_cloud.getRequests().back().params.at("where"), where);
-    EXPECT_EQ(m_cloud.getRequests().back().params.size(), 1u);
+    expectRequest(0, "GET", "/1.1/classes/GiftCode?where=" + Networker::EncodeURL(where), "");
+    EXPECT_EQ(m_cloud.getRequests().at(0).params, (std::map<std::string, std::string>{{"where", where}}));
     EXPECT_EQ(calls.outcomes, std::vector<bool>{true});
     EXPECT_EQ(calls.codeType, "4,30");
     EXPECT_FALSE(hasWaitingPanel(m_pMainMenu));
@@ -412,7 +412,7 @@ TEST_F(CloudClient, TheShareRewardIsGrantedOncePerServerDay) {
     Calls calls;
     m_pPlayer->weChatShareLog(calls.callback(), m_pMainMenu);
     ASSERT_TRUE(runUntil([&] { return !calls.outcomes.empty(); }));
-    expectLastRequest("POST", "/1.1/classes/Login", R"({"Counter":0})");
+    expectRequest(0, "POST", "/1.1/classes/Login", R"({"Counter":0})");
     const std::string objectId = m_cloud.getObjects("Login").at(0)["objectId"];
     EXPECT_EQ(m_pPlayer->m_strLoginID, objectId) << "the share made the record";
     EXPECT_EQ(m_pPlayer->m_nLoginCounter, 0) << "the share does not count logins";
@@ -420,7 +420,7 @@ TEST_F(CloudClient, TheShareRewardIsGrantedOncePerServerDay) {
     m_cloud.advanceClock(600);
     m_pPlayer->weChatShareLog(calls.callback(), m_pMainMenu);
     ASSERT_TRUE(runUntilAnswered());
-    expectLastRequest("PUT", "/1.1/classes/Login/" + objectId, R"({"Counter":0})");
+    expectRequest(1, "PUT", "/1.1/classes/Login/" + objectId, R"({"Counter":0})");
     EXPECT_EQ(calls.outcomes, (std::vector<bool>{true, false}));
     EXPECT_EQ(m_pPlayer->m_nDiamond, 10);
     EXPECT_EQ(m_pPlayer->m_nWeChatTime, Networker::decodeUtcTime("2015-06-29T01:39:35.931Z"));
