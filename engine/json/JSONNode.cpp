@@ -301,7 +301,7 @@ void JSONNode::pushBack(JSONNode child) {
     m_vChildren.push_back(std::move(child));
 }
 
-const JSONNode* JSONNode::find(std::string_view name) const {
+const JSONNode* JSONNode::find(std::string_view name) const& {
     if (m_eKind != Kind::Object) {
         return nullptr;
     }

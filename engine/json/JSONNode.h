@@ -90,8 +90,10 @@ public:
     void pushBack(JSONNode child);
     const JSONNode& at(size_t index) const { return m_vChildren.at(index); }
     // The first member named exactly `name`, or null when this is not an object or has no such member.
-    // The pointer stays valid until this node's children change.
-    const JSONNode* find(std::string_view name) const;
+    // The pointer stays valid until this node's children change or the node goes; a temporary node
+    // (`parse(text).find(...)`) would leave it dangling, so that does not compile.
+    const JSONNode* find(std::string_view name) const&;
+    const JSONNode* find(std::string_view name) const&& = delete;
     std::vector<JSONNode>::const_iterator begin() const { return m_vChildren.begin(); }
     std::vector<JSONNode>::const_iterator end() const { return m_vChildren.end(); }
 

@@ -122,8 +122,10 @@ TEST(JSONNode, FindsTheFirstOfDuplicateMembersAndKeepsAllInOrder) {
 
     EXPECT_EQ(document.find("K"), nullptr) << "names match exactly";
     EXPECT_EQ(document.find("missing"), nullptr);
-    EXPECT_EQ(JSONNode::parse(R"([{"k":1}])").find("k"), nullptr) << "an array has no members";
-    EXPECT_EQ(JSONNode("k", 1).find("k"), nullptr);
+    const JSONNode array = JSONNode::parse(R"([{"k":1}])");
+    EXPECT_EQ(array.find("k"), nullptr) << "an array has no members";
+    const JSONNode scalar("k", 1);
+    EXPECT_EQ(scalar.find("k"), nullptr);
 }
 
 TEST(JSONNode, WritesUnsigned32BitMaximumUnsignedAndReadsItBack) {
