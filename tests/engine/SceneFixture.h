@@ -2,6 +2,8 @@
 
 #include "engine/app/GLView.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,14 @@ protected:
         director->runWithScene(scene);
         director->mainLoop(kFrame);
     }
-    void TearDown() override { director->end(); }
+    // Leaves the director as a fresh process would find it, so the cases also run in one process.
+    void TearDown() override {
+        director->end();
+        director->getEventDispatcher()->removeAllEventListeners();
+        director->getScheduler()->setTimeScale(1.f);
+        director->resume();
+        director->startAnimation();
+    }
 
     void runFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
