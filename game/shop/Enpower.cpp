@@ -97,11 +97,7 @@ bool Enpower::init() {
 }
 
 Equipment* Enpower::getSelectedEquipment() const {
-    Player* player = Player::getInstance();
-    if (Equipment* worn = findRecord(player->m_vEquipments, m_eSerial, m_eType)) {
-        return worn;
-    }
-    for (std::vector<Equipment>& column : player->m_vInventory) {
+    for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
         if (Equipment* item = findRecord(column, m_eSerial, m_eType)) {
             return item;
         }
@@ -136,7 +132,9 @@ void Enpower::showDialogPanel(engine::ui::Widget* panel) {
 
 void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     Equipment* item = getSelectedEquipment();
-    if (type != engine::ui::Widget::TouchEventType::ENDED || !item || !m_ptrDialogBoxLayer) {
+    // From level 20 on the panel's level-up buttons are disabled: no attempt is priced there.
+    if (type != engine::ui::Widget::TouchEventType::ENDED || !item || !m_ptrDialogBoxLayer ||
+        item->m_nEnpowerLv >= MAX_ENPOWER_LEVEL) {
         return;
     }
     const bool byCoin = sender && sender == m_ptrUpLevelCoinButton;
@@ -180,13 +178,22 @@ void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::T
     }
     m_bUpLevelByCoin = byCoin;
 
-    const bool worn = findRecord(player->m_vEquipments, m_eSerial, m_eType) != nullptr;
-    if (worn) {
-        item->unEquip(Hero::s_ptrHero);
+    // A worn item comes off the hero (its worn copy first leaves the worn list) and goes back on
+    // strengthened, so its suit effects are counted from the new level.
+    std::vector<Equipment>& wornItems = player->m_vEquipments;
+    const auto worn = std::find_if(wornItems.begin(), wornItems.end(), [this](const Equipment& wornItem) {
+        return wornItem.m_eSerial == m_eSerial && wornItem.m_eType == m_eType;
+    });
+    const bool wasWorn = worn != wornItems.end();
+    if (wasWorn) {
+        Equipment off = *worn;
+        wornItems.erase(worn);
+        off.unEquip(Hero::s_ptrHero);
     }
     const bool success = item->enPower(byCoin);
-    if (worn) {
-        item->equip(Hero::s_ptrHero);
+    if (wasWorn) {
+        wornItems.push_back(*item);
+        Equipment(*item).equip(Hero::s_ptrHero);
     }
     if (Achievement* maxLevel = achievementAt(Achievement::ENPOWER_MAX_SLOT)) {
         maxLevel->firstEnpowerToMaxLvAchievement(item->m_nEnpowerLv);

@@ -17,6 +17,8 @@ class DialogBoxLayer;
 // screen at z-order 100). Published in `s_ptrEnpower` while it exists. Main thread only.
 class Enpower : public LayerInterface {
 public:
+    static constexpr int32_t MAX_ENPOWER_LEVEL = 20;
+
     // The shown strengthening panel, null when there is none.
     static Enpower* s_ptrEnpower;
 
@@ -25,17 +27,16 @@ public:
     ~Enpower() override;
     bool init() override;
 
-    // With event 2: one strengthening attempt on the selected item, paid with coins when the sender is
-    // the coin level-up button and with diamonds otherwise. Short of the price or of coal it shows the
-    // coin, diamond or coal tip and stops; else it takes the coal and the price (counted in the
-    // achievements), strengthens (a worn item between unEquip and equip on the hero), counts the
+    // With event 2 and the item below level 20: one strengthening attempt on the selected item, paid with
+    // coins when the sender is the coin level-up button and with diamonds otherwise. Short of the price or of
+    // coal it shows the coin, diamond or coal tip and stops; else it takes the coal and the price (counted in
+    // the achievements), strengthens (a worn item between unEquip and equip on the hero), counts the
     // max-level achievement, shows the success or failure panel and saves.
     void upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Shows the selected item's fragment count and the number of coal supplies held.
     void refreshFragmentAndCoalLabels();
 
-    // The profile's record of the selected item: the worn one, else the bag's; null when neither holds
-    // it.
+    // The bag's record of the selected item (a worn item is a copy of it); null when the bag lacks it.
     Equipment* getSelectedEquipment() const;
 
     // the selected item

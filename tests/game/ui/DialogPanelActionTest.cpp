@@ -324,6 +324,37 @@ INSTANTIATE_TEST_SUITE_P(EachButton, DialogPanelAction, testing::ValuesIn(kActio
                              return std::string(info.param.name);
                          });
 
+TEST_F(DialogPanelActionTest, StrengtheningAWornItemAgainPutsItBackOnTheHeroAtItsNewLevel) {
+    player()->m_nCoin = 1000;
+    DialogBoxLayer* host = enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
+    const Equipment bagItem = *enpower->getSelectedEquipment();
+    player()->m_vEquipments.push_back(bagItem);
+    Equipment(bagItem).equip(&hero);
+
+    tapWidget(host->m_ptrUpLevelSuccessPanel_AgainButton);
+    ASSERT_EQ(player()->m_vEquipments.size(), 1u);
+    EXPECT_EQ(player()->m_vEquipments[0].m_nEnpowerLv, 1);
+    EXPECT_EQ(enpower->getSelectedEquipment()->m_nEnpowerLv, 1);
+    Hero wearingTheNewLevel;
+    wearingTheNewLevel.level = hero.level;
+    Equipment(player()->m_vEquipments[0]).equip(&wearingTheNewLevel);
+    EXPECT_EQ(hero.getHP(), wearingTheNewLevel.getHP());
+    EXPECT_EQ(hero.getAttack(), wearingTheNewLevel.getAttack());
+    EXPECT_EQ(hero.getDefence(), wearingTheNewLevel.getDefence());
+}
+
+TEST_F(DialogPanelActionTest, AnItemAtLevelTwentyIsNotStrengthenedOrCharged) {
+    player()->m_nCoin = 100000;
+    enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
+    enpower->getSelectedEquipment()->m_nEnpowerLv = 20;
+    saves = 0;
+    enpower->upLevelOKButtonCallback(enpower->m_ptrUpLevelCoinButton,
+                                     engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(player()->m_nCoin, 100000);
+    EXPECT_EQ(enpower->getSelectedEquipment()->m_nEnpowerLv, 20);
+    EXPECT_EQ(saves, 0);
+}
+
 // shop jumps
 
 struct ShopJump {
