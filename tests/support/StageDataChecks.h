@@ -3,16 +3,125 @@
 // Checks of a chapter record against the chapter's stage tables, written the tables' way: one row per
 // stage, waves as (trigger, formation, x, entries), dialogue as speakers in order.
 
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/EnemyCreateManager.h"
 #include "game/stage/StageConfigBaseInfor.h"
+#include "game/units/UnitInterface.h"
+#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// Every fault stageRecordFaults finds in the record of chapter `chapter`, each as its own failure.
+inline void expectNoRecordFaults(const StageConfigBaseInfor& record, int32_t chapter) {
+    for (const std::string& fault : stageRecordFaults(record, chapter)) {
+        ADD_FAILURE() << fault;
+    }
+}
+
+// The NormalMode default lists (three win and two lose predicates), copied for `stages` stages.
+inline void expectDefaultListsCopied(const StageConfigBaseInfor& record, size_t stages) {
+    EXPECT_EQ(3u, record.vWinConditions.size());
+    EXPECT_EQ(2u, record.vLoseConditions.size());
+    ASSERT_EQ(stages, record.vStageWinConditions.size());
+    ASSERT_EQ(stages, record.vStageLoseConditions.size());
+    for (size_t i = 0; i < stages; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i + 1));
+        EXPECT_EQ(3u, record.vStageWinConditions[i].size());
+        EXPECT_EQ(2u, record.vStageLoseConditions[i].size());
+    }
+}
+
+// A boss's strength as a boss table writes it.
+struct BossColumns {
+    int32_t hp;
+    int32_t attack;
+    int32_t extra;
+};
+
+// vBossProperties: one list per boss stage, each boss of it in order.
+inline void expectBossProperties(const StageConfigBaseInfor& record,
+                                 const std::vector<std::vector<BossColumns>>& bosses) {
+    ASSERT_EQ(bosses.size(), record.vBossProperties.size());
+    for (size_t s = 0; s < bosses.size(); ++s) {
+        ASSERT_EQ(bosses[s].size(), record.vBossProperties[s].size()) << "boss stage " << s + 1;
+        for (size_t b = 0; b < bosses[s].size(); ++b) {
+            SCOPED_TRACE("boss stage " + std::to_string(s + 1) + " element " + std::to_string(b));
+            EXPECT_EQ(bosses[s][b].hp, record.vBossProperties[s][b].hp);
+            EXPECT_EQ(bosses[s][b].attack, record.vBossProperties[s][b].attack);
+            EXPECT_EQ(bosses[s][b].extra, record.vBossProperties[s][b].extra);
+        }
+    }
+}
+
+// The stages whose drop list gives equipment fragments (a kind, a serial and a count) are exactly
+// `stages`; the drop lists cover ten stages.
+inline void expectEquipmentDropStages(const StageConfigBaseInfor& record,
+                                      const std::vector<int32_t>& stages) {
+    ASSERT_EQ(10u, record.vDropLists.size());
+    for (int32_t stage = 1; stage <= 10; ++stage) {
+        const StageConfigBaseInfor::DropList& drop = record.vDropLists[stage - 1];
+        const bool dropsEquipment = drop.equipType >= 0 && drop.equipSerial >= 0 && drop.fragmentCount != 0;
+        const bool listed = std::find(stages.begin(), stages.end(), stage) != stages.end();
+        EXPECT_EQ(listed, dropsEquipment) << "stage " << stage;
+    }
+}
+
+// The stages `stages` drop `diamonds` diamonds each, the others none.
+inline void expectDiamondDrops(const StageConfigBaseInfor& record, const std::vector<int32_t>& stages,
+                               int32_t diamonds) {
+    ASSERT_EQ(10u, record.vDropLists.size());
+    for (int32_t stage = 1; stage <= 10; ++stage) {
+        const bool listed = std::find(stages.begin(), stages.end(), stage) != stages.end();
+        EXPECT_EQ(listed ? diamonds : 0, record.vDropLists[stage - 1].diamonds) << "stage " << stage;
+    }
+}
+
+// A battle scene with an empty playfield, published as the running battle for as long as it lives.
+class RunningBattle {
+public:
+    RunningBattle() {
+        m_scene.battleField = &m_field;
+        BattleScene::s_ptrBattleScene = &m_scene;
+    }
+    ~RunningBattle() { BattleScene::s_ptrBattleScene = nullptr; }
+    RunningBattle(const RunningBattle&) = delete;
+    RunningBattle& operator=(const RunningBattle&) = delete;
+
+    BattleField& field() { return m_field; }
+
+private:
+    BattleField m_field;
+    BattleScene m_scene;
+};
+
+// Every dialogue trigger of the record is false while an enemy stands on the field, even at a late stage
+// clock (where a delay trigger would already hold), and true once the field is cleared.
+inline void expectDialogueTriggersWaitForAClearedField(const StageConfigBaseInfor& record) {
+    RunningBattle battle;
+    EnemyCreateManager::getInstance()->stageClock = 100;
+    UnitInterface enemy;
+    battle.field().enemyUnits.push_back(&enemy);
+    for (const std::vector<StageConfigBaseInfor::Condition>& triggers : record.vDialogueConditions) {
+        for (const StageConfigBaseInfor::Condition& trigger : triggers) {
+            EXPECT_FALSE(trigger());
+        }
+    }
+    battle.field().enemyUnits.clear();
+    for (const std::vector<StageConfigBaseInfor::Condition>& triggers : record.vDialogueConditions) {
+        for (const StageConfigBaseInfor::Condition& trigger : triggers) {
+            EXPECT_TRUE(trigger());
+        }
+    }
+}
 
 // The target a GoalKillEnemies goal takes when it becomes current: the units of the stage's waves before
 // its first -1 or -2 wave whose entry matches the kind, counts summed. Kind 15 matches entries of kind

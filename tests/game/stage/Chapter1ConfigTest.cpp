@@ -1,7 +1,6 @@
 #include "game/stage/Chapter1Config.h"
 
 #include "support/StageDataChecks.h"
-#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ using Stage = StageConfigBaseInfor;
 
 TEST(Chapter1Config, KeepsTheInvariantsItsReadersRelyOn) {
     Chapter1Config chapter;
-    EXPECT_EQ(std::vector<std::string>{}, stageRecordFaults(chapter, 1));
+    expectNoRecordFaults(chapter, 1);
 }
 
 TEST(Chapter1Config, StageTableColumnsHoldForEveryStage) {
@@ -147,14 +146,7 @@ TEST(Chapter1Config, StageListsKeepNumbersThatMatchNoStage) {
     EXPECT_EQ((std::vector<std::vector<Boss::BossType>>{
                   {Boss::BovrakChieftainType}, {Boss::OrvenkoType}, {Boss::OrvenkoType}}),
               chapter.vBossTypes);
-    ASSERT_EQ(3u, chapter.vBossProperties.size());
-    const int32_t bossProperties[][3] = {{2000, 70, 0}, {500000, 500, 0}, {8000, 800, 0}};
-    for (size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(1u, chapter.vBossProperties[i].size());
-        EXPECT_EQ(bossProperties[i][0], chapter.vBossProperties[i][0].hp);
-        EXPECT_EQ(bossProperties[i][1], chapter.vBossProperties[i][0].attack);
-        EXPECT_EQ(bossProperties[i][2], chapter.vBossProperties[i][0].extra);
-    }
+    expectBossProperties(chapter, {{{2000, 70, 0}}, {{500000, 500, 0}}, {{8000, 800, 0}}});
     EXPECT_EQ(nullptr, Stage::byStageList(chapter.vBossStages, chapter.vBossTypes, 20));
 
     EXPECT_EQ((std::vector<int32_t>{2}), chapter.vHookBossStages);
@@ -172,14 +164,7 @@ TEST(Chapter1Config, StageListsKeepNumbersThatMatchNoStage) {
 
 TEST(Chapter1Config, DefaultListsAreCopiedForTenStages) {
     Chapter1Config chapter;
-    EXPECT_EQ(3u, chapter.vWinConditions.size());
-    EXPECT_EQ(2u, chapter.vLoseConditions.size());
-    ASSERT_EQ(10u, chapter.vStageWinConditions.size());
-    ASSERT_EQ(10u, chapter.vStageLoseConditions.size());
-    for (size_t i = 0; i < 10; ++i) {
-        EXPECT_EQ(3u, chapter.vStageWinConditions[i].size());
-        EXPECT_EQ(2u, chapter.vStageLoseConditions[i].size());
-    }
+    expectDefaultListsCopied(chapter, 10);
 }
 
 TEST(Chapter1Config, PreDialoguesHaveTheTablesSpeakersAndQuotedLines) {

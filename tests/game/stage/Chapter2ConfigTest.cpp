@@ -1,7 +1,6 @@
 #include "game/stage/Chapter2Config.h"
 
 #include "support/StageDataChecks.h"
-#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@ constexpr int32_t NO_HOOK = StageColumns::NO_ENTRY;
 
 TEST(Chapter2Config, KeepsTheInvariantsItsReadersRelyOn) {
     Chapter2Config chapter;
-    EXPECT_EQ(std::vector<std::string>{}, stageRecordFaults(chapter, 2));
+    expectNoRecordFaults(chapter, 2);
 }
 
 TEST(Chapter2Config, StageTableColumnsHoldForEveryStage) {
@@ -125,14 +124,7 @@ TEST(Chapter2Config, StageListsNameTheBossesBarriersAllyAndDialogueStages) {
     EXPECT_EQ((std::vector<int32_t>{4, 9}), chapter.vBossStages);
     EXPECT_EQ((std::vector<std::vector<Boss::BossType>>{{Boss::TheldrinType}, {Boss::VessaranType}}),
               chapter.vBossTypes);
-    ASSERT_EQ(2u, chapter.vBossProperties.size());
-    const int32_t bossProperties[][3] = {{18000, 346, 0}, {24000, 450, 0}};
-    for (size_t i = 0; i < 2; ++i) {
-        ASSERT_EQ(1u, chapter.vBossProperties[i].size());
-        EXPECT_EQ(bossProperties[i][0], chapter.vBossProperties[i][0].hp);
-        EXPECT_EQ(bossProperties[i][1], chapter.vBossProperties[i][0].attack);
-        EXPECT_EQ(bossProperties[i][2], chapter.vBossProperties[i][0].extra);
-    }
+    expectBossProperties(chapter, {{{18000, 346, 0}}, {{24000, 450, 0}}});
     EXPECT_TRUE(chapter.vHookBossStages.empty());
     EXPECT_EQ((std::vector<int32_t>{4, 9}), chapter.vBarrierStages);
     EXPECT_EQ((std::vector<int32_t>{2200, 2500}), chapter.vBarrierPositions);
@@ -146,14 +138,7 @@ TEST(Chapter2Config, StageListsNameTheBossesBarriersAllyAndDialogueStages) {
 
 TEST(Chapter2Config, DefaultListsAreCopiedTwentyTimes) {
     Chapter2Config chapter;
-    EXPECT_EQ(3u, chapter.vWinConditions.size());
-    EXPECT_EQ(2u, chapter.vLoseConditions.size());
-    ASSERT_EQ(20u, chapter.vStageWinConditions.size());
-    ASSERT_EQ(20u, chapter.vStageLoseConditions.size());
-    for (size_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(3u, chapter.vStageWinConditions[i].size());
-        EXPECT_EQ(2u, chapter.vStageLoseConditions[i].size());
-    }
+    expectDefaultListsCopied(chapter, 20);
 }
 
 TEST(Chapter2Config, PreDialoguesHaveTheTablesSpeakersAndQuotedLines) {

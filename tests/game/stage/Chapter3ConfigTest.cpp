@@ -1,7 +1,6 @@
 #include "game/stage/Chapter3Config.h"
 
 #include "support/StageDataChecks.h"
-#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@ constexpr int32_t NO_HOOK = StageColumns::NO_ENTRY;
 
 TEST(Chapter3Config, KeepsTheInvariantsItsReadersRelyOn) {
     Chapter3Config chapter;
-    EXPECT_EQ(std::vector<std::string>{}, stageRecordFaults(chapter, 3));
+    expectNoRecordFaults(chapter, 3);
 }
 
 TEST(Chapter3Config, StageTableColumnsHoldForEveryStage) {
@@ -133,15 +132,8 @@ TEST(Chapter3Config, StageListsNameTheBossesBarriersAllyAndDialogueStages) {
     EXPECT_EQ((std::vector<std::vector<Boss::BossType>>{
                   {Boss::GorvashType}, {Boss::GorvashType}, {Boss::MorzekhType}}),
               chapter.vBossTypes);
-    ASSERT_EQ(3u, chapter.vBossProperties.size());
     // The same boss kind twice, with different hit points and the same attack.
-    const int32_t bossProperties[][3] = {{50000, 780, 0}, {36000, 780, 0}, {58000, 880, 0}};
-    for (size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(1u, chapter.vBossProperties[i].size());
-        EXPECT_EQ(bossProperties[i][0], chapter.vBossProperties[i][0].hp);
-        EXPECT_EQ(bossProperties[i][1], chapter.vBossProperties[i][0].attack);
-        EXPECT_EQ(bossProperties[i][2], chapter.vBossProperties[i][0].extra);
-    }
+    expectBossProperties(chapter, {{{50000, 780, 0}}, {{36000, 780, 0}}, {{58000, 880, 0}}});
     EXPECT_TRUE(chapter.vHookBossStages.empty());
     EXPECT_EQ((std::vector<int32_t>{4, 5, 10}), chapter.vBarrierStages);
     EXPECT_EQ((std::vector<int32_t>{2200, 2200, 2500}), chapter.vBarrierPositions);
@@ -155,14 +147,7 @@ TEST(Chapter3Config, StageListsNameTheBossesBarriersAllyAndDialogueStages) {
 
 TEST(Chapter3Config, DefaultListsAreCopiedTwentyTimes) {
     Chapter3Config chapter;
-    EXPECT_EQ(3u, chapter.vWinConditions.size());
-    EXPECT_EQ(2u, chapter.vLoseConditions.size());
-    ASSERT_EQ(20u, chapter.vStageWinConditions.size());
-    ASSERT_EQ(20u, chapter.vStageLoseConditions.size());
-    for (size_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(3u, chapter.vStageWinConditions[i].size());
-        EXPECT_EQ(2u, chapter.vStageLoseConditions[i].size());
-    }
+    expectDefaultListsCopied(chapter, 20);
 }
 
 TEST(Chapter3Config, PreDialoguesHaveTheTablesSpeakersAndQuotedLines) {

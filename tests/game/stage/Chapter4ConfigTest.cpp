@@ -1,9 +1,6 @@
 #include "game/stage/Chapter4Config.h"
-#include "game/battle/BattleField.h"
-#include "game/battle/BattleScene.h"
-#include "game/battle/EnemyCreateManager.h"
+
 #include "support/StageDataChecks.h"
-#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +13,7 @@ constexpr int32_t NO_HOOK = StageColumns::NO_ENTRY;
 
 TEST(Chapter4Config, KeepsEveryInvariantItsReadersRelyOn) {
     Chapter4Config chapter;
-    for (const std::string& fault : stageRecordFaults(chapter, 4)) {
-        ADD_FAILURE() << fault;
-    }
+    expectNoRecordFaults(chapter, 4);
 }
 
 TEST(Chapter4Config, StageTableColumnsHoldForEveryStage) {
@@ -128,14 +123,7 @@ TEST(Chapter4Config, StageListsNameTheBossBarrierAllyAndDialogueStages) {
     EXPECT_EQ((std::vector<int32_t>{5, 10}), chapter.vBossStages);
     EXPECT_EQ((std::vector<std::vector<Boss::BossType>>{{Boss::SkarrithType}, {Boss::ZorvuntarType}}),
               chapter.vBossTypes);
-    ASSERT_EQ(2u, chapter.vBossProperties.size());
-    ASSERT_EQ(1u, chapter.vBossProperties[0].size());
-    ASSERT_EQ(1u, chapter.vBossProperties[1].size());
-    EXPECT_EQ(72000, chapter.vBossProperties[0][0].hp);
-    EXPECT_EQ(1800, chapter.vBossProperties[0][0].attack);
-    EXPECT_EQ(96000, chapter.vBossProperties[1][0].hp);
-    EXPECT_EQ(1600, chapter.vBossProperties[1][0].attack);
-    EXPECT_EQ(0, chapter.vBossProperties[1][0].extra);
+    expectBossProperties(chapter, {{{72000, 1800, 0}}, {{96000, 1600, 0}}});
     EXPECT_TRUE(chapter.vHookBossStages.empty());
     EXPECT_EQ((std::vector<int32_t>{5, 10}), chapter.vBarrierStages);
     EXPECT_EQ((std::vector<int32_t>{2200, 2500}), chapter.vBarrierPositions);
@@ -147,12 +135,7 @@ TEST(Chapter4Config, StageListsNameTheBossBarrierAllyAndDialogueStages) {
 
 TEST(Chapter4Config, EquipmentFragmentsDropOnlyFromTheBossStages) {
     Chapter4Config chapter;
-    ASSERT_EQ(10u, chapter.vDropLists.size());
-    for (int32_t stage = 1; stage <= 10; ++stage) {
-        const Stage::DropList& drop = chapter.vDropLists[stage - 1];
-        bool dropsEquipment = drop.equipType >= 0 && drop.equipSerial >= 0 && drop.fragmentCount != 0;
-        EXPECT_EQ(stage == 5 || stage == 10, dropsEquipment) << "stage " << stage;
-    }
+    expectEquipmentDropStages(chapter, {5, 10});
     const Stage::DropList& stage10 = chapter.vDropLists[9];
     EXPECT_EQ(3, stage10.equipType);
     EXPECT_EQ(5, stage10.equipSerial);
@@ -169,39 +152,12 @@ TEST(Chapter4Config, DialogueTriggersWaitForTheFieldToBeCleared) {
     ASSERT_EQ(2u, chapter.vDialogueConditions.size());
     ASSERT_EQ(2u, chapter.vDialogueConditions[0].size());
     ASSERT_EQ(1u, chapter.vDialogueConditions[1].size());
-
-    BattleField field;
-    BattleScene scene;
-    scene.battleField = &field;
-    BattleScene::s_ptrBattleScene = &scene;
-    // A late stage clock: a delay trigger would already be true.
-    EnemyCreateManager::getInstance()->stageClock = 100;
-    UnitInterface enemy;
-    field.enemyUnits.push_back(&enemy);
-    for (const std::vector<Stage::Condition>& triggers : chapter.vDialogueConditions) {
-        for (const Stage::Condition& trigger : triggers) {
-            EXPECT_FALSE(trigger());
-        }
-    }
-    field.enemyUnits.clear();
-    for (const std::vector<Stage::Condition>& triggers : chapter.vDialogueConditions) {
-        for (const Stage::Condition& trigger : triggers) {
-            EXPECT_TRUE(trigger());
-        }
-    }
-    BattleScene::s_ptrBattleScene = nullptr;
+    expectDialogueTriggersWaitForAClearedField(chapter);
 }
 
 TEST(Chapter4Config, DefaultListsAreCopiedForTenStages) {
     Chapter4Config chapter;
-    EXPECT_EQ(3u, chapter.vWinConditions.size());
-    EXPECT_EQ(2u, chapter.vLoseConditions.size());
-    ASSERT_EQ(10u, chapter.vStageWinConditions.size());
-    ASSERT_EQ(10u, chapter.vStageLoseConditions.size());
-    for (size_t stage = 0; stage < 10; ++stage) {
-        EXPECT_EQ(3u, chapter.vStageWinConditions[stage].size());
-        EXPECT_EQ(2u, chapter.vStageLoseConditions[stage].size());
-    }
+    expectDefaultListsCopied(chapter, 10);
 }
 
 TEST(Chapter4Config, PreDialoguesHaveTheTablesSpeakersAndQuotedLines) {

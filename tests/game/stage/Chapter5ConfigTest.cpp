@@ -1,9 +1,6 @@
 #include "game/stage/Chapter5Config.h"
-#include "game/battle/BattleField.h"
-#include "game/battle/BattleScene.h"
-#include "game/battle/EnemyCreateManager.h"
+
 #include "support/StageDataChecks.h"
-#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +11,7 @@ using Stage = StageConfigBaseInfor;
 
 TEST(Chapter5Config, KeepsEveryInvariantItsReadersRelyOn) {
     Chapter5Config chapter;
-    for (const std::string& fault : stageRecordFaults(chapter, 5)) {
-        ADD_FAILURE() << fault;
-    }
+    expectNoRecordFaults(chapter, 5);
 }
 
 TEST(Chapter5Config, StageTableColumnsHoldForEveryStage) {
@@ -146,14 +141,7 @@ TEST(Chapter5Config, StageListsNameTheBossBarrierAndDialogueStages) {
                   {Boss::NyxarchType}, {Boss::XalthuunType}, {Boss::XalthuunType}}),
               chapter.vBossTypes);
     // One boss kind, two strengths: each stage reads its own entry.
-    const int32_t properties[][2] = {{120000, 4000}, {250000, 4000}, {200000, 5200}};
-    ASSERT_EQ(3u, chapter.vBossProperties.size());
-    for (size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(1u, chapter.vBossProperties[i].size());
-        EXPECT_EQ(properties[i][0], chapter.vBossProperties[i][0].hp);
-        EXPECT_EQ(properties[i][1], chapter.vBossProperties[i][0].attack);
-        EXPECT_EQ(0, chapter.vBossProperties[i][0].extra);
-    }
+    expectBossProperties(chapter, {{{120000, 4000, 0}}, {{250000, 4000, 0}}, {{200000, 5200, 0}}});
     EXPECT_EQ((std::vector<int32_t>{5, 9, 10}), chapter.vBarrierStages);
     EXPECT_EQ((std::vector<int32_t>{2200, 2200, 2500}), chapter.vBarrierPositions);
     EXPECT_EQ((std::vector<int32_t>{5, 9}), chapter.vDialogueStages);
@@ -161,13 +149,8 @@ TEST(Chapter5Config, StageListsNameTheBossBarrierAndDialogueStages) {
 
 TEST(Chapter5Config, FragmentsDropFromStages5And8And9AndDiamondsFrom5And10) {
     Chapter5Config chapter;
-    ASSERT_EQ(10u, chapter.vDropLists.size());
-    for (int32_t stage = 1; stage <= 10; ++stage) {
-        const Stage::DropList& drop = chapter.vDropLists[stage - 1];
-        bool dropsEquipment = drop.equipType >= 0 && drop.equipSerial >= 0 && drop.fragmentCount != 0;
-        EXPECT_EQ(stage == 5 || stage == 8 || stage == 9, dropsEquipment) << "stage " << stage;
-        EXPECT_EQ(stage == 5 || stage == 10 ? 8 : 0, drop.diamonds) << "stage " << stage;
-    }
+    expectEquipmentDropStages(chapter, {5, 8, 9});
+    expectDiamondDrops(chapter, {5, 10}, 8);
     const Stage::DropList& stage9 = chapter.vDropLists[8];
     EXPECT_EQ(4, stage9.equipType);
     EXPECT_EQ(4, stage9.equipSerial);
@@ -183,39 +166,12 @@ TEST(Chapter5Config, DialogueTriggersWaitForTheFieldToBeCleared) {
     ASSERT_EQ(2u, chapter.vDialogueConditions.size());
     ASSERT_EQ(2u, chapter.vDialogueConditions[0].size());
     ASSERT_EQ(1u, chapter.vDialogueConditions[1].size());
-
-    BattleField field;
-    BattleScene scene;
-    scene.battleField = &field;
-    BattleScene::s_ptrBattleScene = &scene;
-    // A late stage clock: a delay trigger would already be true.
-    EnemyCreateManager::getInstance()->stageClock = 100;
-    UnitInterface enemy;
-    field.enemyUnits.push_back(&enemy);
-    for (const std::vector<Stage::Condition>& triggers : chapter.vDialogueConditions) {
-        for (const Stage::Condition& trigger : triggers) {
-            EXPECT_FALSE(trigger());
-        }
-    }
-    field.enemyUnits.clear();
-    for (const std::vector<Stage::Condition>& triggers : chapter.vDialogueConditions) {
-        for (const Stage::Condition& trigger : triggers) {
-            EXPECT_TRUE(trigger());
-        }
-    }
-    BattleScene::s_ptrBattleScene = nullptr;
+    expectDialogueTriggersWaitForAClearedField(chapter);
 }
 
 TEST(Chapter5Config, DefaultListsAreCopiedForTenStages) {
     Chapter5Config chapter;
-    EXPECT_EQ(3u, chapter.vWinConditions.size());
-    EXPECT_EQ(2u, chapter.vLoseConditions.size());
-    ASSERT_EQ(10u, chapter.vStageWinConditions.size());
-    ASSERT_EQ(10u, chapter.vStageLoseConditions.size());
-    for (size_t stage = 0; stage < 10; ++stage) {
-        EXPECT_EQ(3u, chapter.vStageWinConditions[stage].size());
-        EXPECT_EQ(2u, chapter.vStageLoseConditions[stage].size());
-    }
+    expectDefaultListsCopied(chapter, 10);
 }
 
 TEST(Chapter5Config, PreDialoguesHaveTheTablesSpeakersAndQuotedLines) {

@@ -1,9 +1,6 @@
 #include "game/stage/Chapter6Config.h"
-#include "game/battle/BattleField.h"
-#include "game/battle/BattleScene.h"
-#include "game/battle/EnemyCreateManager.h"
+
 #include "support/StageDataChecks.h"
-#include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +13,7 @@ constexpr int32_t NO_HOOK = StageColumns::NO_ENTRY;
 
 TEST(Chapter6Config, KeepsEveryInvariantItsReadersRelyOn) {
     Chapter6Config chapter;
-    for (const std::string& fault : stageRecordFaults(chapter, 6)) {
-        ADD_FAILURE() << fault;
-    }
+    expectNoRecordFaults(chapter, 6);
 }
 
 TEST(Chapter6Config, StageTableColumnsHoldForEveryStage) {
@@ -136,20 +131,16 @@ TEST(Chapter6Config, FinalStageBossSeriesStartsAtElementOne) {
                                            Boss::SkarrithType, Boss::ZorvuntarType, Boss::NyxarchType,
                                            Boss::XalthuunType, Boss::EmberionType}),
               chapter.vBossTypes[1]);
-    ASSERT_EQ(2u, chapter.vBossProperties.size());
-    ASSERT_EQ(1u, chapter.vBossProperties[0].size());
-    EXPECT_EQ(500000, chapter.vBossProperties[0][0].hp);
-    EXPECT_EQ(5000, chapter.vBossProperties[0][0].attack);
-    // hp, attack of elements 0 to 7; the dialogue figure and the last boss share their strength.
-    const int32_t series[][2] = {{1200000, 7000}, {200000, 4000}, {240000, 4000}, {300000, 4400},
-                                 {360000, 4600},  {400000, 5000}, {500000, 5600}, {1200000, 7000}};
-    ASSERT_EQ(8u, chapter.vBossProperties[1].size());
-    for (size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE("element " + std::to_string(i));
-        EXPECT_EQ(series[i][0], chapter.vBossProperties[1][i].hp);
-        EXPECT_EQ(series[i][1], chapter.vBossProperties[1][i].attack);
-        EXPECT_EQ(0, chapter.vBossProperties[1][i].extra);
-    }
+    // Elements 0 to 7 of the final stage: the dialogue figure and the last boss share their strength.
+    expectBossProperties(chapter, {{{500000, 5000, 0}},
+                                   {{1200000, 7000, 0},
+                                    {200000, 4000, 0},
+                                    {240000, 4000, 0},
+                                    {300000, 4400, 0},
+                                    {360000, 4600, 0},
+                                    {400000, 5000, 0},
+                                    {500000, 5600, 0},
+                                    {1200000, 7000, 0}}});
 }
 
 TEST(Chapter6Config, StageListsLeaveOutHookAndAllyAndKeepTheSpareBarrierPosition) {
@@ -165,13 +156,8 @@ TEST(Chapter6Config, StageListsLeaveOutHookAndAllyAndKeepTheSpareBarrierPosition
 
 TEST(Chapter6Config, FragmentsDropFromStages1And3AndDiamondsFrom5And10) {
     Chapter6Config chapter;
-    ASSERT_EQ(10u, chapter.vDropLists.size());
-    for (int32_t stage = 1; stage <= 10; ++stage) {
-        const Stage::DropList& drop = chapter.vDropLists[stage - 1];
-        bool dropsEquipment = drop.equipType >= 0 && drop.equipSerial >= 0 && drop.fragmentCount != 0;
-        EXPECT_EQ(stage == 1 || stage == 3, dropsEquipment) << "stage " << stage;
-        EXPECT_EQ(stage == 5 || stage == 10 ? 10 : 0, drop.diamonds) << "stage " << stage;
-    }
+    expectEquipmentDropStages(chapter, {1, 3});
+    expectDiamondDrops(chapter, {5, 10}, 10);
     const Stage::DropList& stage4 = chapter.vDropLists[3];
     EXPECT_EQ(185, stage4.coalCount);
     EXPECT_EQ(2, stage4.drugCount);
@@ -191,10 +177,7 @@ TEST(Chapter6Config, FinalStageFirstDialogueWaitsForTheStageClockAndTheOthersFor
     const std::vector<Stage::Condition>& finalStage = chapter.vDialogueConditions[1];
     ASSERT_EQ(7u, finalStage.size());
 
-    BattleField field;
-    BattleScene scene;
-    scene.battleField = &field;
-    BattleScene::s_ptrBattleScene = &scene;
+    RunningBattle battle;
     EnemyCreateManager* spawner = EnemyCreateManager::getInstance();
 
     // A cleared field before 2.5 s: only the field-cleared triggers hold.
@@ -209,7 +192,7 @@ TEST(Chapter6Config, FinalStageFirstDialogueWaitsForTheStageClockAndTheOthersFor
 
     // An enemy on the field at 2.5 s: only the timed trigger holds.
     UnitInterface enemy;
-    field.enemyUnits.push_back(&enemy);
+    battle.field().enemyUnits.push_back(&enemy);
     spawner->stageClock = 2.5f;
     EXPECT_TRUE(finalStage[0]());
     for (size_t k = 1; k < finalStage.size(); ++k) {
@@ -218,19 +201,11 @@ TEST(Chapter6Config, FinalStageFirstDialogueWaitsForTheStageClockAndTheOthersFor
     for (const Stage::Condition& trigger : chapter.vDialogueConditions[0]) {
         EXPECT_FALSE(trigger());
     }
-    BattleScene::s_ptrBattleScene = nullptr;
 }
 
 TEST(Chapter6Config, DefaultListsAreCopiedForTenStages) {
     Chapter6Config chapter;
-    EXPECT_EQ(3u, chapter.vWinConditions.size());
-    EXPECT_EQ(2u, chapter.vLoseConditions.size());
-    ASSERT_EQ(10u, chapter.vStageWinConditions.size());
-    ASSERT_EQ(10u, chapter.vStageLoseConditions.size());
-    for (size_t stage = 0; stage < 10; ++stage) {
-        EXPECT_EQ(3u, chapter.vStageWinConditions[stage].size());
-        EXPECT_EQ(2u, chapter.vStageLoseConditions[stage].size());
-    }
+    expectDefaultListsCopied(chapter, 10);
 }
 
 TEST(Chapter6Config, PreDialoguesHaveTheTablesSpeakersAndQuotedLines) {
