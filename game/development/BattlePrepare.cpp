@@ -42,13 +42,7 @@ bool sameSkillChoices(const std::vector<Skill>& a, const std::vector<Skill>& b) 
 } // namespace
 
 BattlePrepare* BattlePrepare::create() {
-    auto* screen = new (std::nothrow) BattlePrepare();
-    if (screen && screen->init()) {
-        screen->autorelease();
-        return screen;
-    }
-    delete screen;
-    return nullptr;
+    return created(new (std::nothrow) BattlePrepare());
 }
 
 BattlePrepare::~BattlePrepare() {

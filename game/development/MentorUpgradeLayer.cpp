@@ -12,13 +12,7 @@
 MentorUpgradeLayer* MentorUpgradeLayer::s_ptrMentorUpgradeLayer = nullptr;
 
 MentorUpgradeLayer* MentorUpgradeLayer::create() {
-    auto* screen = new (std::nothrow) MentorUpgradeLayer();
-    if (screen && screen->init()) {
-        screen->autorelease();
-        return screen;
-    }
-    delete screen;
-    return nullptr;
+    return created(new (std::nothrow) MentorUpgradeLayer());
 }
 
 MentorUpgradeLayer::~MentorUpgradeLayer() {

@@ -11,13 +11,7 @@
 NewCharacterLayer* NewCharacterLayer::s_ptrNewCharacterLayer = nullptr;
 
 NewCharacterLayer* NewCharacterLayer::create() {
-    auto* screen = new (std::nothrow) NewCharacterLayer();
-    if (screen && screen->init()) {
-        screen->autorelease();
-        return screen;
-    }
-    delete screen;
-    return nullptr;
+    return created(new (std::nothrow) NewCharacterLayer());
 }
 
 NewCharacterLayer::~NewCharacterLayer() {

@@ -12,13 +12,7 @@
 #include <new>
 
 NewTalent* NewTalent::create() {
-    auto* page = new (std::nothrow) NewTalent();
-    if (page && page->init()) {
-        page->autorelease();
-        return page;
-    }
-    delete page;
-    return nullptr;
+    return created(new (std::nothrow) NewTalent());
 }
 
 bool NewTalent::init() {

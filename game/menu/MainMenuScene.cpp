@@ -48,13 +48,7 @@ engine::Scene* MainMenuScene::createScene() {
 }
 
 MainMenuScene* MainMenuScene::create() {
-    auto* layer = new (std::nothrow) MainMenuScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return created(new (std::nothrow) MainMenuScene());
 }
 
 void MainMenuScene::onExitTransitionDidStart() {

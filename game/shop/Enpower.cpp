@@ -54,17 +54,11 @@ Achievement* achievementAt(int32_t slot) {
 
 Enpower* Enpower::create(Equipment::Serial serial, Equipment::Type type) {
     auto* panel = new (std::nothrow) Enpower();
-    if (!panel) {
-        return nullptr;
+    if (panel) {
+        panel->m_eSerial = serial;
+        panel->m_eType = type;
     }
-    panel->m_eSerial = serial;
-    panel->m_eType = type;
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return created(panel);
 }
 
 Enpower::~Enpower() {

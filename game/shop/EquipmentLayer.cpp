@@ -9,13 +9,7 @@
 EquipmentLayer* EquipmentLayer::s_ptrEquipmentLayer = nullptr;
 
 EquipmentLayer* EquipmentLayer::create() {
-    auto* screen = new (std::nothrow) EquipmentLayer();
-    if (screen && screen->init()) {
-        screen->autorelease();
-        return screen;
-    }
-    delete screen;
-    return nullptr;
+    return created(new (std::nothrow) EquipmentLayer());
 }
 
 EquipmentLayer::~EquipmentLayer() {
