@@ -9,6 +9,7 @@
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
+#include <new>
 
 ShopLayer* ShopLayer::s_ptrShopLayer = nullptr;
 
@@ -21,6 +22,24 @@ constexpr const char* TAB_NAMES[ShopLayer::TAB_COUNT][2] = {
 };
 
 } // namespace
+
+ShopLayer* ShopLayer::create() {
+    return created(new (std::nothrow) ShopLayer());
+}
+
+void ShopLayer::showRechargeTabOver(engine::Node* parent) {
+    if (parent && parent != s_ptrShopLayer) {
+        ShopLayer* shop = create();
+        if (!shop) {
+            return;
+        }
+        parent->addChild(shop);
+    }
+    if (ShopLayer* shop = s_ptrShopLayer) {
+        shop->shopTabCallback(shop->m_ptrShop_RechargeNoChosenButton,
+                              engine::ui::Widget::TouchEventType::ENDED);
+    }
+}
 
 ShopLayer::~ShopLayer() {
     if (s_ptrShopLayer == this) {

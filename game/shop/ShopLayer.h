@@ -14,8 +14,8 @@ class Layout;
 
 // The shop. For now: its five tabs, the eight prop cells, the first equipment offer and the cell
 // selection that openers use to show the offer a message was about. Made by constructing it and
-// calling init, which publishes it in `s_ptrShopLayer` until it is destroyed. Opens on the suit tab.
-// Main thread only.
+// calling init (`create` does both), which publishes it in `s_ptrShopLayer` until it is destroyed.
+// Opens on the suit tab. Main thread only.
 class ShopLayer : public LayerInterface {
 public:
     enum Tab : int32_t { EquipTab = 0, MentorTab = 1, SuitTab = 2, PropTab = 3, RechargeTab = 4 };
@@ -40,6 +40,12 @@ public:
     ShopLayer() = default;
     ~ShopLayer() override;
     bool init() override;
+    // A new shop, initialised and autoreleased; null when its init fails.
+    static ShopLayer* create();
+    // Adds a new shop to `parent` unless `parent` (null: none) is the shown shop, then switches the shown
+    // shop, if there is one, to its recharge tab. A shop whose init fails is not added and nothing
+    // switches.
+    static void showRechargeTabOver(engine::Node* parent);
 
     // With event 2 and one of the five tab buttons as sender: shows that tab's panel.
     void shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);

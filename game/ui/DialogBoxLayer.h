@@ -189,10 +189,10 @@ private:
     void closePanel(engine::ui::Widget* panel);
     // The same without the sound, for the buttons that played it before their own work.
     void hideAndLeave(engine::ui::Widget* panel);
-    // A new shop over the host's parent unless that parent is the shown shop, on its recharge tab.
-    void openRechargeShop();
     // A new shop over the host's parent on its prop tab with that prop cell selected.
     void openPropShop(int32_t propCell);
+    // The strengthening panel's level-up again, with the currency of its last attempt.
+    void strengthenAgain();
     // The talent save of both save buttons: the profile takes the page's list and is saved.
     void saveTalents();
 

@@ -19,8 +19,6 @@
 #include "game/shop/ShopLayer.h"
 #include "game/ui/TitleLayer.h"
 
-#include <new>
-
 namespace {
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
@@ -28,13 +26,10 @@ constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
 
 // A new shop, added to `parent`; null (nothing added) when its init fails.
 ShopLayer* addNewShop(engine::Node* parent) {
-    auto* shop = new (std::nothrow) ShopLayer();
-    if (!shop || !shop->init()) {
-        delete shop;
-        return nullptr;
+    ShopLayer* shop = ShopLayer::create();
+    if (shop) {
+        parent->addChild(shop);
     }
-    shop->autorelease();
-    parent->addChild(shop);
     return shop;
 }
 
@@ -80,16 +75,6 @@ void setX(engine::Node* node, float x) {
 
 // shop jumps
 
-void DialogBoxLayer::openRechargeShop() {
-    engine::Node* parent = getParent();
-    if (parent && parent != ShopLayer::s_ptrShopLayer && !addNewShop(parent)) {
-        return;
-    }
-    if (ShopLayer* shop = ShopLayer::s_ptrShopLayer) {
-        shop->shopTabCallback(shop->m_ptrShop_RechargeNoChosenButton, ENDED);
-    }
-}
-
 void DialogBoxLayer::openPropShop(int32_t propCell) {
     engine::Node* parent = getParent();
     ShopLayer* shop = parent ? addNewShop(parent) : nullptr;
@@ -105,7 +90,7 @@ void DialogBoxLayer::coinTipPanel_BuyButtonCallback(engine::Ref*, engine::ui::Wi
         return;
     }
     Util::playSound(DIALOG_SOUND);
-    openRechargeShop();
+    ShopLayer::showRechargeTabOver(getParent());
     hideAndLeave(m_ptrCoinTipPanel);
 }
 
@@ -115,7 +100,7 @@ void DialogBoxLayer::diamondTipPanel_BuyButtonCallback(engine::Ref*,
         return;
     }
     Util::playSound(DIALOG_SOUND);
-    openRechargeShop();
+    ShopLayer::showRechargeTabOver(getParent());
     hideAndLeave(m_ptrDiamondTipPanel);
 }
 
@@ -124,9 +109,6 @@ void DialogBoxLayer::coalTipPanel_BuyButtonCallback(engine::Ref*, engine::ui::Wi
         return;
     }
     Util::playSound(DIALOG_SOUND);
-    if (m_ptrCoalTipPanel) {
-        m_ptrCoalTipPanel->setVisible(false);
-    }
     openPropShop(ShopLayer::CoalCell);
     hideAndLeave(m_ptrCoalTipPanel);
 }
@@ -188,6 +170,14 @@ void DialogBoxLayer::shopBuyFragmentButtonCallback(engine::Ref*, engine::ui::Wid
 
 // strengthening again, with the currency of the last attempt and all its checks
 
+void DialogBoxLayer::strengthenAgain() {
+    if (Enpower* enpower = Enpower::s_ptrEnpower) {
+        enpower->upLevelOKButtonCallback(enpower->m_bUpLevelByCoin ? enpower->m_ptrUpLevelCoinButton
+                                                                   : enpower->m_ptrUpLevelDiamondButton,
+                                         ENDED);
+    }
+}
+
 void DialogBoxLayer::upLevelSuccessPanel_AgainButtonCallback(engine::Ref*,
                                                              engine::ui::Widget::TouchEventType type) {
     if (type != ENDED) {
@@ -195,11 +185,7 @@ void DialogBoxLayer::upLevelSuccessPanel_AgainButtonCallback(engine::Ref*,
     }
     Util::playSound(DIALOG_SOUND);
     hideAndLeave(m_ptrUpLevelSuccessPanel);
-    if (Enpower* enpower = Enpower::s_ptrEnpower) {
-        enpower->upLevelOKButtonCallback(enpower->m_bUpLevelByCoin ? enpower->m_ptrUpLevelCoinButton
-                                                                   : enpower->m_ptrUpLevelDiamondButton,
-                                         ENDED);
-    }
+    strengthenAgain();
 }
 
 void DialogBoxLayer::upLevelFailPanel_RetryButtonCallback(engine::Ref*,
@@ -209,11 +195,7 @@ void DialogBoxLayer::upLevelFailPanel_RetryButtonCallback(engine::Ref*,
     }
     Util::playSound(DIALOG_SOUND);
     hideAndLeave(m_ptrUpLevelFailPanel);
-    if (Enpower* enpower = Enpower::s_ptrEnpower) {
-        enpower->upLevelOKButtonCallback(enpower->m_bUpLevelByCoin ? enpower->m_ptrUpLevelCoinButton
-                                                                   : enpower->m_ptrUpLevelDiamondButton,
-                                         ENDED);
-    }
+    strengthenAgain();
 }
 
 // the stage where the fragment drops, and the battle with a full bag

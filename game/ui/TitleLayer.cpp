@@ -116,29 +116,13 @@ void TitleLayer::refreshLabel() {
     setText(m_ptrCoinLabel, player->m_nCoin);
 }
 
-void TitleLayer::openRechargeTab() {
-    LayerInterface* owner = m_ptrOwner.get();
-    if (owner && owner != ShopLayer::s_ptrShopLayer) {
-        auto* shop = new (std::nothrow) ShopLayer();
-        if (!shop || !shop->init()) {
-            delete shop;
-            return;
-        }
-        shop->autorelease();
-        owner->addChild(shop);
-    }
-    if (ShopLayer* shop = ShopLayer::s_ptrShopLayer) {
-        shop->shopTabCallback(shop->m_ptrShop_RechargeNoChosenButton, ENDED);
-    }
-}
-
 void TitleLayer::diamondAddCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     if (type != ENDED) {
         return;
     }
     Util::handleButtonCallBack(sender);
     Util::playSound("Audio/MainMenu/main_button_click");
-    openRechargeTab();
+    ShopLayer::showRechargeTabOver(m_ptrOwner.get());
 }
 
 void TitleLayer::coinAddCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -150,7 +134,7 @@ void TitleLayer::coinAddCallback(engine::Ref* sender, engine::ui::Widget::TouchE
         m_ptrCoinSlot->setTouchEnabled(false);
     }
     Util::playSound("Audio/MainMenu/main_button_click");
-    openRechargeTab();
+    ShopLayer::showRechargeTabOver(m_ptrOwner.get());
     if (m_ptrCoinSlot) {
         m_ptrCoinSlot->setTouchEnabled(true);
     }

@@ -69,8 +69,5 @@ protected:
     TitleLayer() = default;
 
 private:
-    // Opens a shop over the owner unless the owner is the shop, then shows its recharge tab.
-    void openRechargeTab();
-
     engine::WeakRef<LayerInterface> m_ptrOwner;
 };
