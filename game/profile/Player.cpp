@@ -142,17 +142,31 @@ Player* Player::getInstance() {
     return &instance;
 }
 
-void Player::initPlayerFirstTime() {
+namespace {
+
+// The hero's eight skills at level 1, on no dashboard slot.
+void addLevelOneSkills(std::vector<Skill>& skills) {
     for (int32_t type = 0; type < Skill::HERO_SKILL_COUNT; ++type) {
-        m_vSkills.emplace_back(static_cast<Skill::SkillType>(type), 1, -1);
+        skills.emplace_back(static_cast<Skill::SkillType>(type), 1, -1);
     }
+}
+
+// One level-1 record of each assisting-hero kind from BovrakChieftain2 to TheldrinBear2.
+void addLevelOneMentors(std::vector<Mentor::BasicInfo>& mentors, bool locked) {
     for (int32_t kind = Mentor::BovrakChieftain2; kind <= Mentor::TheldrinBear2; ++kind) {
         Mentor::BasicInfo info;
         info.m_nLv = 1;
         info.m_eType = static_cast<Mentor::MentorType>(kind);
-        info.m_bLock = true;
-        m_vMentorInfos.push_back(info);
+        info.m_bLock = locked;
+        mentors.push_back(info);
     }
+}
+
+} // namespace
+
+void Player::initPlayerFirstTime() {
+    addLevelOneSkills(m_vSkills);
+    addLevelOneMentors(m_vMentorInfos, true);
     std::vector<Equipment> column;
     for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
         column.emplace_back(Equipment::RazorSaint, static_cast<Equipment::Type>(part), false, 0, 1, 0, 0);
@@ -202,15 +216,8 @@ int32_t deviceNumber(int32_t count) {
 
 void Player::insertSimulationData() {
     m_eHeroSuit = static_cast<Equipment::Serial>(deviceNumber(Equipment::SteelSage + 1));
-    for (int32_t type = 0; type < Skill::HERO_SKILL_COUNT; ++type) {
-        m_vSkills.emplace_back(static_cast<Skill::SkillType>(type), 1, -1);
-    }
-    for (int32_t kind = Mentor::BovrakChieftain2; kind <= Mentor::TheldrinBear2; ++kind) {
-        Mentor::BasicInfo info;
-        info.m_nLv = 1;
-        info.m_eType = static_cast<Mentor::MentorType>(kind);
-        m_vMentorInfos.push_back(info);
-    }
+    addLevelOneSkills(m_vSkills);
+    addLevelOneMentors(m_vMentorInfos, false);
     for (int32_t serial = 0; serial < EquipmentData::SERIAL_COUNT; ++serial) {
         std::vector<Equipment> column;
         const int32_t items = 2 + deviceNumber(4);
