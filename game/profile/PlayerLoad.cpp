@@ -30,11 +30,6 @@ void readRecords(const engine::JSONNode& document, const char* key, std::vector<
                 [](Record& record, const engine::JSONNode& child) { record.Deserialize(child); });
 }
 
-// A list read from a save holds exactly one record per slot of its table.
-template <typename Record> void fitToTable(std::vector<Record>& records, size_t slots) {
-    records.resize(slots);
-}
-
 void startCloudLogin(Player* player) {
     player->cloudLogin([player](bool, void*) { player->cloudConfigure([](bool, void*) {}); });
 }
@@ -110,8 +105,8 @@ void Player::Deserialize() {
         initAchievementMissionFirstTime();
     }
     // Other subsystems index these lists by slot: a short list gets fresh records, a long one is cut.
-    fitToTable(m_vAchievements, Achievement::ACHIEVEMENT_COUNT);
-    fitToTable(m_vMissions, Mission::MISSION_COUNT);
+    m_vAchievements.resize(Achievement::ACHIEVEMENT_COUNT);
+    m_vMissions.resize(Mission::MISSION_COUNT);
 
     loadSound();
     startCloudLogin(this);
