@@ -36,9 +36,9 @@ bool NewCharacterLayer::init() {
     initLayout(layout, rows);
     layerOffsetAdjustment(layout, "Character_Title.png", "Title_Slot.png");
 
-    m_ptrNewTalent = NewTalent::create();
-    if (m_ptrNewTalent) {
-        addChild(m_ptrNewTalent);
+    if (NewTalent* page = NewTalent::create()) {
+        addChild(page);
+        m_ptrNewTalent = page;
     }
     return true;
 }

@@ -26,8 +26,8 @@ public:
 
     // the screen's dialog host, made in init with this screen as owner; retained for the screen's life
     engine::RefPtr<DialogBoxLayer> m_ptrDialogBoxLayer;
-    // the talent page, a child of this screen
-    NewTalent* m_ptrNewTalent = nullptr;
+    // the talent page, a child of this screen; null once it is gone
+    engine::WeakRef<NewTalent> m_ptrNewTalent;
     // the full-screen background, the screen's shade; owned by the layout
     engine::ui::Layout* m_ptrCharacter_BackGroundPanel = nullptr;
 

@@ -241,7 +241,7 @@ void DialogBoxLayer::buyBagNoButtonCallback(engine::Ref*, engine::ui::Widget::To
 
 void DialogBoxLayer::saveTalents() {
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent : nullptr;
+    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent.get() : nullptr;
     if (!page) {
         return;
     }
@@ -284,7 +284,7 @@ void DialogBoxLayer::talent_RemindSaveNoButtonCallback(engine::Ref*,
     }
     Util::playSound(DIALOG_SOUND);
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent : nullptr;
+    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent.get() : nullptr;
     if (page) {
         page->m_vAddedTalentPoints.clear();
     }
@@ -323,7 +323,7 @@ void DialogBoxLayer::talent_ConfirmResetYesButtonCallback(engine::Ref*,
         return;
     }
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent : nullptr;
+    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent.get() : nullptr;
     if (!page) {
         return;
     }

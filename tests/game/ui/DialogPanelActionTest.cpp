@@ -58,7 +58,7 @@ public:
         kSavedTalent.applyEffect(&hero);
         heroScreen = NewCharacterLayer::create();
         mainMenu->addChild(heroScreen);
-        NewTalent* page = heroScreen->m_ptrNewTalent;
+        NewTalent* page = heroScreen->m_ptrNewTalent.get();
         page->m_vTalentPoints.push_back(kNewTalent);
         page->m_vAddedTalentPoints.push_back(kNewTalent);
         kNewTalent.applyEffect(&hero);
@@ -124,7 +124,7 @@ const ActionCase kActions[] = {
      {},
      [](DialogPanelActionTest&, DialogBoxLayer* host) {
          EXPECT_EQ(Player::getInstance()->m_vTalentPoints, (std::vector<T>{kSavedTalent, kNewTalent}));
-         NewTalent* page = NewCharacterLayer::s_ptrNewCharacterLayer->m_ptrNewTalent;
+         NewTalent* page = NewCharacterLayer::s_ptrNewCharacterLayer->m_ptrNewTalent.get();
          EXPECT_TRUE(page->m_vAddedTalentPoints.empty());
          EXPECT_FALSE(page->m_ptrTalent_MinusSignButton->isVisible());
          EXPECT_FALSE(host->m_ptrTalent_ConfirmSavePanel->isVisible());
@@ -179,7 +179,7 @@ const ActionCase kActions[] = {
          auto& self = t;
          EXPECT_EQ(Player::getInstance()->m_nDiamond, 0);
          EXPECT_TRUE(Player::getInstance()->m_vTalentPoints.empty());
-         NewTalent* page = self.heroScreen->m_ptrNewTalent;
+         NewTalent* page = self.heroScreen->m_ptrNewTalent.get();
          EXPECT_TRUE(page->m_vTalentPoints.empty());
          EXPECT_TRUE(page->m_vAddedTalentPoints.empty());
          EXPECT_EQ(DialogPanelActionTest::talentEffects(t.hero), DialogPanelActionTest::talentEffects(Hero()))
