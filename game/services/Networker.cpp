@@ -127,26 +127,23 @@ void Networker::notify(bool success) {
 
 // requests
 
-void Networker::cloudLogin(Callback callback) {
-    Player* player = Player::getInstance();
+void Networker::sendLoginRecord(const std::string& tag, Callback callback, engine::Node* host) {
+    const Player* player = Player::getInstance();
     const std::string body = counterBody(player->m_nLoginCounter);
     if (player->m_strLoginID.empty()) {
-        sendCloudCommand(engine::HttpRequest::Type::POST, "", body, TAG_LOGIN, std::move(callback), nullptr);
+        sendCloudCommand(engine::HttpRequest::Type::POST, "", body, tag, std::move(callback), host);
     } else {
-        sendCloudCommand(engine::HttpRequest::Type::PUT, "/" + player->m_strLoginID, body, TAG_LOGIN,
-                         std::move(callback), nullptr);
+        sendCloudCommand(engine::HttpRequest::Type::PUT, "/" + player->m_strLoginID, body, tag,
+                         std::move(callback), host);
     }
 }
 
+void Networker::cloudLogin(Callback callback) {
+    sendLoginRecord(TAG_LOGIN, std::move(callback), nullptr);
+}
+
 void Networker::weChatShareLog(Callback callback, engine::Node* host) {
-    Player* player = Player::getInstance();
-    const std::string body = counterBody(player->m_nLoginCounter);
-    if (player->m_strLoginID.empty()) {
-        sendCloudCommand(engine::HttpRequest::Type::POST, "", body, TAG_SHARE, std::move(callback), host);
-    } else {
-        sendCloudCommand(engine::HttpRequest::Type::PUT, "/" + player->m_strLoginID, body, TAG_SHARE,
-                         std::move(callback), host);
-    }
+    sendLoginRecord(TAG_SHARE, std::move(callback), host);
 }
 
 void Networker::cloudConfigure(Callback callback) {

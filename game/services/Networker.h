@@ -122,6 +122,9 @@ private:
     // The object that handles an answer: the sender while it lives, else a stand-in without callback.
     static Networker* senderOf(const OwnerToken& token);
     static Networker* orphan();
+    // The login record with the login counter: created (POST) while the profile has no record id,
+    // else updated (PUT) under it.
+    void sendLoginRecord(const std::string& tag, Callback callback, engine::Node* host);
     // Calls m_callback if set. It is copied first: it may send a new request through this object,
     // which replaces m_callback, or close the screen this object belongs to.
     void notify(bool success);
