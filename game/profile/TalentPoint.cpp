@@ -128,36 +128,13 @@ bool TalentPoint::operator==(const TalentPoint& other) const {
            m_nPoint == other.m_nPoint;
 }
 
+// The branch picks the table inside applyOrDisable, which leaves a record without a branch alone.
 void TalentPoint::applyEffect(Hero* hero) const {
-    switch (m_eType) {
-    case Attack:
-        applyOrDisableEffect4Attack(true, hero);
-        break;
-    case Defence:
-        applyOrDisableEffect4Defence(true, hero);
-        break;
-    case Mentor:
-        applyOrDisableEffect4Mentor(true, hero);
-        break;
-    default:
-        break;
-    }
+    applyOrDisable(true, hero);
 }
 
 void TalentPoint::disableEffect(Hero* hero) const {
-    switch (m_eType) {
-    case Attack:
-        applyOrDisableEffect4Attack(false, hero);
-        break;
-    case Defence:
-        applyOrDisableEffect4Defence(false, hero);
-        break;
-    case Mentor:
-        applyOrDisableEffect4Mentor(false, hero);
-        break;
-    default:
-        break;
-    }
+    applyOrDisable(false, hero);
 }
 
 void TalentPoint::applyOrDisableEffect4Attack(bool apply, Hero* hero) const {
