@@ -3,6 +3,7 @@
 #include "engine/render/GLProgram.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -106,8 +107,26 @@ void ShaderSprite::updateQuad() {
     const engine::Size& size = getContentSize();
     const engine::Color3B color = getDisplayedColor();
     const engine::Color4B tint(color.r, color.g, color.b, getDisplayedOpacity());
-    m_quad.bl = {engine::Vec3(0, 0, 0), tint, {0.f, 1.f}};
-    m_quad.br = {engine::Vec3(size.width, 0, 0), tint, {1.f, 1.f}};
-    m_quad.tl = {engine::Vec3(0, size.height, 0), tint, {0.f, 0.f}};
-    m_quad.tr = {engine::Vec3(size.width, size.height, 0), tint, {1.f, 0.f}};
+    // The region the frame shows in its texture (a sheet holds many frames), flips applied.
+    float left = 0.f, right = 1.f, bottom = 1.f, top = 0.f;
+    const engine::Texture2D* texture = getTexture();
+    if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {
+        const engine::Rect& region = getTextureRect();
+        const float wide = static_cast<float>(texture->getPixelsWide());
+        const float high = static_cast<float>(texture->getPixelsHigh());
+        left = region.getMinX() / wide;
+        right = region.getMaxX() / wide;
+        top = region.getMinY() / high; // texture rows run top to bottom
+        bottom = region.getMaxY() / high;
+    }
+    if (isFlippedX()) {
+        std::swap(left, right);
+    }
+    if (isFlippedY()) {
+        std::swap(top, bottom);
+    }
+    m_quad.bl = {engine::Vec3(0, 0, 0), tint, {left, bottom}};
+    m_quad.br = {engine::Vec3(size.width, 0, 0), tint, {right, bottom}};
+    m_quad.tl = {engine::Vec3(0, size.height, 0), tint, {left, top}};
+    m_quad.tr = {engine::Vec3(size.width, size.height, 0), tint, {right, top}};
 }

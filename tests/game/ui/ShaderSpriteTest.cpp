@@ -71,6 +71,40 @@ TEST_F(ShaderSpriteTest, ExtraEffectsAreDrawnByOrderAroundTheSprite) {
     EXPECT_EQ(drawnStates(sprite).size(), 4u) << "each frame submits the same commands again";
 }
 
+// A frame of a sprite sheet is a region of the sheet's picture: the shader sprite and its extra effects
+// draw that region, flips applied, as the plain sprite of the same frame does.
+TEST_F(ShaderSpriteTest, DrawsOnlyTheRegionOfItsFrameLikeAPlainSprite) {
+    engine::RefPtr<engine::Texture2D> sheet(new engine::Texture2D("UI/Sheet.png", engine::Size(128, 64)));
+    sheet->release();
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::createWithTexture(sheet.get(), engine::Rect(32, 16, 64, 32));
+    const std::pair<bool, bool> flips[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [flipX, flipY] : flips) {
+        engine::Sprite* plain = engine::Sprite::createWithSpriteFrame(frame);
+        ShaderSprite* shaded = ShaderSprite::createWithSpriteFrame(frame);
+        shaded->addEffect(EffectGreyScale::create(), -1);
+        for (engine::Sprite* sprite : {plain, static_cast<engine::Sprite*>(shaded)}) {
+            sprite->setFlippedX(flipX);
+            sprite->setFlippedY(flipY);
+        }
+        plain->draw(&renderer, AffineTransform::IDENTITY, kDirty);
+        const engine::V3F_C4B_T2F_Quad& expected = plain->getQuad();
+        renderer.clear();
+        shaded->draw(&renderer, AffineTransform::IDENTITY, kDirty);
+        ASSERT_EQ(renderer.getRecordedDraws().size(), 2u);
+        for (const engine::RecordedDraw& draw : renderer.getRecordedDraws()) {
+            const engine::V3F_C4B_T2F_Quad& quad = *draw.command->getQuads();
+            for (const auto& [got, want] :
+                 {std::make_pair(quad.bl, expected.bl), std::make_pair(quad.br, expected.br),
+                  std::make_pair(quad.tl, expected.tl), std::make_pair(quad.tr, expected.tr)}) {
+                EXPECT_FLOAT_EQ(got.texCoords.u, want.texCoords.u) << "flip x " << flipX << " y " << flipY;
+                EXPECT_FLOAT_EQ(got.texCoords.v, want.texCoords.v) << "flip x " << flipX << " y " << flipY;
+                EXPECT_EQ(got.vertices, want.vertices);
+            }
+        }
+    }
+}
+
 TEST_F(ShaderSpriteTest, VisibilityIsTestedOnlyWhenTheTransformChanged) {
     ShaderSprite* sprite = makeSprite();
     const AffineTransform away(1, 0, 0, 1, -5000, 0);
