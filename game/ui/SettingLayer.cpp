@@ -36,11 +36,10 @@ bool SettingLayer::init() {
     if (!LayerInterface::init()) {
         return false;
     }
-    initWidgets();
-    return true;
+    return initWidgets();
 }
 
-void SettingLayer::initWidgets() {
+bool SettingLayer::initWidgets() {
     engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
     const WidgetBindingTable rows = {
         {&m_ptrShade, "SettingPanel", m_emptyTouchCallback},
@@ -52,7 +51,9 @@ void SettingLayer::initWidgets() {
         {&m_ptrSetting_SoundON_CheckBox, "Setting_SoundON_CheckBox", m_emptyTouchCallback},
         {&m_ptrSetting_SoundOFF_CheckBox, "Setting_SoundOFF_CheckBox", m_emptyTouchCallback},
     };
-    initLayout(layout, rows);
+    if (!initLayout(layout, rows)) {
+        return false; // the reader has logged the path; no dialog is made
+    }
     layerOffsetAdjustment(m_ptrSettingBGPanel, "", "Title_Slot.png");
 
     const Player* player = Player::getInstance();
@@ -73,6 +74,7 @@ void SettingLayer::initWidgets() {
             });
         }
     }
+    return true;
 }
 
 void SettingLayer::setMusic(bool on) {

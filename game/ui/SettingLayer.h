@@ -20,8 +20,9 @@ public:
     static constexpr const char* LAYOUT_FILE = "UI/MainMenu/SettingLayer/SettingLayer_1.ExportJson";
 
     SettingLayer() = default;
+    // False when the layout could not be loaded.
     bool init() override;
-    void initWidgets();
+    bool initWidgets();
 
     // selection listeners of the four boxes (0 selected, 1 unselected); they do not save
     void MusicON_CheckBoxSelectedEvent(engine::Ref* sender, engine::ui::CheckBox::EventType type);

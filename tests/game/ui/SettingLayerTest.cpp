@@ -3,6 +3,7 @@
 #include "game/ui/SettingLayer.h"
 
 #include "engine/json/JSONNode.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -131,6 +132,18 @@ TEST_F(SettingLayerTest, BackWithSoundOnClicks) {
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(storedSwitch(Player::KEY_SoundEffect));
     EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/back_button_click.ogg"), 1u);
+}
+
+TEST_F(SettingLayerTest, AMissingLayoutFailsInitAndIsLogged) {
+    engine::FileUtils::getInstance()->setResourceRoot(testsupport::dataDir());
+    auto* dialog = new SettingLayer();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(dialog->init());
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find(SettingLayer::LAYOUT_FILE), std::string::npos) << logged;
+    EXPECT_EQ(dialog->m_ptrSetting_BackButton, nullptr);
+    EXPECT_EQ(dialog->getChildrenCount(), 0u);
+    delete dialog;
 }
 
 } // namespace
