@@ -38,7 +38,7 @@ public:
     // then the other effects, all at the sprite's global z-order. Nothing when the sprite's box under
     // `transform` is outside the visible area; that test is redone only when `flags` has
     // Renderer::FLAGS_TRANSFORM_DIRTY.
-    virtual void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, uint32_t flags);
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, uint32_t flags) override;
 
 private:
     struct ExtraEffect {
