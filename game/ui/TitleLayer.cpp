@@ -26,16 +26,11 @@ namespace {
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 
-// An item that has the fragments for its next star: more than 9 at star 1, more than 19 at star 2.
-bool readyForNextStar(const Equipment& item) {
-    const int fragments = item.getFragmentCount();
-    return (item.m_nStar == 1 && fragments > 9) || (item.m_nStar == 2 && fragments > 19);
-}
-
+// A bag item with the fragments for its next star (10 at star 1, 20 at star 2).
 bool anyColumnReadyForNextStar() {
     for (const std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
         for (const Equipment& item : column) {
-            if (readyForNextStar(item)) {
+            if (item.canUpgradeStar()) {
                 return true;
             }
         }
