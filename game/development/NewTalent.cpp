@@ -5,7 +5,6 @@
 #include "engine/ui/Layout.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/profile/Player.h"
-#include "game/services/Util.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/PlaceholderWidgets.h"
 

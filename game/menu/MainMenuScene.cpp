@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/TextAtlas.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/profile/Player.h"

@@ -1,6 +1,5 @@
 #include "game/profile/Equipment.h"
 
-#include "game/heroes/Hero.h"
 #include "game/profile/EquipmentData.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"

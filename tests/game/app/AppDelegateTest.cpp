@@ -1,4 +1,3 @@
-#include "engine/app/Application.h"
 #include "engine/app/GLView.h"
 #include "engine/app/StartUp.h"
 #include "engine/audio/AudioEngine.h"

@@ -3,7 +3,6 @@
 #include "game/ui/DialogBoxLayer.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/development/BattlePrepare.h"

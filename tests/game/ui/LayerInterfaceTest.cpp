@@ -1,6 +1,5 @@
 #include "game/ui/LayerInterface.h"
 
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/ui/Button.h"
