@@ -163,15 +163,21 @@ void MainMenuScene::refreshNewCharacterLayer() {
     }
 }
 
-void MainMenuScene::isMissionAchievementComplete() {
-    if (!m_ptrMainMenu_MissionButton || m_ptrMainMenu_MissionButton->getChildByName(RED_SPOT_NAME) ||
-        !anyRewardWaiting()) {
+void MainMenuScene::addRedSpot(engine::Node* button, const engine::Vec2& position) {
+    // One marker says it all; adding one per check would pile them up.
+    if (!button || button->getChildByName(RED_SPOT_NAME)) {
         return;
     }
     engine::Sprite* spot = engine::Sprite::createWithSpriteFrameName(RED_SPOT_FRAME);
     if (!spot) {
         spot = engine::Sprite::create();
     }
-    spot->setPosition(75, 80);
-    m_ptrMainMenu_MissionButton->addChild(spot, 1000, RED_SPOT_NAME);
+    spot->setPosition(position);
+    button->addChild(spot, RED_SPOT_Z_ORDER, RED_SPOT_NAME);
+}
+
+void MainMenuScene::isMissionAchievementComplete() {
+    if (anyRewardWaiting()) {
+        addRedSpot(m_ptrMainMenu_MissionButton, engine::Vec2(75, 80));
+    }
 }

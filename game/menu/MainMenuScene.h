@@ -22,9 +22,14 @@ class MainMenuScene : public LayerInterface {
 public:
     static constexpr int32_t CHAPTER_COUNT = 6;
     static constexpr int32_t STAGE_COUNT = 10;
-    // name and placement of the red-spot marker on the mission button
+    // name, picture and z-order of the red-spot marker on the equipment and mission buttons
     static constexpr const char* RED_SPOT_NAME = "RedSpot";
     static constexpr const char* RED_SPOT_FRAME = "CompleteSpot.png";
+    static constexpr int RED_SPOT_Z_ORDER = 1000;
+
+    // Puts one red-spot marker on `button` at `position` (the button's own coordinates); a button that
+    // already carries one, or a null button, is left as it is.
+    static void addRedSpot(engine::Node* button, const engine::Vec2& position);
 
     // The live main menu; empty when there is none. Set by `init`, cleared first thing on leaving.
     static engine::WeakRef<MainMenuScene> s_ptrMainMenuScene;

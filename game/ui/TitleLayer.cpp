@@ -1,6 +1,5 @@
 #include "game/ui/TitleLayer.h"
 
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -138,17 +137,9 @@ void TitleLayer::coinAddCallback(engine::Ref* sender, engine::ui::Widget::TouchE
 void TitleLayer::staminaAddCallback(engine::Ref*, engine::ui::Widget::TouchEventType) {}
 
 void TitleLayer::addEquipmentRedSpot(MainMenuScene* mainMenu) {
-    engine::ui::Button* button = mainMenu ? mainMenu->m_ptrMainMenu_EquipmentButton : nullptr;
-    // One marker says it all; adding one per back press (or per column) would pile them up.
-    if (!button || button->getChildByName(RED_SPOT_NAME) || !anyColumnReadyForNextStar()) {
-        return;
+    if (mainMenu && anyColumnReadyForNextStar()) {
+        MainMenuScene::addRedSpot(mainMenu->m_ptrMainMenu_EquipmentButton, engine::Vec2(80, 80));
     }
-    engine::Sprite* spot = engine::Sprite::createWithSpriteFrameName(RED_SPOT_FRAME);
-    if (!spot) {
-        spot = engine::Sprite::create();
-    }
-    spot->setPosition(80, 80);
-    button->addChild(spot, RED_SPOT_Z_ORDER, RED_SPOT_NAME);
 }
 
 void TitleLayer::backButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {

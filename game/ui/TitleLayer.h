@@ -19,12 +19,6 @@ class MainMenuScene;
 class TitleLayer : public LayerInterface {
 public:
     static constexpr const char* LAYOUT_FILE = "UI/MainMenu/TitleLayer/TitleImage_1.ExportJson";
-    // name, picture, z-order and place of the marker the back button puts on the main menu's
-    // equipment button when a bag item can gain a star
-    static constexpr const char* RED_SPOT_NAME = "RedSpot";
-    static constexpr const char* RED_SPOT_FRAME = "CompleteSpot.png";
-    static constexpr int RED_SPOT_Z_ORDER = 1000;
-
     // The most recently created bar; null once it is gone. Nothing in the game reads it.
     static engine::WeakRef<TitleLayer> s_ptrTitleLayer;
 

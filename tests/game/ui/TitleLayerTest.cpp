@@ -46,7 +46,7 @@ protected:
     size_t equipmentRedSpots() const {
         size_t spots = 0;
         for (engine::Node* child : mainMenu->m_ptrMainMenu_EquipmentButton->getChildren()) {
-            spots += child->getName() == TitleLayer::RED_SPOT_NAME;
+            spots += child->getName() == MainMenuScene::RED_SPOT_NAME;
         }
         return spots;
     }
@@ -235,7 +235,7 @@ TEST_F(TitleLayerTest, BackMarksTheEquipmentButtonOnceWhenAnItemCanGainAStar) {
         EXPECT_EQ(equipmentRedSpots(), c.spots);
         if (c.spots > 0) {
             engine::Node* spot =
-                mainMenu->m_ptrMainMenu_EquipmentButton->getChildByName(TitleLayer::RED_SPOT_NAME);
+                mainMenu->m_ptrMainMenu_EquipmentButton->getChildByName(MainMenuScene::RED_SPOT_NAME);
             EXPECT_EQ(spot->getPosition(), engine::Vec2(80, 80));
             EXPECT_EQ(spot->getLocalZOrder(), 1000);
         }
