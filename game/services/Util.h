@@ -52,6 +52,8 @@ void handleButtonCallBack(engine::Ref* sender);
 // Removing the child named "GreyEffect" takes the cover off. Nothing for a widget that is no button or
 // whose picture is not loaded.
 void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pictureName);
+// The name of that grey cover.
+constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
 // The frame animation of the cached sprite frames prefix + 1 .. count + ".png" (missing frames are
 // skipped), `delay` seconds per frame, played once, or forever when `loop`. Autoreleased.
 engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay, bool loop);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr float BUTTON_GUARD_SECONDS = 0.05f;
-constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
 constexpr int GREY_EFFECT_Z_ORDER = 1;
 constexpr uint8_t GREY_PICTURE_OPACITY = 50;
 constexpr const char* ANIMATION_FRAME_SUFFIX = ".png";

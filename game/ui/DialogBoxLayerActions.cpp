@@ -22,7 +22,6 @@
 namespace {
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
-constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
 
 // A new shop, added to `parent`; null (nothing added) when its init fails.
 ShopLayer* addNewShop(engine::Node* parent) {
@@ -50,7 +49,7 @@ void setDigits(engine::ui::TextAtlas* label, float characterOffset, const std::s
 void ungrey(engine::ui::Widget* widget) {
     if (widget) {
         widget->setTouchEnabled(true);
-        widget->removeChildByName(GREY_EFFECT_NAME);
+        widget->removeChildByName(Util::GREY_EFFECT_NAME);
     }
 }
 
@@ -59,7 +58,7 @@ void grey(engine::ui::Button* button) {
     if (!button) {
         return;
     }
-    if (!button->getChildByName(GREY_EFFECT_NAME)) {
+    if (!button->getChildByName(Util::GREY_EFFECT_NAME)) {
         Util::createGreyEffectOnWidget(button, "");
     }
     button->setTouchEnabled(false);
