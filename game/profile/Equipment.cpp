@@ -1,5 +1,6 @@
 #include "game/profile/Equipment.h"
 
+#include "engine/scene/Sprite.h"
 #include "game/profile/EquipmentData.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"
@@ -217,6 +218,14 @@ std::string Equipment::getSpriteResName() const {
         return {};
     }
     return serial + "_" + part;
+}
+
+engine::Sprite* Equipment::getSprite() const {
+    return engine::Sprite::createWithSpriteFrameName(getSpriteResName() + ".png");
+}
+
+engine::Sprite* Equipment::getForgeSprite() const {
+    return engine::Sprite::createWithSpriteFrameName(getSpriteResName() + "_Forge.png");
 }
 
 void Equipment::sortInventory() {

@@ -12,6 +12,9 @@
 #include <vector>
 
 class Hero;
+namespace engine {
+class Sprite;
+}
 
 // One item of equipment, or a fragment of one: a plain value record kept in the profile's bag, worn
 // list and fragment list. Lookups into the item tables accept any saved value: a serial, part, star
@@ -76,6 +79,10 @@ public:
     std::pair<int32_t, int32_t> getUpgradeMoney() const;
     // The sprite frame name stem ("Starcolossus_Weapon"); empty for a serial or part without a name.
     std::string getSpriteResName() const;
+    // New autoreleased sprites of the frames stem + ".png" (the item picture) and stem + "_Forge.png"
+    // (the forge picture of the equipment screen); null when the frame is not in the sprite-frame cache.
+    engine::Sprite* getSprite() const;
+    engine::Sprite* getForgeSprite() const;
 
     // Orders the profile's bag columns (more items first, then the smaller first serial) and renumbers
     // every item's column and row (the row is the part). Does not save.

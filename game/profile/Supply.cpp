@@ -1,5 +1,6 @@
 #include "game/profile/Supply.h"
 
+#include "engine/scene/Sprite.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"
 #include "game/services/Util.h"
@@ -16,6 +17,10 @@ const std::vector<std::string> Supply::vSupplyTypeRes = {"Bag_CoalType.png", "Ba
 
 std::string Supply::resourceOf(const std::vector<std::string>& table, int32_t type) {
     return (type >= 0 && static_cast<size_t>(type) < table.size()) ? table[type] : std::string();
+}
+
+engine::Sprite* Supply::getSprite() const {
+    return engine::Sprite::createWithSpriteFrameName(resourceOf(vSupplyRes, m_eType));
 }
 
 engine::JSONNode Supply::Serialize() const {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Sprite;
+}
+
 // One consumable in the bag; the profile keeps one record per piece.
 class Supply {
 public:
@@ -23,6 +27,10 @@ public:
 
     Supply() = default; // coal
     explicit Supply(Type type) : m_eType(type) {}
+
+    // A new autoreleased sprite of the icon frame `vSupplyRes`[type]; null when the frame is not in the
+    // sprite-frame cache.
+    engine::Sprite* getSprite() const;
 
     engine::JSONNode Serialize() const;
     void Deserialize(const engine::JSONNode& node);

@@ -1,4 +1,9 @@
 #include "game/profile/Equipment.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
 #include "game/profile/EquipmentData.h"
 #include "game/profile/Player.h"
 
@@ -147,6 +152,19 @@ TEST(Equipment, NamesAndSpriteStems) {
     EXPECT_EQ(item(7, E::LowerBody).getSpriteResName(), "RazorSaint_LowerBody");
     EXPECT_EQ(Equipment::EQUIPMENT_UNLOCK_STAGE_INFOR.at({3, 1}), E::VORNASKE);
     EXPECT_EQ(Equipment::EQUIPMENT_UNLOCK_STAGE_INFOR.at({3, 7}), E::MonkeyKing);
+}
+
+TEST(Equipment, SpritesShowTheItemAndForgeFramesOfTheStem) {
+    for (const char* name : {"Starcolossus_Weapon.png", "Starcolossus_Weapon_Forge.png"}) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            engine::SpriteFrame::create(name, "", engine::Rect(0, 0, 10, 10), {10, 10}), name);
+    }
+    const engine::RefPtr<engine::Sprite> picture = item(1, E::Weapon).getSprite();
+    const engine::RefPtr<engine::Sprite> forge = item(1, E::Weapon).getForgeSprite();
+    ASSERT_TRUE(picture && forge);
+    EXPECT_EQ(picture->getSpriteFrameName(), "Starcolossus_Weapon.png");
+    EXPECT_EQ(forge->getSpriteFrameName(), "Starcolossus_Weapon_Forge.png");
+    EXPECT_EQ(item(2, E::Weapon).getSprite(), nullptr); // frame not loaded
 }
 
 TEST(Equipment, AddOnBaseTableSpotChecks) {

@@ -1,5 +1,10 @@
 #include "game/profile/Supply.h"
 
+#include "engine/base/RefPtr.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +32,16 @@ TEST(Supply, PictureTablesByType) {
     EXPECT_EQ(Supply::resourceOf(Supply::vSupplyRes, 4), "");
     EXPECT_EQ(Supply::resourceOf(Supply::vSupplyRes, -1), "");
     EXPECT_EQ(Supply().m_eType, Supply::Coal);
+}
+
+TEST(Supply, SpriteShowsTheIconOfItsType) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::create("SuperDrug.png", "", engine::Rect(0, 0, 10, 10), {10, 10}),
+        "SuperDrug.png");
+    const engine::RefPtr<engine::Sprite> icon = Supply(Supply::SuperDrug).getSprite();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->getSpriteFrameName(), "SuperDrug.png");
+    EXPECT_EQ(Supply(Supply::Coal).getSprite(), nullptr); // frame not loaded
 }
 
 } // namespace
