@@ -11,11 +11,6 @@ namespace {
 // Matches the tolerance of ActionInterval: an action due "now" ends this frame.
 constexpr double kTimeTolerance = 1e-6;
 
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 std::vector<FiniteTimeAction*> clones(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     std::vector<FiniteTimeAction*> result;
     for (const auto& action : actions) {

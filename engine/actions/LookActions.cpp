@@ -9,11 +9,6 @@ namespace engine {
 
 namespace {
 
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 uint8_t mix(int from, int to, float t) {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(from + (to - from) * t)), 0, 255));
 }

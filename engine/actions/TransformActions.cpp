@@ -8,11 +8,6 @@ namespace engine {
 
 namespace {
 
-template <typename T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 // The difference end - start folded into (-180, 180], so the turn goes the short way.
 float shortestTurn(float start, float end) {
     float delta = std::fmod(end - start, 360.f);

@@ -31,4 +31,11 @@ private:
     mutable std::shared_ptr<bool> m_ptrAlive;
 };
 
+// Hands a new object's first count to the pool and returns it as its own type, for the `create`
+// factories: `return autoreleased(new Show());`.
+template <typename T> T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 } // namespace engine
