@@ -8,7 +8,23 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Scene.h"
 
+#include <utility>
+
 namespace engine {
+
+namespace {
+
+// The exit calls and clean-up of a scene that stops running; releases the director's count.
+void retire(Scene* scene) {
+    if (scene) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+}
+
+} // namespace
 
 Director* Director::getInstance() {
     // Never destroyed: nodes that outlive main (statics of the game) still reach the managers.
@@ -45,12 +61,7 @@ void Director::setNextScene() {
     Scene* old = m_pRunningScene;
     m_pRunningScene = m_pNextScene;
     m_pNextScene = nullptr;
-    if (old) {
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    retire(old);
     if (m_pRunningScene) {
         m_pRunningScene->onEnter();
         m_pRunningScene->onEnterTransitionDidFinish();
@@ -62,14 +73,7 @@ void Director::end() {
         m_pNextScene->release();
         m_pNextScene = nullptr;
     }
-    if (m_pRunningScene) {
-        Scene* old = m_pRunningScene;
-        m_pRunningScene = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    retire(std::exchange(m_pRunningScene, nullptr));
     setOpenGLView(nullptr);
     AutoreleasePool::getInstance().clear();
 }

@@ -202,15 +202,20 @@ void Scheduler::addTimer(void* target, bool paused, std::unique_ptr<Timer> timer
     owner.timers.push_back(std::move(timer));
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
-                         bool paused, const std::string& key) {
+std::unique_ptr<Scheduler::Timer> Scheduler::makeTimer(float interval, unsigned int repeat, float delay) {
     auto timer = std::make_unique<Timer>();
-    timer->callback = std::move(callback);
-    timer->key = key;
     timer->interval = std::max(0.f, interval);
     timer->repeat = repeat;
     timer->delay = std::max(0.f, delay);
     timer->waitingForDelay = delay > 0.f;
+    return timer;
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
+                         bool paused, const std::string& key) {
+    auto timer = makeTimer(interval, repeat, delay);
+    timer->callback = std::move(callback);
+    timer->key = key;
     addTimer(target, paused, std::move(timer));
 }
 
@@ -221,13 +226,9 @@ void Scheduler::schedule(Callback callback, void* target, float interval, bool p
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
                          bool paused) {
-    auto timer = std::make_unique<Timer>();
+    auto timer = makeTimer(interval, repeat, delay);
     timer->selector = selector;
     timer->selectorTarget = target;
-    timer->interval = std::max(0.f, interval);
-    timer->repeat = repeat;
-    timer->delay = std::max(0.f, delay);
-    timer->waitingForDelay = delay > 0.f;
     addTimer(target, paused, std::move(timer));
 }
 
@@ -296,20 +297,19 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 // pausing
 
 void Scheduler::pauseTarget(void* target) {
-    if (auto found = m_mapUpdates.find(target); found != m_mapUpdates.end()) {
-        found->second->paused = true;
-    }
-    if (auto found = m_mapTimerTargets.find(target); found != m_mapTimerTargets.end()) {
-        found->second->paused = true;
-    }
+    setTargetPaused(target, true);
 }
 
 void Scheduler::resumeTarget(void* target) {
+    setTargetPaused(target, false);
+}
+
+void Scheduler::setTargetPaused(const void* target, bool paused) {
     if (auto found = m_mapUpdates.find(target); found != m_mapUpdates.end()) {
-        found->second->paused = false;
+        found->second->paused = paused;
     }
     if (auto found = m_mapTimerTargets.find(target); found != m_mapTimerTargets.end()) {
-        found->second->paused = false;
+        found->second->paused = paused;
     }
 }
 

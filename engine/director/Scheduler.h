@@ -83,6 +83,7 @@ private:
     struct Timer;
     struct TimerTarget;
 
+    static std::unique_ptr<Timer> makeTimer(float interval, unsigned int repeat, float delay);
     Timer* findTimer(const TimerTarget& owner, const std::string& key, SEL_SCHEDULE selector) const;
     TimerTarget& timerTargetFor(void* target, bool paused);
     void addTimer(void* target, bool paused, std::unique_ptr<Timer> timer);
@@ -91,6 +92,7 @@ private:
     void runTimers(float dt);
     void fire(Timer& timer, float elapsed);
     void compact();
+    void setTargetPaused(const void* target, bool paused);
 
     float m_fTimeScale = 1.f;
     bool m_bUpdating = false;
