@@ -106,28 +106,26 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    TargetActions* owner = find(target);
-    if (!owner) {
-        return;
-    }
-    for (size_t i = 0; i < owner->actions.size(); ++i) {
-        if (!owner->actions[i].removed && owner->actions[i].action->getTag() == tag) {
-            owner->actions[i].action->stop();
-            markRemoved(*owner, i);
-            return;
-        }
-    }
+    removeByTag(tag, target, false);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    removeByTag(tag, target, true);
+}
+
+void ActionManager::removeByTag(int tag, Node* target, bool all) {
     TargetActions* owner = find(target);
     if (!owner) {
         return;
     }
+    // By index: stopping an action may add others to the target.
     for (size_t i = 0; i < owner->actions.size(); ++i) {
         if (!owner->actions[i].removed && owner->actions[i].action->getTag() == tag) {
             owner->actions[i].action->stop();
             owner->actions[i].removed = true;
+            if (!all) {
+                break;
+            }
         }
     }
     if (!m_bUpdating) {

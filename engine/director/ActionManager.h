@@ -52,6 +52,7 @@ private:
 
     TargetActions* find(const Node* target) const;
     void markRemoved(TargetActions& owner, size_t index);
+    void removeByTag(int tag, Node* target, bool all);
     void compact();
 
     std::vector<std::unique_ptr<TargetActions>> m_vTargets; // in order of first action
