@@ -103,29 +103,11 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    Listeners kept;
-    for (const RefPtr<EventListener>& listener : m_vListeners) {
-        if (listener->getType() == type) {
-            unregister(listener.get());
-        } else {
-            kept.push_back(listener);
-        }
-    }
-    m_vListeners.swap(kept);
+    removeListenersIf([type](const EventListener& listener) { return listener.getType() == type; });
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    // Every node's destructor comes here: remove in place, without a new list. Delivery works on its own
-    // copy, so this is safe during an event.
-    m_vListeners.erase(std::remove_if(m_vListeners.begin(), m_vListeners.end(),
-                                      [node, this](const RefPtr<EventListener>& listener) {
-                                          if (listener->m_pNode != node) {
-                                              return false;
-                                          }
-                                          unregister(listener.get());
-                                          return true;
-                                      }),
-                       m_vListeners.end());
+    removeListenersIf([node](const EventListener& listener) { return listener.m_pNode == node; });
     if (recursive) {
         for (Node* child : node->getChildren()) {
             removeEventListenersForTarget(child, true);
@@ -134,15 +116,23 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    Listeners kept;
-    for (const RefPtr<EventListener>& listener : m_vListeners) {
-        if (listener->getType() == EventListener::Type::CUSTOM && listener->getListenerID() == eventName) {
-            unregister(listener.get());
-        } else {
-            kept.push_back(listener);
-        }
-    }
-    m_vListeners.swap(kept);
+    removeListenersIf([&eventName](const EventListener& listener) {
+        return listener.getType() == EventListener::Type::CUSTOM && listener.getListenerID() == eventName;
+    });
+}
+
+template <typename Predicate> void EventDispatcher::removeListenersIf(Predicate matches) {
+    // Every node's destructor comes here: remove in place, without a new list. Delivery works on its own
+    // copy, so this is safe during an event.
+    m_vListeners.erase(std::remove_if(m_vListeners.begin(), m_vListeners.end(),
+                                      [&](const RefPtr<EventListener>& listener) {
+                                          if (!matches(*listener)) {
+                                              return false;
+                                          }
+                                          unregister(listener.get());
+                                          return true;
+                                      }),
+                       m_vListeners.end());
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -154,27 +144,22 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (const RefPtr<EventListener>& listener : m_vListeners) {
-        if (listener->m_pNode == node) {
-            listener->m_bPaused = true;
-        }
-    }
-    if (recursive) {
-        for (Node* child : node->getChildren()) {
-            pauseEventListenersForTarget(child, true);
-        }
-    }
+    setPausedForTarget(node, true, recursive);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, false, recursive);
+}
+
+void EventDispatcher::setPausedForTarget(Node* node, bool paused, bool recursive) {
     for (const RefPtr<EventListener>& listener : m_vListeners) {
         if (listener->m_pNode == node) {
-            listener->m_bPaused = false;
+            listener->m_bPaused = paused;
         }
     }
     if (recursive) {
         for (Node* child : node->getChildren()) {
-            resumeEventListenersForTarget(child, true);
+            setPausedForTarget(child, paused, true);
         }
     }
 }

@@ -52,6 +52,8 @@ private:
 
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
+    template <typename Predicate> void removeListenersIf(Predicate matches);
+    void setPausedForTarget(Node* node, bool paused, bool recursive);
     // The registered listeners with the id, in delivery order, each able to hear now.
     Listeners listenersInOrder(const std::string& listenerID) const;
     std::unordered_map<const Node*, size_t> drawingOrder() const;
