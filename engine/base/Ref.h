@@ -38,4 +38,14 @@ template <typename T> T* autoreleased(T* object) {
     return object;
 }
 
+// For `create` factories with an `init` step: runs the new object's `init`; the object autoreleased
+// when it succeeds, else destroyed and null.
+template <typename T> T* initAndAutorelease(T* object) {
+    if (!object->init()) {
+        object->release();
+        return nullptr;
+    }
+    return autoreleased(object);
+}
+
 } // namespace engine

@@ -34,13 +34,7 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 } // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAndAutorelease(new Node());
 }
 
 Node::Node() {

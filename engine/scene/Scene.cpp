@@ -5,13 +5,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

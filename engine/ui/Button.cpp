@@ -4,13 +4,7 @@ namespace engine {
 namespace ui {
 
 Button* Button::create() {
-    auto* button = new Button();
-    if (!button->init()) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return initAndAutorelease(new Button());
 }
 
 Button* Button::create(const std::string& normalImage, const std::string& selectedImage,

@@ -4,13 +4,7 @@ namespace engine {
 namespace ui {
 
 CheckBox* CheckBox::create() {
-    auto* box = new CheckBox();
-    if (!box->init()) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return initAndAutorelease(new CheckBox());
 }
 
 CheckBox* CheckBox::create(const std::string& backGround, const std::string& backGroundSelected,

@@ -4,13 +4,7 @@ namespace engine {
 namespace ui {
 
 ImageView* ImageView::create() {
-    auto* image = new ImageView();
-    if (!image->init()) {
-        image->release();
-        return nullptr;
-    }
-    image->autorelease();
-    return image;
+    return initAndAutorelease(new ImageView());
 }
 
 ImageView* ImageView::create(const std::string& imageFileName, TextureResType type) {

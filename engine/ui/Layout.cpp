@@ -4,13 +4,7 @@ namespace engine {
 namespace ui {
 
 Layout* Layout::create() {
-    auto* layout = new Layout();
-    if (!layout->init()) {
-        layout->release();
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return initAndAutorelease(new Layout());
 }
 
 bool Layout::init() {

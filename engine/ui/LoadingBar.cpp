@@ -6,13 +6,7 @@ namespace engine {
 namespace ui {
 
 LoadingBar* LoadingBar::create() {
-    auto* bar = new LoadingBar();
-    if (!bar->init()) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return initAndAutorelease(new LoadingBar());
 }
 
 LoadingBar* LoadingBar::create(const std::string& textureName, TextureResType type, float percentage) {

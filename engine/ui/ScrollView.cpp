@@ -14,13 +14,7 @@ const char* const SCROLL_KEY = "ui.ScrollView.scroll";
 } // namespace
 
 ScrollView* ScrollView::create() {
-    auto* view = new ScrollView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return initAndAutorelease(new ScrollView());
 }
 
 bool ScrollView::init() {

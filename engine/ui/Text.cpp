@@ -6,13 +6,7 @@ namespace engine {
 namespace ui {
 
 Text* Text::create() {
-    auto* text = new Text();
-    if (!text->init()) {
-        text->release();
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return initAndAutorelease(new Text());
 }
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {

@@ -6,13 +6,7 @@ namespace engine {
 namespace ui {
 
 TextAtlas* TextAtlas::create() {
-    auto* atlas = new TextAtlas();
-    if (!atlas->init()) {
-        atlas->release();
-        return nullptr;
-    }
-    atlas->autorelease();
-    return atlas;
+    return initAndAutorelease(new TextAtlas());
 }
 
 TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,

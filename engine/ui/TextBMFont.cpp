@@ -6,13 +6,7 @@ namespace engine {
 namespace ui {
 
 TextBMFont* TextBMFont::create() {
-    auto* label = new TextBMFont();
-    if (!label->init()) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return initAndAutorelease(new TextBMFont());
 }
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile) {

@@ -32,13 +32,7 @@ size_t prefixBytes(const std::string& text, size_t count) {
 } // namespace
 
 TextField* TextField::create() {
-    auto* field = new TextField();
-    if (!field->init()) {
-        field->release();
-        return nullptr;
-    }
-    field->autorelease();
-    return field;
+    return initAndAutorelease(new TextField());
 }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, float fontSize) {

@@ -11,13 +11,7 @@ namespace engine {
 namespace ui {
 
 Widget* Widget::create() {
-    auto* widget = new Widget();
-    if (!widget->init()) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return initAndAutorelease(new Widget());
 }
 
 bool Widget::init() {
