@@ -1,13 +1,10 @@
 #include "host/HostRun.h"
 
-#include "engine/app/Application.h"
 #include "engine/app/GLView.h"
 #include "engine/app/StartUp.h"
 #include "engine/director/Director.h"
 #include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/scene/Scene.h"
-#include "game/profile/Player.h"
 #include "host/HostServices.h"
 #include "host/Script.h"
 #include "host/ScriptCommands.h"
@@ -94,29 +91,16 @@ void applyOptions(const HostOptions& options, const DataFolder& dataFolder) {
     }
 }
 
-// Starts the game as the phone's native start-up does. Until the game runs a scene of its own at launch,
-// the host runs an empty one and says so. False when the game's launch failed.
+// Starts the game as the phone's native start-up does: the delegate's launch makes the view when the
+// command line made none, loads the profile and runs the first scene. False when the launch failed.
 bool launchGame(ScriptRunner& runner) {
-    engine::Director* director = engine::Director::getInstance();
-    const bool launched = engine::StartUp::launch(hostJavaVM(), hostJavaEnv(), nullptr);
-    if (!launched && engine::Application::getInstance() != nullptr) {
+    if (!engine::StartUp::launch(hostJavaVM(), hostJavaEnv(), nullptr)) {
         complain("the game's launch failed");
         return false;
     }
-    if (director->getOpenGLView() == nullptr) {
-        director->setOpenGLView(engine::GLView::create(VIEW_NAME));
-    }
-    // The application delegate's launch loads the profile; until the game wires one, the host does.
-    if (engine::Application::getInstance() == nullptr) {
-        Player::getInstance()->Deserialize();
-    }
     // The first scene shows from the next frame on; this start-up frame is not counted as a run frame.
+    engine::Director* director = engine::Director::getInstance();
     director->mainLoop(director->getAnimationInterval());
-    if (director->getRunningScene() == nullptr) {
-        Timeline::event("note", "the game ran no scene at launch: running an empty scene");
-        director->runWithScene(engine::Scene::create());
-        director->mainLoop(director->getAnimationInterval());
-    }
     runner.reportSceneChange();
     return true;
 }

@@ -19,7 +19,6 @@ TEST(HostCommandLine, DefaultRunLaunchesTheGameOnItsCoverSceneForOneSecond) {
     const testsupport::HostRun run = runHost({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.linesStartingWith("scene"), (std::vector<std::string>{"scene CoverScene"}));
-    EXPECT_EQ(run.linesStartingWith("note"), (std::vector<std::string>{}));
     EXPECT_EQ(run.linesStartingWith("save").size(), 1u) << "the first-start profile";
     EXPECT_EQ(run.linesStartingWith("http"), (std::vector<std::string>{"http POST /1.1/classes/Login 0",
                                                                        "http GET /1.1/classes/Configure 0"}))
