@@ -245,14 +245,6 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer, bool succeeded, int
     // thread, but the count is given up only where the last copy dies, on the main thread.
     auto delivery = std::make_shared<Delivery>(transfer->request);
     transfer.reset();
-    // Counted as answered only once queued, so that a waiter's next frame runs the completion.
-    const auto answered = [this] {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_uUnanswered;
-        }
-        m_answered.notify_all();
-    };
     m_pScheduler->performFunctionInMainThread([this, delivery, succeeded, status, body = std::move(body)] {
         HttpRequest* request = delivery->request;
         --m_uPending;
@@ -265,7 +257,12 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer, bool succeeded, int
             completion(succeeded, status, body, request);
         }
     });
-    answered();
+    // Counted as answered only once queued, so that a waiter's next frame runs the completion.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_uUnanswered;
+    }
+    m_answered.notify_all();
 }
 
 bool HttpClient::waitForAnswers(double seconds) {
