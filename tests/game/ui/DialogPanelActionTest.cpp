@@ -161,11 +161,10 @@ const ActionCase kActions[] = {
      }},
     {"TalentResetWithExactlyTenDiamonds",
      [](DialogPanelActionTest& t) {
-         auto& self = t;
          Player::getInstance()->m_nDiamond = 10;
-         DialogBoxLayer* host = self.heroScreenWithAnEdit(&DialogBoxLayer::m_ptrTalent_ConfirmResetPanel);
+         DialogBoxLayer* host = t.heroScreenWithAnEdit(&DialogBoxLayer::m_ptrTalent_ConfirmResetPanel);
          // the save must already hold the spend it records
-         self.onSave = [] {
+         t.onSave = [] {
              EXPECT_EQ(Player::getInstance()->m_nDiamond, 0);
              EXPECT_EQ(achievementCount(Achievement::SPEND_DIAMOND_SLOT), 10);
          };
@@ -175,16 +174,15 @@ const ActionCase kActions[] = {
      1,
      {"eventLog \"Talent_Reset\""},
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
-         auto& self = t;
          EXPECT_EQ(Player::getInstance()->m_nDiamond, 0);
          EXPECT_TRUE(Player::getInstance()->m_vTalentPoints.empty());
-         NewTalent* page = self.heroScreen->m_ptrNewTalent.get();
+         NewTalent* page = t.heroScreen->m_ptrNewTalent.get();
          EXPECT_TRUE(page->m_vTalentPoints.empty());
          EXPECT_TRUE(page->m_vAddedTalentPoints.empty());
          EXPECT_EQ(DialogPanelActionTest::talentEffects(t.hero), DialogPanelActionTest::talentEffects(Hero()))
              << "no talent is left on the hero";
-         EXPECT_EQ(self.heroScreen->getTitleLayer()->m_ptrDiamondLabel->getString(), "0");
-         EXPECT_EQ(self.mainMenu->getTitleLayer()->m_ptrDiamondLabel->getString(), "0");
+         EXPECT_EQ(t.heroScreen->getTitleLayer()->m_ptrDiamondLabel->getString(), "0");
+         EXPECT_EQ(t.mainMenu->getTitleLayer()->m_ptrDiamondLabel->getString(), "0");
          EXPECT_EQ(host->getParent(), nullptr);
      }},
     {"TalentResetShortOfDiamondsShowsTheDiamondTipInstead",
@@ -196,33 +194,30 @@ const ActionCase kActions[] = {
      0,
      {},
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
-         auto& self = t;
          EXPECT_EQ(Player::getInstance()->m_nDiamond, 9);
          EXPECT_EQ(Player::getInstance()->m_vTalentPoints, std::vector<T>{kSavedTalent});
-         EXPECT_EQ(self.heroScreen->m_ptrNewTalent->m_vTalentPoints.size(), 2u);
+         EXPECT_EQ(t.heroScreen->m_ptrNewTalent->m_vTalentPoints.size(), 2u);
          EXPECT_FALSE(host->m_ptrTalent_ConfirmResetPanel->isVisible());
          EXPECT_TRUE(host->m_ptrDiamondTipPanel->isVisible());
-         EXPECT_EQ(host->getParent(), self.heroScreen) << "the host stays with the diamond tip";
+         EXPECT_EQ(host->getParent(), t.heroScreen) << "the host stays with the diamond tip";
          EXPECT_EQ(achievementCount(Achievement::SPEND_DIAMOND_SLOT), 0);
      }},
     {"StrengthenAgainPaysWithCoinsAgain",
      [](DialogPanelActionTest& t) {
-         auto& self = t;
          Player::getInstance()->m_nCoin = 1000;
          Player::getInstance()->m_nDiamond = 50;
-         DialogBoxLayer* host = self.enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
-         self.onSave = [] { EXPECT_EQ(achievementCount(Achievement::SPEND_COIN_SLOT), 300); };
+         DialogBoxLayer* host = t.enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
+         t.onSave = [] { EXPECT_EQ(achievementCount(Achievement::SPEND_COIN_SLOT), 300); };
          return host;
      },
      &DialogBoxLayer::m_ptrUpLevelSuccessPanel_AgainButton,
      1,
      {"eventLog2 \"RazorSaint_UpperBody_Lv\" \"1\""},
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
-         auto& self = t;
          const Player* profile = Player::getInstance();
          EXPECT_EQ(profile->m_nCoin, 700);
          EXPECT_EQ(profile->m_nDiamond, 50);
-         EXPECT_EQ(self.enpower->getSelectedEquipment()->m_nEnpowerLv, 1);
+         EXPECT_EQ(t.enpower->getSelectedEquipment()->m_nEnpowerLv, 1);
          EXPECT_EQ(std::count_if(profile->m_vSupplies.begin(), profile->m_vSupplies.end(),
                                  [](const Supply& supply) { return supply.m_eType == Supply::Coal; }),
                    1)
@@ -233,11 +228,10 @@ const ActionCase kActions[] = {
      }},
     {"RetryPaysWithDiamondsAgain",
      [](DialogPanelActionTest& t) {
-         auto& self = t;
          Player::getInstance()->m_nCoin = 1000;
          Player::getInstance()->m_nDiamond = 50;
-         DialogBoxLayer* host = self.enpowerAfterALevelUp(false, &DialogBoxLayer::m_ptrUpLevelFailPanel);
-         self.onSave = [] { EXPECT_EQ(achievementCount(Achievement::SPEND_DIAMOND_SLOT), 5); };
+         DialogBoxLayer* host = t.enpowerAfterALevelUp(false, &DialogBoxLayer::m_ptrUpLevelFailPanel);
+         t.onSave = [] { EXPECT_EQ(achievementCount(Achievement::SPEND_DIAMOND_SLOT), 5); };
          return host;
      },
      &DialogBoxLayer::m_ptrUpLevelFailPanel_RetryButton,
@@ -280,7 +274,6 @@ const ActionCase kActions[] = {
      }},
     {"AFullBagStillStartsTheBattle",
      [](DialogPanelActionTest& t) {
-         auto& self = t;
          Player* profile = Player::getInstance();
          for (int kind = 0; kind < 17; ++kind) {
              profile->m_vFragments.push_back(E(E::Serial(kind / 5), E::Type(kind % 5), true, 0, 1, 0, 0));
@@ -289,9 +282,9 @@ const ActionCase kActions[] = {
          profile->m_nCurChapter = 2;
          profile->m_nCurStage = 4;
          BattlePrepare* prepare = BattlePrepare::create();
-         self.mainMenu->addChild(prepare);
-         self.tapWidget(prepare->m_ptrBattlePrepare_BeginBattleButton);
-         EXPECT_TRUE(self.takeJavaCalls().empty()) << "the first press only warns";
+         t.mainMenu->addChild(prepare);
+         t.tapWidget(prepare->m_ptrBattlePrepare_BeginBattleButton);
+         EXPECT_TRUE(t.takeJavaCalls().empty()) << "the first press only warns";
          return prepare->m_ptrDialogBoxLayer.get();
      },
      &DialogBoxLayer::m_ptrBuyBagNoButton,
