@@ -183,32 +183,12 @@ std::vector<int32_t> Equipment::getEnpowerMoney() const {
 }
 
 std::pair<int32_t, int32_t> Equipment::getUpgradeMoney() const {
-    if (!EquipmentData::hasSerial(m_eSerial)) {
+    if (!EquipmentData::hasSerial(m_eSerial) || m_eType < 0 || m_eType >= EquipmentData::PART_COUNT) {
         return {0, 0};
     }
-    const EquipmentData::StarMoneyRow& row = EquipmentData::STAR_MONEY[m_eSerial];
-    const EquipmentData::StarPrices* prices = nullptr;
-    switch (m_eType) {
-    case Weapon:
-        prices = &row.weapon;
-        break;
-    case UpperBody:
-        prices = &row.upperBody;
-        break;
-    case LowerBody:
-        prices = &row.lowerBody;
-        break;
-    case Flag:
-        prices = &row.flag;
-        break;
-    case Decoration:
-        prices = &row.decoration;
-        break;
-    default:
-        return {0, 0};
-    }
+    const EquipmentData::StarPrices& prices = EquipmentData::STAR_MONEY[m_eSerial].byPart[m_eType];
     // A star below 1 or above 3 (never made by the game) reads the nearest pair.
-    return (*prices)[std::clamp(m_nStar, 1, 3) - 1];
+    return prices[std::clamp(m_nStar, 1, 3) - 1];
 }
 
 std::string Equipment::getSpriteResName() const {

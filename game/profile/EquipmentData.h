@@ -44,9 +44,11 @@ public:
     // (currency 0 coins / 1 diamonds, amount); the pair of star s prices the step s -> s + 1.
     using Price = std::pair<int32_t, int32_t>;
     using StarPrices = std::array<Price, 3>;
+    static constexpr int32_t PART_COUNT = 5;
     struct StarMoneyRow {
         int32_t serial;
-        StarPrices weapon, upperBody, lowerBody, flag, decoration;
+        // by Equipment::Type: weapon, upper body, lower body, flag, decoration
+        std::array<StarPrices, PART_COUNT> byPart;
     };
     static const std::array<StarMoneyRow, SERIAL_COUNT> STAR_MONEY;
 
