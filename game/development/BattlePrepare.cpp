@@ -12,7 +12,6 @@
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
-#include <new>
 
 BattlePrepare* BattlePrepare::s_ptrBattlePrepareLayer = nullptr;
 
@@ -42,7 +41,7 @@ bool sameSkillChoices(const std::vector<Skill>& a, const std::vector<Skill>& b) 
 } // namespace
 
 BattlePrepare* BattlePrepare::create() {
-    return created(new (std::nothrow) BattlePrepare());
+    return engine::initAndAutorelease(new BattlePrepare());
 }
 
 BattlePrepare::~BattlePrepare() {

@@ -7,12 +7,11 @@
 #include "game/ui/PlaceholderWidgets.h"
 
 #include <algorithm>
-#include <new>
 
 MentorUpgradeLayer* MentorUpgradeLayer::s_ptrMentorUpgradeLayer = nullptr;
 
 MentorUpgradeLayer* MentorUpgradeLayer::create() {
-    return created(new (std::nothrow) MentorUpgradeLayer());
+    return engine::initAndAutorelease(new MentorUpgradeLayer());
 }
 
 MentorUpgradeLayer::~MentorUpgradeLayer() {

@@ -6,12 +6,11 @@
 #include "game/ui/PlaceholderWidgets.h"
 #include "game/ui/TitleLayer.h"
 
-#include <new>
 
 NewCharacterLayer* NewCharacterLayer::s_ptrNewCharacterLayer = nullptr;
 
 NewCharacterLayer* NewCharacterLayer::create() {
-    return created(new (std::nothrow) NewCharacterLayer());
+    return engine::initAndAutorelease(new NewCharacterLayer());
 }
 
 NewCharacterLayer::~NewCharacterLayer() {

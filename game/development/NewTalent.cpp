@@ -8,10 +8,9 @@
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/PlaceholderWidgets.h"
 
-#include <new>
 
 NewTalent* NewTalent::create() {
-    return created(new (std::nothrow) NewTalent());
+    return engine::initAndAutorelease(new NewTalent());
 }
 
 bool NewTalent::init() {

@@ -21,13 +21,7 @@ engine::Scene* CoverScene::createScene() {
 }
 
 CoverScene* CoverScene::create() {
-    auto* layer = new CoverScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::initAndAutorelease(new CoverScene());
 }
 
 bool CoverScene::init() {

@@ -15,7 +15,6 @@
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
-#include <new>
 
 engine::WeakRef<MainMenuScene> MainMenuScene::s_ptrMainMenuScene;
 
@@ -47,7 +46,7 @@ engine::Scene* MainMenuScene::createScene() {
 }
 
 MainMenuScene* MainMenuScene::create() {
-    return created(new (std::nothrow) MainMenuScene());
+    return engine::initAndAutorelease(new MainMenuScene());
 }
 
 void MainMenuScene::onExitTransitionDidStart() {

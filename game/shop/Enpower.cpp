@@ -11,7 +11,6 @@
 #include "game/ui/PlaceholderWidgets.h"
 
 #include <algorithm>
-#include <new>
 
 Enpower* Enpower::s_ptrEnpower = nullptr;
 
@@ -53,12 +52,10 @@ Achievement* achievementAt(int32_t slot) {
 } // namespace
 
 Enpower* Enpower::create(Equipment::Serial serial, Equipment::Type type) {
-    auto* panel = new (std::nothrow) Enpower();
-    if (panel) {
-        panel->m_eSerial = serial;
-        panel->m_eType = type;
-    }
-    return created(panel);
+    auto* panel = new Enpower();
+    panel->m_eSerial = serial;
+    panel->m_eType = type;
+    return engine::initAndAutorelease(panel);
 }
 
 Enpower::~Enpower() {

@@ -4,12 +4,11 @@
 #include "game/ui/PlaceholderWidgets.h"
 #include "game/ui/TitleLayer.h"
 
-#include <new>
 
 EquipmentLayer* EquipmentLayer::s_ptrEquipmentLayer = nullptr;
 
 EquipmentLayer* EquipmentLayer::create() {
-    return created(new (std::nothrow) EquipmentLayer());
+    return engine::initAndAutorelease(new EquipmentLayer());
 }
 
 EquipmentLayer::~EquipmentLayer() {

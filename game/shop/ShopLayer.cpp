@@ -9,7 +9,6 @@
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
-#include <new>
 
 ShopLayer* ShopLayer::s_ptrShopLayer = nullptr;
 
@@ -24,7 +23,7 @@ constexpr const char* TAB_NAMES[ShopLayer::TAB_COUNT][2] = {
 } // namespace
 
 ShopLayer* ShopLayer::create() {
-    return created(new (std::nothrow) ShopLayer());
+    return engine::initAndAutorelease(new ShopLayer());
 }
 
 void ShopLayer::showRechargeTabOver(engine::Node* parent) {

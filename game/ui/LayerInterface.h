@@ -105,17 +105,6 @@ public:
 protected:
     LayerInterface() = default;
 
-    // The end of a screen's create: `layer` (just made, may be null) initialised and handed to the
-    // autorelease pool; null, with `layer` destroyed, when its init fails.
-    template <typename T> static T* created(T* layer) {
-        if (layer && layer->init()) {
-            layer->autorelease();
-            return layer;
-        }
-        delete layer;
-        return nullptr;
-    }
-
     // A touch callback that calls a member function of this layer's class (T), for a binding row.
     template <typename T>
     TouchCallback touchHandler(void (T::*handler)(engine::Ref*, engine::ui::Widget::TouchEventType)) {
