@@ -6,7 +6,6 @@
 #include "game/ui/PlaceholderWidgets.h"
 #include "game/ui/TitleLayer.h"
 
-
 NewCharacterLayer* NewCharacterLayer::s_ptrNewCharacterLayer = nullptr;
 
 NewCharacterLayer* NewCharacterLayer::create() {

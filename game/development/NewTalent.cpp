@@ -8,7 +8,6 @@
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/PlaceholderWidgets.h"
 
-
 NewTalent* NewTalent::create() {
     return engine::initAndAutorelease(new NewTalent());
 }

@@ -4,7 +4,6 @@
 #include "game/ui/PlaceholderWidgets.h"
 #include "game/ui/TitleLayer.h"
 
-
 EquipmentLayer* EquipmentLayer::s_ptrEquipmentLayer = nullptr;
 
 EquipmentLayer* EquipmentLayer::create() {
