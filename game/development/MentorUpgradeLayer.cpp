@@ -6,8 +6,6 @@
 #include "game/services/Util.h"
 #include "game/ui/PlaceholderWidgets.h"
 
-#include <algorithm>
-
 MentorUpgradeLayer* MentorUpgradeLayer::s_ptrMentorUpgradeLayer = nullptr;
 
 MentorUpgradeLayer* MentorUpgradeLayer::create() {
@@ -40,15 +38,11 @@ bool MentorUpgradeLayer::init() {
 
 void MentorUpgradeLayer::refreshDrugNum() {
     const std::vector<Supply>& supplies = Player::getInstance()->m_vSupplies;
-    const auto countOf = [&](Supply::Type type) {
-        return static_cast<int>(std::count_if(supplies.begin(), supplies.end(), [type](const Supply& supply) {
-            return supply.m_eType == type;
-        }));
-    };
     if (m_ptrMentorUpgrade_DrugNumLabel) {
-        m_ptrMentorUpgrade_DrugNumLabel->setString(Util::TtoS(countOf(Supply::Drug)));
+        m_ptrMentorUpgrade_DrugNumLabel->setString(Util::TtoS(Supply::countOf(supplies, Supply::Drug)));
     }
     if (m_ptrMentorUpgrade_SuperDrugNumLabel) {
-        m_ptrMentorUpgrade_SuperDrugNumLabel->setString(Util::TtoS(countOf(Supply::SuperDrug)));
+        m_ptrMentorUpgrade_SuperDrugNumLabel->setString(
+            Util::TtoS(Supply::countOf(supplies, Supply::SuperDrug)));
     }
 }

@@ -5,6 +5,8 @@
 #include "game/services/JSONHelper.h"
 #include "game/services/Util.h"
 
+#include <algorithm>
+
 const std::vector<std::string> Supply::vSupplyRes = {"Coal.png", "Drug.png", "SuperDrug.png",
                                                      "HealBottle.png"};
 const std::vector<std::string> Supply::vSupplyNameRes = {"Bag_CoalName.png", "Bag_DrugName.png",
@@ -17,6 +19,11 @@ const std::vector<std::string> Supply::vSupplyTypeRes = {"Bag_CoalType.png", "Ba
 
 std::string Supply::resourceOf(const std::vector<std::string>& table, int32_t type) {
     return (type >= 0 && static_cast<size_t>(type) < table.size()) ? table[type] : std::string();
+}
+
+int32_t Supply::countOf(const std::vector<Supply>& supplies, Type type) {
+    return static_cast<int32_t>(std::count_if(
+        supplies.begin(), supplies.end(), [type](const Supply& supply) { return supply.m_eType == type; }));
 }
 
 engine::Sprite* Supply::getSprite() const {

@@ -24,6 +24,8 @@ public:
 
     // The entry of `table` for `type`; the empty name for a type without one.
     static std::string resourceOf(const std::vector<std::string>& table, int32_t type);
+    // How many of `supplies` are of `type` (each record is one piece).
+    static int32_t countOf(const std::vector<Supply>& supplies, Type type);
 
     Supply() = default; // coal
     explicit Supply(Type type) : m_eType(type) {}

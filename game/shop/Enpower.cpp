@@ -24,10 +24,7 @@ Equipment* findRecord(std::vector<Equipment>& items, Equipment::Serial serial, E
 }
 
 int32_t coalHeld() {
-    const std::vector<Supply>& supplies = Player::getInstance()->m_vSupplies;
-    return static_cast<int32_t>(std::count_if(supplies.begin(), supplies.end(), [](const Supply& supply) {
-        return supply.m_eType == Supply::Coal;
-    }));
+    return Supply::countOf(Player::getInstance()->m_vSupplies, Supply::Coal);
 }
 
 // Takes `count` coal records off the profile's supplies, first ones first.
