@@ -5,6 +5,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/MotionStreak.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
@@ -272,4 +273,19 @@ TEST_F(NodeTest, ParticleSystemEmitsForTheDurationItsFileNamesThenRemovesItselfW
     EXPECT_FALSE(fire->isActive());
     EXPECT_EQ(fire->getParent(), scene) << "without auto-remove a stopped system stays";
     EXPECT_EQ(engine::ParticleSystemQuad::create(testsupport::dataDir() + "/missing.plist"), nullptr);
+}
+
+TEST_F(NodeTest, MotionStreakAddsAPointOnlyForAMoveOfAtLeastTheMinimumSegment) {
+    auto* streak = engine::MotionStreak::create(0.5f, 10.f, 4.f, engine::Color3B::RED, "streak.png");
+    streak->setPosition(Vec2(0.f, 0.f));
+    streak->setPosition(Vec2(6.f, 8.f)); // exactly 10 pixels from the last point
+    streak->setPosition(Vec2(6.f, 17.f));
+    EXPECT_EQ(streak->getPointCount(), 2u) << "a 9-pixel step adds no point";
+    EXPECT_EQ(streak->getPosition(), Vec2(6.f, 17.f)) << "the node moves all the same";
+    streak->setPosition(Vec2(6.f, 18.f));
+    EXPECT_EQ(streak->getPointCount(), 3u) << "measured from the last point, not the last position";
+    streak->reset();
+    streak->setPosition(Vec2(6.f, 19.f));
+    EXPECT_EQ(streak->getPointCount(), 1u) << "after a reset the first position starts the trail again";
+    EXPECT_EQ(streak->getColor(), engine::Color3B::RED);
 }
