@@ -34,6 +34,7 @@ struct ScriptValue {
     std::string text;
 };
 
+// A line of a script, checked against its command when the script was read.
 struct ScriptLine {
     int number = 0;   // from 1
     std::string text; // the line as written, trimmed

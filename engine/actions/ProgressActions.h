@@ -18,6 +18,7 @@ protected:
     float m_fTo = 100.f;
 };
 
+// From the timer's percentage when the action starts; it has no reverse (null).
 class ProgressTo : public ProgressFromTo {
 public:
     static ProgressTo* create(float duration, float percentage);

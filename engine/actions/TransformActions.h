@@ -106,6 +106,7 @@ protected:
     float m_fDeltaX = 0.f, m_fDeltaY = 0.f;
 };
 
+// Adds the angles (degrees) to the target's skew over the duration.
 class SkewBy : public SkewTo {
 public:
     static SkewBy* create(float duration, float deltaSkewX, float deltaSkewY);
@@ -131,6 +132,7 @@ protected:
     int m_nJumps = 1;
 };
 
+// Jumps the target to a position in its parent; it has no reverse (null).
 class JumpTo : public JumpBy {
 public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);

@@ -31,6 +31,7 @@ private:
     Node* m_pCurrentTarget = nullptr; // not owned
 };
 
+// A touch phase of one or more fingers, as the GL view reports it.
 class EventTouch : public Event {
 public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
@@ -48,6 +49,7 @@ private:
     std::vector<Touch*> m_vTouches;
 };
 
+// A key pressed or released (the phone's back key reaches the game this way).
 class EventKeyboard : public Event {
 public:
     // Key codes of the keys a phone has, plus the desktop keys that stand in for them.
