@@ -56,24 +56,12 @@ Node::~Node() {
         child->m_pParent = nullptr;
         child->release();
     }
-    if (m_pUserObject) {
-        m_pUserObject->release();
-    }
-    if (m_pGLProgramState) {
-        m_pGLProgramState->release();
-    }
 }
 
 void Node::draw(Renderer*, const AffineTransform&, uint32_t) {}
 
 void Node::setGLProgramState(GLProgramState* state) {
-    if (state) {
-        state->retain();
-    }
-    if (m_pGLProgramState) {
-        m_pGLProgramState->release();
-    }
-    m_pGLProgramState = state;
+    m_ptrGLProgramState = state;
 }
 
 std::string Node::getDescription() const {
@@ -247,16 +235,6 @@ Scene* Node::getScene() const {
         root = root->m_pParent;
     }
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
-}
-
-void Node::setUserObject(Ref* userObject) {
-    if (userObject) {
-        userObject->retain();
-    }
-    if (m_pUserObject) {
-        m_pUserObject->release();
-    }
-    m_pUserObject = userObject;
 }
 
 // geometry

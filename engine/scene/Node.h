@@ -4,6 +4,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Scheduler.h"
 
 #include <functional>
@@ -81,8 +82,8 @@ public:
     void* getUserData() const { return m_pUserData; }
     void setUserData(void* userData) { m_pUserData = userData; }
     // An object the node retains for its owner until replaced or the node dies.
-    Ref* getUserObject() const { return m_pUserObject; }
-    void setUserObject(Ref* userObject);
+    Ref* getUserObject() const { return m_ptrUserObject.get(); }
+    void setUserObject(Ref* userObject) { m_ptrUserObject = userObject; }
 
     // order
     int getLocalZOrder() const { return m_nLocalZOrder; }
@@ -171,7 +172,7 @@ public:
     // draws nothing.
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
     // The program state the node draws with (retained); null until set.
-    GLProgramState* getGLProgramState() const { return m_pGLProgramState; }
+    GLProgramState* getGLProgramState() const { return m_ptrGLProgramState.get(); }
     virtual void setGLProgramState(GLProgramState* state);
 
     // life cycle: onEnter on joining the running scene (parents before children), then
@@ -260,7 +261,7 @@ private:
     int m_nTag = INVALID_TAG;
     std::string m_strName;
     void* m_pUserData = nullptr;
-    Ref* m_pUserObject = nullptr; // retained
+    RefPtr<Ref> m_ptrUserObject;
 
     // geometry
     Vec2 m_vecPosition;
@@ -282,7 +283,7 @@ private:
     Color3B m_colColor = Color3B::WHITE;
     bool m_bCascadeOpacity = false;
     bool m_bCascadeColor = false;
-    GLProgramState* m_pGLProgramState = nullptr; // retained
+    RefPtr<GLProgramState> m_ptrGLProgramState;
 
     // life
     bool m_bRunning = false;
