@@ -14,13 +14,12 @@ namespace engine {
 
 namespace {
 
-// The exit calls and clean-up of a scene that stops running; releases the director's count.
-void retire(Scene* scene) {
+// The exit calls and clean-up of a scene that stops running; the director's count goes with `scene`.
+void retire(RefPtr<Scene> scene) {
     if (scene) {
         scene->onExitTransitionDidStart();
         scene->onExit();
         scene->cleanup();
-        scene->release();
     }
 }
 
@@ -47,33 +46,24 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene || scene == m_pNextScene) {
-        return;
+    if (scene && scene != m_ptrNextScene.get()) {
+        m_ptrNextScene = scene;
     }
-    scene->retain();
-    if (m_pNextScene) {
-        m_pNextScene->release();
-    }
-    m_pNextScene = scene;
 }
 
 void Director::setNextScene() {
-    Scene* old = m_pRunningScene;
-    m_pRunningScene = m_pNextScene;
-    m_pNextScene = nullptr;
-    retire(old);
-    if (m_pRunningScene) {
-        m_pRunningScene->onEnter();
-        m_pRunningScene->onEnterTransitionDidFinish();
+    RefPtr<Scene> old = std::move(m_ptrRunningScene);
+    m_ptrRunningScene = std::move(m_ptrNextScene);
+    retire(std::move(old));
+    if (m_ptrRunningScene) {
+        m_ptrRunningScene->onEnter();
+        m_ptrRunningScene->onEnterTransitionDidFinish();
     }
 }
 
 void Director::end() {
-    if (m_pNextScene) {
-        m_pNextScene->release();
-        m_pNextScene = nullptr;
-    }
-    retire(std::exchange(m_pRunningScene, nullptr));
+    m_ptrNextScene.reset();
+    retire(std::move(m_ptrRunningScene));
     setOpenGLView(nullptr);
     AutoreleasePool::getInstance().clear();
 }
@@ -87,7 +77,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     m_fDeltaTime = dt;
-    if (m_pNextScene) {
+    if (m_ptrNextScene) {
         setNextScene();
     }
     if (!m_bPaused) {
@@ -123,28 +113,19 @@ void Director::setAnimationInterval(float seconds) {
 // view
 
 void Director::setOpenGLView(GLView* view) {
-    if (view == m_pView) {
-        return;
-    }
-    if (view) {
-        view->retain();
-    }
-    if (m_pView) {
-        m_pView->release();
-    }
-    m_pView = view;
+    m_ptrView = view;
 }
 
 Size Director::getWinSize() const {
-    return m_pView ? m_pView->getDesignResolutionSize() : Size::ZERO;
+    return m_ptrView ? m_ptrView->getDesignResolutionSize() : Size::ZERO;
 }
 
 Size Director::getVisibleSize() const {
-    return m_pView ? m_pView->getVisibleSize() : Size::ZERO;
+    return m_ptrView ? m_ptrView->getVisibleSize() : Size::ZERO;
 }
 
 Vec2 Director::getVisibleOrigin() const {
-    return m_pView ? m_pView->getVisibleOrigin() : Vec2::ZERO;
+    return m_ptrView ? m_ptrView->getVisibleOrigin() : Vec2::ZERO;
 }
 
 } // namespace engine

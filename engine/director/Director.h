@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ public:
     void runWithScene(Scene* scene);
     // Swaps the running scene for this one at the start of the next frame; the last request of a frame wins.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return m_pRunningScene; }
+    Scene* getRunningScene() const { return m_ptrRunningScene.get(); }
     // Releases the scenes and the view and drains the pool (end of the run).
     void end();
 
@@ -51,7 +52,7 @@ public:
 
     // view and sizes (design pixels); without a view every size is zero
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return m_pView; }
+    GLView* getOpenGLView() const { return m_ptrView.get(); }
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
@@ -66,9 +67,9 @@ private:
     Director();
     void setNextScene();
 
-    Scene* m_pRunningScene = nullptr; // retained
-    Scene* m_pNextScene = nullptr;    // retained
-    GLView* m_pView = nullptr;        // retained
+    RefPtr<Scene> m_ptrRunningScene;
+    RefPtr<Scene> m_ptrNextScene;
+    RefPtr<GLView> m_ptrView;
     Scheduler* m_pScheduler = nullptr;
     ActionManager* m_pActionManager = nullptr;
     EventDispatcher* m_pEventDispatcher = nullptr;
