@@ -45,8 +45,7 @@ bool LayerInterface::init() {
 bool LayerInterface::initLayout(engine::ui::Widget* layout, const WidgetBindingTable& rows) {
     for (const WidgetBinding& row : rows) {
         engine::ui::Widget* found =
-            layout ? row.store(engine::ui::Widget::seekWidgetByName(layout, row.getName()))
-                   : row.store(nullptr);
+            row.store(layout ? engine::ui::Widget::seekWidgetByName(layout, row.getName()) : nullptr);
         if (found && row.getCallback()) {
             found->addTouchEventListener(row.getCallback());
         }
