@@ -85,6 +85,22 @@ inline void expectDiamondDrops(const StageConfigBaseInfor& record, const std::ve
     }
 }
 
+// Every column of one stage's drop list, in the drop table's order.
+inline void expectDropList(const StageConfigBaseInfor& record, int32_t stage,
+                           const StageConfigBaseInfor::DropList& expected) {
+    SCOPED_TRACE("drops of stage " + std::to_string(stage));
+    ASSERT_LT(static_cast<size_t>(stage - 1), record.vDropLists.size());
+    const StageConfigBaseInfor::DropList& drop = record.vDropLists[stage - 1];
+    EXPECT_EQ(expected.equipType, drop.equipType);
+    EXPECT_EQ(expected.equipSerial, drop.equipSerial);
+    EXPECT_EQ(expected.fragmentCount, drop.fragmentCount);
+    EXPECT_EQ(expected.coalCount, drop.coalCount);
+    EXPECT_EQ(expected.drugCount, drop.drugCount);
+    EXPECT_EQ(expected.coins, drop.coins);
+    EXPECT_EQ(expected.diamonds, drop.diamonds);
+    EXPECT_EQ(expected.heroExp, drop.heroExp);
+}
+
 // A battle scene with an empty playfield, published as the running battle for as long as it lives.
 class RunningBattle {
 public:

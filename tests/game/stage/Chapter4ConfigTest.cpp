@@ -136,15 +136,8 @@ TEST(Chapter4Config, StageListsNameTheBossBarrierAllyAndDialogueStages) {
 TEST(Chapter4Config, EquipmentFragmentsDropOnlyFromTheBossStages) {
     Chapter4Config chapter;
     expectEquipmentDropStages(chapter, {5, 10});
-    const Stage::DropList& stage10 = chapter.vDropLists[9];
-    EXPECT_EQ(3, stage10.equipType);
-    EXPECT_EQ(5, stage10.equipSerial);
-    EXPECT_EQ(3, stage10.fragmentCount);
-    EXPECT_EQ(100, stage10.coalCount);
-    EXPECT_EQ(12, stage10.drugCount);
-    EXPECT_EQ(55180, stage10.coins);
-    EXPECT_EQ(8, stage10.diamonds);
-    EXPECT_EQ(18546, stage10.heroExp);
+    // equipType, equipSerial, fragmentCount, coalCount, drugCount, coins, diamonds, heroExp
+    expectDropList(chapter, 10, {3, 5, 3, 100, 12, 55180, 8, 18546});
 }
 
 TEST(Chapter4Config, DialogueTriggersWaitForTheFieldToBeCleared) {

@@ -151,14 +151,8 @@ TEST(Chapter5Config, FragmentsDropFromStages5And8And9AndDiamondsFrom5And10) {
     Chapter5Config chapter;
     expectEquipmentDropStages(chapter, {5, 8, 9});
     expectDiamondDrops(chapter, {5, 10}, 8);
-    const Stage::DropList& stage9 = chapter.vDropLists[8];
-    EXPECT_EQ(4, stage9.equipType);
-    EXPECT_EQ(4, stage9.equipSerial);
-    EXPECT_EQ(3, stage9.fragmentCount);
-    EXPECT_EQ(150, stage9.coalCount);
-    EXPECT_EQ(16, stage9.drugCount);
-    EXPECT_EQ(82163, stage9.coins);
-    EXPECT_EQ(19236, stage9.heroExp);
+    // equipType, equipSerial, fragmentCount, coalCount, drugCount, coins, diamonds, heroExp
+    expectDropList(chapter, 9, {4, 4, 3, 150, 16, 82163, 0, 19236});
 }
 
 TEST(Chapter5Config, DialogueTriggersWaitForTheFieldToBeCleared) {
