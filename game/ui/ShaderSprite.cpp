@@ -22,11 +22,6 @@ ShaderSprite::ShaderSprite() : m_ptrGLProgramState(standardSpriteState()) {
     m_effects.reserve(RESERVED_EFFECTS);
 }
 
-ShaderSprite::~ShaderSprite() {
-    m_effects.clear();
-    m_ptrOwnEffect.reset();
-}
-
 template <typename Init> ShaderSprite* ShaderSprite::createWith(Init init) {
     auto* sprite = new ShaderSprite();
     if (init(sprite)) {

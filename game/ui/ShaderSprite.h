@@ -19,7 +19,8 @@ public:
     static ShaderSprite* createWithTexture(engine::Texture2D* texture);
     static ShaderSprite* create(const std::string& fileName);
     static ShaderSprite* createWithSpriteFrame(engine::SpriteFrame* frame);
-    ~ShaderSprite() override;
+    // Releases the effects it holds.
+    ~ShaderSprite() override = default;
 
     // effects
     // Makes `effect` the sprite's own effect (null: none, the standard sprite program again). Setting the
