@@ -119,6 +119,15 @@ private:
     BattleScene m_scene;
 };
 
+// vDialogueConditions holds one list per dialogue stage with that many triggers (one per segment).
+inline void expectDialogueTriggerCounts(const StageConfigBaseInfor& record,
+                                        const std::vector<size_t>& counts) {
+    ASSERT_EQ(counts.size(), record.vDialogueConditions.size());
+    for (size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i], record.vDialogueConditions[i].size()) << "dialogue stage " << i + 1;
+    }
+}
+
 // Every dialogue trigger of the record is false while an enemy stands on the field, even at a late stage
 // clock (where a delay trigger would already hold), and true once the field is cleared.
 inline void expectDialogueTriggersWaitForAClearedField(const StageConfigBaseInfor& record) {

@@ -156,10 +156,7 @@ TEST(Chapter1Config, StageListsKeepNumbersThatMatchNoStage) {
     EXPECT_TRUE(chapter.vAllyMentorTypes.empty());
 
     EXPECT_EQ((std::vector<int32_t>{2, 9, 15}), chapter.vDialogueStages);
-    ASSERT_EQ(3u, chapter.vDialogueConditions.size());
-    EXPECT_EQ(2u, chapter.vDialogueConditions[0].size());
-    EXPECT_EQ(1u, chapter.vDialogueConditions[1].size());
-    EXPECT_EQ(1u, chapter.vDialogueConditions[2].size());
+    expectDialogueTriggerCounts(chapter, {2, 1, 1});
 }
 
 TEST(Chapter1Config, DefaultListsAreCopiedForTenStages) {

@@ -131,9 +131,7 @@ TEST(Chapter2Config, StageListsNameTheBossesBarriersAllyAndDialogueStages) {
     EXPECT_EQ((std::vector<int32_t>{2}), chapter.vAllyStages);
     EXPECT_EQ((std::vector<int32_t>{5}), chapter.vAllyMentorTypes);
     EXPECT_EQ((std::vector<int32_t>{4, 9}), chapter.vDialogueStages);
-    ASSERT_EQ(2u, chapter.vDialogueConditions.size());
-    EXPECT_EQ(2u, chapter.vDialogueConditions[0].size());
-    EXPECT_EQ(1u, chapter.vDialogueConditions[1].size());
+    expectDialogueTriggerCounts(chapter, {2, 1});
 }
 
 TEST(Chapter2Config, DefaultListsAreCopiedTwentyTimes) {

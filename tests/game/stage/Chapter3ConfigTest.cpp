@@ -140,9 +140,7 @@ TEST(Chapter3Config, StageListsNameTheBossesBarriersAllyAndDialogueStages) {
     EXPECT_EQ((std::vector<int32_t>{1}), chapter.vAllyStages);
     EXPECT_EQ((std::vector<int32_t>{4}), chapter.vAllyMentorTypes);
     EXPECT_EQ((std::vector<int32_t>{4, 10}), chapter.vDialogueStages);
-    ASSERT_EQ(2u, chapter.vDialogueConditions.size());
-    EXPECT_EQ(2u, chapter.vDialogueConditions[0].size());
-    EXPECT_EQ(1u, chapter.vDialogueConditions[1].size());
+    expectDialogueTriggerCounts(chapter, {2, 1});
 }
 
 TEST(Chapter3Config, DefaultListsAreCopiedTwentyTimes) {

@@ -142,9 +142,7 @@ TEST(Chapter4Config, EquipmentFragmentsDropOnlyFromTheBossStages) {
 
 TEST(Chapter4Config, DialogueTriggersWaitForTheFieldToBeCleared) {
     Chapter4Config chapter;
-    ASSERT_EQ(2u, chapter.vDialogueConditions.size());
-    ASSERT_EQ(2u, chapter.vDialogueConditions[0].size());
-    ASSERT_EQ(1u, chapter.vDialogueConditions[1].size());
+    expectDialogueTriggerCounts(chapter, {2, 1});
     expectDialogueTriggersWaitForAClearedField(chapter);
 }
 

@@ -157,9 +157,7 @@ TEST(Chapter5Config, FragmentsDropFromStages5And8And9AndDiamondsFrom5And10) {
 
 TEST(Chapter5Config, DialogueTriggersWaitForTheFieldToBeCleared) {
     Chapter5Config chapter;
-    ASSERT_EQ(2u, chapter.vDialogueConditions.size());
-    ASSERT_EQ(2u, chapter.vDialogueConditions[0].size());
-    ASSERT_EQ(1u, chapter.vDialogueConditions[1].size());
+    expectDialogueTriggerCounts(chapter, {2, 1});
     expectDialogueTriggersWaitForAClearedField(chapter);
 }
 
