@@ -11,6 +11,13 @@ const engine::Rect BACKGROUND_CAP_INSETS(14, 14, 62, 62);
 constexpr float BACKGROUND_WIDTH_FACTOR = 1.2f;
 constexpr float BACKGROUND_HEIGHT_FACTOR = 2.2f;
 
+// The toast's fade in, hold and fade out, then `end` (none when null).
+engine::Sequence* fadeInHoldOut(engine::FiniteTimeAction* end) {
+    return engine::Sequence::create(engine::FadeIn::create(ToastLayer::FADE_IN_SECONDS),
+                                    engine::DelayTime::create(ToastLayer::HOLD_SECONDS),
+                                    engine::FadeOut::create(ToastLayer::FADE_OUT_SECONDS), end);
+}
+
 } // namespace
 
 bool ToastLayer::s_isShowingToastLayer = false;
@@ -69,18 +76,11 @@ void ToastLayer::createContentLabel() {
 }
 
 void ToastLayer::showAction() {
-    engine::FadeIn* fadeIn = engine::FadeIn::create(FADE_IN_SECONDS);
-    engine::DelayTime* hold = engine::DelayTime::create(HOLD_SECONDS);
-    engine::FadeOut* fadeOut = engine::FadeOut::create(FADE_OUT_SECONDS);
-    engine::CallFunc* end = engine::CallFunc::create([this] { endToast(); });
-
     m_ptrContentLabel->setOpacity(0);
-    m_ptrContentLabel->runAction(
-        engine::Sequence::create(fadeIn->clone(), hold->clone(), fadeOut->clone(), end, nullptr));
+    m_ptrContentLabel->runAction(fadeInHoldOut(engine::CallFunc::create([this] { endToast(); })));
     if (m_ptrBackground) {
         m_ptrBackground->setOpacity(0);
-        m_ptrBackground->runAction(
-            engine::Sequence::create(fadeIn->clone(), hold->clone(), fadeOut->clone(), nullptr));
+        m_ptrBackground->runAction(fadeInHoldOut(nullptr));
     }
 }
 
