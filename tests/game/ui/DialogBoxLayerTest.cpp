@@ -44,7 +44,7 @@ TEST_F(DialogBoxLayerTest, LoadsWithEveryMessagePanelHiddenUnderAVisibleShadeAnd
     EXPECT_EQ(host->getOwner(), mainMenu);
     ASSERT_NE(host->getShade(), nullptr);
     EXPECT_EQ(host->getShade()->getName(), "DialogBoxPanel");
-    EXPECT_EQ(host->getShade()->getTag(), LayerInterface::SHADE_TAG);
+    EXPECT_EQ(host->getShade()->getTag(), 65320);
     ASSERT_NE(host->m_ptrDialogBoxPanel1, nullptr);
     EXPECT_TRUE(host->m_ptrDialogBoxPanel1->isVisible());
     EXPECT_EQ(host->m_ptrDialogBoxPanel1->getPositionX(), (1136.f - 960.f) / 2)
@@ -128,17 +128,17 @@ TEST_F(DialogBoxLayerTest, OverAScreenOnlyTheHostDimsAndTheScreenDimsAgainOnceIt
     mainMenu->addChild(heroScreen);
     engine::Node* heroShade = heroScreen->getShade();
     ASSERT_NE(heroShade, nullptr);
-    ASSERT_EQ(heroShade->getOpacity(), LayerInterface::SHADE_OPACITY);
+    ASSERT_EQ(heroShade->getOpacity(), 180);
 
     DialogBoxLayer* heroHost = heroScreen->m_ptrDialogBoxLayer.get();
     heroScreen->addChild(heroHost, 100);
     heroHost->m_ptrCoinTipPanel->setVisible(true);
     EXPECT_EQ(heroShade->getOpacity(), 0);
-    EXPECT_EQ(heroHost->getShade()->getOpacity(), LayerInterface::SHADE_OPACITY);
+    EXPECT_EQ(heroHost->getShade()->getOpacity(), 180);
 
     tapWidget(heroHost->m_ptrCoinTipPanel_OKButton);
     EXPECT_EQ(heroHost->getParent(), nullptr);
-    EXPECT_EQ(heroShade->getOpacity(), LayerInterface::SHADE_OPACITY);
+    EXPECT_EQ(heroShade->getOpacity(), 180);
 }
 
 // fill operations

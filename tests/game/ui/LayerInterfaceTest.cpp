@@ -106,7 +106,7 @@ TEST_F(LayerInterfaceTest, BindsRowsByNameAttachesHandlersAndTagsTheShade) {
     ASSERT_NE(screen->m_ptrOkButton, nullptr);
     EXPECT_EQ(screen->m_ptrOkButton->getName(), "Screen_OkButton");
     EXPECT_EQ(screen->getShade()->getName(), "Screen_Shade");
-    EXPECT_EQ(screen->getShade()->getTag(), LayerInterface::SHADE_TAG);
+    EXPECT_EQ(screen->getShade()->getTag(), 65320);
     EXPECT_EQ(screen->getChildByTag(LayerInterface::SHADE_TAG), screen->getShade())
         << "the layout is a child";
     EXPECT_EQ(screen->m_ptrLabel->getName(), "Screen_Label");
@@ -246,8 +246,8 @@ TEST_F(LayerInterfaceTest, NestedShadesGoTransparentAndComeBackAlongTheParentCha
     EXPECT_EQ(c->root()->getOpacity(), 255);
 
     c->removeFromParent();
-    EXPECT_EQ(b->root()->getOpacity(), LayerInterface::SHADE_OPACITY);
-    EXPECT_EQ(a->root()->getOpacity(), LayerInterface::SHADE_OPACITY) << "A's too, though B stays on top";
+    EXPECT_EQ(b->root()->getOpacity(), 180);
+    EXPECT_EQ(a->root()->getOpacity(), 180) << "A's too, though B stays on top";
 }
 
 TEST_F(LayerInterfaceTest, ALayerWithoutAShadeEndsTheWalk) {
@@ -285,7 +285,7 @@ TEST_F(LayerInterfaceTest, LeavingRestoresOnlyTransparentShadesAndWalksPastTheOt
     b->root()->setOpacity(90);
     c->removeFromParent();
     EXPECT_EQ(b->root()->getOpacity(), 90);
-    EXPECT_EQ(a->root()->getOpacity(), LayerInterface::SHADE_OPACITY);
+    EXPECT_EQ(a->root()->getOpacity(), 180);
 }
 
 TEST_F(LayerInterfaceTest, DestroyingAScreenPurgesUnusedTextures) {

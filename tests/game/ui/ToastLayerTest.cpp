@@ -40,7 +40,7 @@ TEST_F(ToastLayerTest, OneToastFadesInStaysFadesOutAndGoes) {
     EXPECT_EQ(toast->getPosition(), engine::Vec2(568, 320));
     EXPECT_EQ(toast->getLocalZOrder(), 1);
     EXPECT_EQ(toast->getContentLabel()->getLocalZOrder(), 1);
-    EXPECT_EQ(toast->getContentLabel()->getSystemFontSize(), ToastLayer::FONT_SIZE);
+    EXPECT_EQ(toast->getContentLabel()->getSystemFontSize(), 30.f) << "the system font at size 30";
     EXPECT_EQ(toast->getContentLabel()->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
     EXPECT_EQ(toast->getContentLabel()->getPosition(), engine::Vec2::ZERO);
     ASSERT_NE(toast->getBackground(), nullptr);
