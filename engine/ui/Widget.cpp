@@ -10,6 +10,27 @@
 namespace engine {
 namespace ui {
 
+namespace {
+
+// The first widget of the tree under `root` (root included, depth first) that matches; widget
+// children only.
+template <typename Matches> Widget* seekWidget(Widget* root, const Matches& matches) {
+    if (!root) {
+        return nullptr;
+    }
+    if (matches(*root)) {
+        return root;
+    }
+    for (Node* child : root->getChildren()) {
+        if (Widget* found = seekWidget(dynamic_cast<Widget*>(child), matches)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Widget* Widget::create() {
     return initAndAutorelease(new Widget());
 }
@@ -295,33 +316,11 @@ std::string Widget::describeField(const std::string& key, float value) {
 // search
 
 Widget* Widget::seekWidgetByName(Widget* root, const std::string& name) {
-    if (!root) {
-        return nullptr;
-    }
-    if (root->getName() == name) {
-        return root;
-    }
-    for (Node* child : root->getChildren()) {
-        if (Widget* found = seekWidgetByName(dynamic_cast<Widget*>(child), name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return seekWidget(root, [&name](const Widget& widget) { return widget.getName() == name; });
 }
 
 Widget* Widget::seekWidgetByTag(Widget* root, int tag) {
-    if (!root) {
-        return nullptr;
-    }
-    if (root->getTag() == tag) {
-        return root;
-    }
-    for (Node* child : root->getChildren()) {
-        if (Widget* found = seekWidgetByTag(dynamic_cast<Widget*>(child), tag)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return seekWidget(root, [tag](const Widget& widget) { return widget.getTag() == tag; });
 }
 
 } // namespace ui
