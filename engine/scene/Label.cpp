@@ -2,30 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
-
-#include <algorithm>
+#include "engine/scene/TextMeasure.h"
 
 namespace engine {
 
-namespace {
-
-constexpr float kAsciiWidth = 0.5f; // in font sizes
-constexpr float kWideWidth = 1.f;
-constexpr float kLineHeight = 1.2f;
-
-Label* created(Label* label) {
-    if (label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
-}
-
-} // namespace
-
 Label* Label::create() {
-    return created(new Label());
+    return initAndAutorelease(new Label());
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -101,22 +83,7 @@ void Label::disableEffects() {
 }
 
 void Label::updateContentSize() {
-    float widest = 0.f, line = 0.f;
-    int lines = m_strText.empty() ? 0 : 1;
-    for (size_t i = 0; i < m_strText.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(m_strText[i]);
-        if (byte == '\n') {
-            widest = std::max(widest, line);
-            line = 0.f;
-            ++lines;
-        } else if (byte < 0x80) {
-            line += kAsciiWidth * m_fFontSize;
-        } else if ((byte & 0xC0) == 0xC0) { // the lead byte of a multi-byte character
-            line += kWideWidth * m_fFontSize;
-        }
-    }
-    widest = std::max(widest, line);
-    Size size(widest, lines * kLineHeight * m_fFontSize);
+    Size size = measureText(m_strText, m_fFontSize);
     if (m_sizeDimensions.width > 0.f) {
         size.width = m_sizeDimensions.width;
     }

@@ -1,6 +1,6 @@
 #include "engine/ui/TextBMFont.h"
 
-#include "engine/ui/TextMeasure.h"
+#include "engine/scene/TextMeasure.h"
 
 namespace engine {
 namespace ui {

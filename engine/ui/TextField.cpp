@@ -1,6 +1,6 @@
 #include "engine/ui/TextField.h"
 
-#include "engine/ui/TextMeasure.h"
+#include "engine/scene/TextMeasure.h"
 
 #include <limits>
 

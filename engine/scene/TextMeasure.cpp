@@ -1,9 +1,8 @@
-#include "engine/ui/TextMeasure.h"
+#include "engine/scene/TextMeasure.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace ui {
 
 namespace {
 
@@ -41,5 +40,4 @@ Size measureText(const std::string& text, float fontSize) {
     return {widest, 1.2f * fontSize * static_cast<float>(lines)};
 }
 
-} // namespace ui
 } // namespace engine
