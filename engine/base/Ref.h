@@ -38,14 +38,19 @@ template <typename T> T* autoreleased(T* object) {
     return object;
 }
 
-// For `create` factories with an `init` step: runs the new object's `init`; the object autoreleased
-// when it succeeds, else destroyed and null.
-template <typename T> T* initAndAutorelease(T* object) {
-    if (!object->init()) {
+// For `create` factories with an init step: runs `init(object)`; the object autoreleased when it
+// returns true, else destroyed and null.
+template <typename T, typename Init> T* initAndAutorelease(T* object, const Init& init) {
+    if (!init(object)) {
         object->release();
         return nullptr;
     }
     return autoreleased(object);
+}
+
+// The same with the object's own `init()`.
+template <typename T> T* initAndAutorelease(T* object) {
+    return initAndAutorelease(object, [](T* made) { return made->init(); });
 }
 
 } // namespace engine

@@ -23,12 +23,7 @@ float durationIn(const std::string& text) {
 }
 
 template <typename T> T* created(T* system, const std::string& particleFile) {
-    if (system->initWithFile(particleFile)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return initAndAutorelease(system, [&particleFile](T* made) { return made->initWithFile(particleFile); });
 }
 
 } // namespace

@@ -4,14 +4,13 @@ namespace engine {
 
 namespace {
 
-template <typename Init> Scale9Sprite* created(Scale9Sprite* sprite, const Rect& capInsets, Init init) {
-    if (init(sprite)) {
-        sprite->setCapInsets(capInsets);
-        sprite->autorelease();
-        return sprite;
+template <typename Init>
+Scale9Sprite* created(Scale9Sprite* sprite, const Rect& capInsets, const Init& init) {
+    Scale9Sprite* made = initAndAutorelease(sprite, init);
+    if (made) {
+        made->setCapInsets(capInsets);
     }
-    delete sprite;
-    return nullptr;
+    return made;
 }
 
 } // namespace

@@ -9,38 +9,25 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Init> Sprite* created(Sprite* sprite, Init init) {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-
-} // namespace
-
 // Sprite has a protected constructor; these factories are its only way in.
 Sprite* Sprite::create() {
-    return created(new Sprite(), [](Sprite* s) { return s->init(); });
+    return initAndAutorelease(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    return created(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return created(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return initAndAutorelease(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 bool Sprite::init() {
