@@ -1,15 +1,10 @@
 #include "engine/actions/Action.h"
 
+#include "engine/director/Scheduler.h"
+
 #include <algorithm>
 
 namespace engine {
-
-namespace {
-
-// Frame times are floats; an action due "now" must not slip a frame because of rounding.
-constexpr double kTimeTolerance = 1e-6;
-
-} // namespace
 
 bool Action::isDone() const {
     return true;
@@ -44,7 +39,7 @@ bool ActionInterval::initWithDuration(float duration) {
 }
 
 bool ActionInterval::isDone() const {
-    return m_dElapsed + kTimeTolerance >= m_fDuration;
+    return m_dElapsed + TIME_TOLERANCE >= m_fDuration;
 }
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -55,7 +50,7 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     m_dElapsed += dt;
     float progress = 1.f;
-    if (m_fDuration > 0.f && m_dElapsed + kTimeTolerance < m_fDuration) {
+    if (m_fDuration > 0.f && m_dElapsed + TIME_TOLERANCE < m_fDuration) {
         progress = static_cast<float>(std::clamp(m_dElapsed / m_fDuration, 0.0, 1.0));
     }
     update(progress);

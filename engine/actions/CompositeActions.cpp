@@ -1,15 +1,13 @@
 #include "engine/actions/CompositeActions.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Scheduler.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-
-// Matches the tolerance of ActionInterval: an action due "now" ends this frame.
-constexpr double kTimeTolerance = 1e-6;
 
 std::vector<FiniteTimeAction*> clones(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     std::vector<FiniteTimeAction*> result;
@@ -99,7 +97,7 @@ void Sequence::update(float t) {
         }
         const double local = now - m_vStarts[m_uCurrent];
         const double duration = action->getDuration();
-        if (t < 1.f && duration > 0.0 && local + kTimeTolerance < duration) {
+        if (t < 1.f && duration > 0.0 && local + TIME_TOLERANCE < duration) {
             action->update(static_cast<float>(local / duration));
             return;
         }
@@ -174,7 +172,7 @@ void Spawn::update(float t) {
         }
         FiniteTimeAction* action = m_vActions[i].get();
         const double duration = action->getDuration();
-        if (t < 1.f && duration > 0.0 && now + kTimeTolerance < duration) {
+        if (t < 1.f && duration > 0.0 && now + TIME_TOLERANCE < duration) {
             action->update(static_cast<float>(now / duration));
             continue;
         }
@@ -224,7 +222,7 @@ void Repeat::update(float t) {
         return;
     }
     const double rounds = t >= 1.f ? m_uTimes : static_cast<double>(t) * m_uTimes;
-    while (m_pTarget && m_uDone < m_uTimes && rounds + kTimeTolerance >= m_uDone + 1.0) {
+    while (m_pTarget && m_uDone < m_uTimes && rounds + TIME_TOLERANCE >= m_uDone + 1.0) {
         m_ptrInner->update(1.f);
         m_ptrInner->stop();
         ++m_uDone;

@@ -5,13 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-// Frame times are floats; a callback due "now" must not slip a frame because of rounding.
-constexpr double kTimeTolerance = 1e-6;
-
-} // namespace
-
 struct Scheduler::UpdateEntry {
     void* target = nullptr;
     int priority = 0;
@@ -77,7 +70,7 @@ void Scheduler::runTimers(float dt) {
             }
             timer.elapsed += dt;
             const double due = timer.waitingForDelay ? timer.delay : timer.interval;
-            if (timer.elapsed + kTimeTolerance < due) {
+            if (timer.elapsed + TIME_TOLERANCE < due) {
                 continue;
             }
             const float elapsed = static_cast<float>(timer.elapsed);

@@ -26,6 +26,10 @@ template <typename T> SEL_SCHEDULE scheduleSelector(void (T::*selector)(float)) 
 // Repeat count of a callback that runs until it is unscheduled.
 constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
 
+// Frame times are floats: a callback or action whose accumulated time falls this little (seconds)
+// short of its due time is due now, so rounding never makes it slip a frame.
+constexpr double TIME_TOLERANCE = 1e-6;
+
 // Runs, once a frame, the per-frame updates (by priority: lower first, then in the order they were
 // scheduled) and then the interval callbacks (in the order their targets were first scheduled). Every dt
 // is multiplied by the time scale first. An interval callback accumulates time and runs at most once a
