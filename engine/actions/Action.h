@@ -8,7 +8,8 @@ class Node;
 
 // Something that changes a node over time. The action manager starts it on its target, steps it
 // once a frame with the frame's scaled dt, and stops and drops it once it is done. An action runs on one
-// target at a time; `clone` makes a fresh copy for another node.
+// target at a time; `clone` makes a fresh copy for another node. The target is not retained: a node
+// stops its actions when it is destroyed. Main thread only.
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;

@@ -33,7 +33,8 @@ struct GLContextAttrs {
 
 // The headless stand-in for the window or phone surface: a frame size in screen pixels, a design
 // resolution the game lays out in, and the entry points through which the host and tests feed
-// touches and keys. Touch locations are in world space (design pixels, origin bottom-left).
+// touches and keys. Touch locations are in world space (design pixels, origin bottom-left). Main
+// thread only.
 class GLView : public Ref {
 public:
     // Autoreleased. `create` gives a 960 x 640 frame.
