@@ -1,7 +1,9 @@
 #pragma once
 
 // Checks of a chapter record against the chapter's stage tables, written the tables' way: one row per
-// stage, waves as (trigger, formation, x, entries), dialogue as speakers in order.
+// stage, waves as (trigger, formation, x, entries), dialogue as speakers in order; and the checks every
+// chapter shares (the record's invariants, the default lists, the dialogue triggers against a small
+// running battle). Each check reports through gtest; main thread.
 
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
