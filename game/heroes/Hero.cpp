@@ -4,6 +4,12 @@
 
 Hero* Hero::s_ptrHero = nullptr;
 
+Hero::~Hero() {
+    if (s_ptrHero == this) {
+        s_ptrHero = nullptr;
+    }
+}
+
 int32_t Hero::getHP() const {
     return m_nEquipHp + HeroData::HP[HeroData::levelIndex(level)] + m_nTalentHp + m_nSuitHpA + m_nSuitHpB;
 }

@@ -10,11 +10,12 @@
 class Hero : public UnitInterface {
 public:
     // The hero of the running battle, or the main menu's preview hero; null when there is none. Set by
-    // whoever builds the hero (battle scene, main menu); not owned here.
+    // whoever builds the hero (battle scene, main menu); not owned here. A hero destroyed while it is
+    // the current one sets it back to null.
     static Hero* s_ptrHero;
 
     Hero() = default;
-    ~Hero() override = default;
+    ~Hero() override;
 
     // stats (level 1..40; a level out of range reads the nearest table row)
     int32_t getHP() const;

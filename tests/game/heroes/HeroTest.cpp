@@ -136,4 +136,17 @@ TEST(Hero, LevelOutsideTheTablesReadsTheNearestRow) {
     EXPECT_FLOAT_EQ(hero.getCriticalRate(), 0.01f);
 }
 
+TEST(Hero, ADestroyedCurrentHeroLeavesNoPointerBehind) {
+    Hero other;
+    {
+        Hero current;
+        Hero::s_ptrHero = &current;
+    }
+    EXPECT_EQ(Hero::s_ptrHero, nullptr);
+    Hero::s_ptrHero = &other;
+    { Hero bystander; }
+    EXPECT_EQ(Hero::s_ptrHero, &other) << "another hero going away leaves the current one";
+    Hero::s_ptrHero = nullptr;
+}
+
 } // namespace
