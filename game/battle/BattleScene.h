@@ -10,8 +10,11 @@ class BattleField;
 // battle.
 class BattleScene : public engine::Layer {
 public:
-    // The battle scene of the running battle, null when no battle scene exists. Not owned.
+    // The battle scene of the running battle, null when no battle scene exists. Not owned; a scene
+    // destroyed while it is the running one sets it back to null.
     static BattleScene* s_ptrBattleScene;
+
+    ~BattleScene() override;
 
     // The playfield; owned by the scene's node tree.
     BattleField* battleField = nullptr;

@@ -187,6 +187,21 @@ TEST_F(StagePredicates, DelayHoldsOnceTheStageClockReachesIt) {
     EXPECT_TRUE(record.delayTimeCondition(0.0f));
 }
 
+TEST(StagePredicatesWithoutBattle, ABattleSceneGoneAwayIsNoLongerRead) {
+    Record record;
+    BattleField field;
+    Fort heroFort{0};
+    field.heroFort = &heroFort;
+    {
+        BattleScene scene;
+        scene.battleField = &field;
+        BattleScene::s_ptrBattleScene = &scene;
+        EXPECT_TRUE(record.heroFortDownCondition());
+    }
+    EXPECT_EQ(BattleScene::s_ptrBattleScene, nullptr);
+    EXPECT_FALSE(record.heroFortDownCondition());
+}
+
 TEST(StagePredicatesWithoutBattle, ReadNoBattleAndAnswerFalse) {
     BattleScene::s_ptrBattleScene = nullptr;
     Record record;
