@@ -311,6 +311,23 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         dispatchAllAtOnce(event, allAtOnce, unclaimed);
     }
     event->setCurrentTarget(nullptr);
+    if (event->getEventCode() != EventTouch::EventCode::BEGAN &&
+        event->getEventCode() != EventTouch::EventCode::MOVED) {
+        dropClaims(event->getTouches());
+    }
+}
+
+void EventDispatcher::dropClaims(const std::vector<Touch*>& touches) {
+    // Every listener's, also one that could not hear the end (paused meanwhile): the view frees an
+    // ended touch, and a later touch may be made at the same address.
+    for (const RefPtr<EventListener>& each : m_vListeners) {
+        if (each->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+            auto& claimed = static_cast<EventListenerTouchOneByOne&>(*each).m_vClaimedTouches;
+            for (const Touch* touch : touches) {
+                claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+            }
+        }
+    }
 }
 
 void EventDispatcher::dispatchOneByOne(EventTouch* event, const Listeners& listeners,
@@ -332,10 +349,6 @@ void EventDispatcher::dispatchOneByOne(EventTouch* event, const Listeners& liste
             } else if (listener.hasClaimed(touch)) {
                 claimed = true;
                 const Code code = event->getEventCode();
-                if (code != Code::MOVED) {
-                    auto& touches = listener.m_vClaimedTouches;
-                    touches.erase(std::remove(touches.begin(), touches.end(), touch), touches.end());
-                }
                 const auto& callback = code == Code::MOVED   ? listener.onTouchMoved
                                        : code == Code::ENDED ? listener.onTouchEnded
                                                              : listener.onTouchCancelled;

@@ -59,6 +59,8 @@ private:
     std::unordered_map<const Node*, size_t> drawingOrder() const;
     bool canHear(const EventListener& listener) const;
     void dispatchTouchEvent(EventTouch* event);
+    // Ended or cancelled touches are no listener's any more.
+    void dropClaims(const std::vector<Touch*>& touches);
     void dispatchOneByOne(EventTouch* event, const Listeners& listeners, std::vector<Touch*>& unclaimed);
     void dispatchAllAtOnce(EventTouch* event, const Listeners& listeners, const std::vector<Touch*>& touches);
     void dispatchToEach(Event* event, const std::string& listenerID,

@@ -72,7 +72,7 @@ private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
 
     bool m_bSwallowTouches = false;
-    std::vector<const Touch*> m_vClaimedTouches; // alive while claimed: the view holds them
+    std::vector<const Touch*> m_vClaimedTouches; // not yet ended; the dispatcher drops them at their end
 };
 
 // All the touches of an event at once (those no swallowing one-by-one listener claimed).

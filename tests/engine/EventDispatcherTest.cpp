@@ -203,3 +203,26 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringATouchHearsFromTheNextTouchOn) {
     tap();
     EXPECT_EQ(log, (std::vector<std::string>{"adder.began", "adder.began", "late.began", "late.ended"}));
 }
+
+TEST_F(EventDispatcherTest, TouchEndMissedWhilePausedLeavesNoClaimOnALaterTouch) {
+    auto* node = addNode(0);
+    bool claim = true;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this, &claim](engine::Touch*, engine::Event*) {
+        log.push_back("began");
+        return claim;
+    };
+    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { log.push_back("ended"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    engine::GLView* view = director->getOpenGLView();
+
+    view->handleTouchBegan(0, {10, 10});
+    node->pause(); // a dialog opened by the touch pauses the screen under it
+    view->handleTouchEnded(0, {10, 10});
+    node->resume();
+    // The next touch is a new object, which may well sit where the ended one was.
+    claim = false;
+    view->handleTouchBegan(0, {10, 10});
+    view->handleTouchEnded(0, {10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "began"})) << "the end of a touch it did not claim";
+}
