@@ -50,6 +50,11 @@ int32_t Achievement::targetOf(int32_t slot) {
     return (slot >= 0 && slot < ACHIEVEMENT_COUNT) ? TOTAL_ACHIEVEMENT_COUNT[slot] : -1;
 }
 
+Achievement* Achievement::ofProfile(int32_t slot) {
+    std::vector<Achievement>& achievements = Player::getInstance()->m_vAchievements;
+    return (slot >= 0 && static_cast<size_t>(slot) < achievements.size()) ? &achievements[slot] : nullptr;
+}
+
 bool Achievement::countUp(int32_t slot) {
     if (slot < 0 || slot >= ACHIEVEMENT_COUNT || m_nCount >= TOTAL_ACHIEVEMENT_COUNT[slot]) {
         return false;

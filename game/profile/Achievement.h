@@ -36,6 +36,8 @@ public:
 
     // The target of `slot`, or -1 for a slot outside the table.
     static int32_t targetOf(int32_t slot);
+    // The profile's record of `slot`; null while the profile's list does not reach it.
+    static Achievement* ofProfile(int32_t slot);
 
     // the hero used a skill (slot = its type, 0..7); saves
     void skillAchievement(const Skill& skill);

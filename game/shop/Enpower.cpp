@@ -40,12 +40,6 @@ void removeCoal(int32_t count) {
     }
 }
 
-// The profile's achievement record of that slot; null while the list is shorter.
-Achievement* achievementAt(int32_t slot) {
-    std::vector<Achievement>& achievements = Player::getInstance()->m_vAchievements;
-    return slot < static_cast<int32_t>(achievements.size()) ? &achievements[slot] : nullptr;
-}
-
 } // namespace
 
 Enpower* Enpower::create(Equipment::Serial serial, Equipment::Type type) {
@@ -155,12 +149,12 @@ void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::T
     // achievement's count with it.
     if (byCoin) {
         player->m_nCoin -= coinPrice;
-        if (Achievement* spent = achievementAt(Achievement::SPEND_COIN_SLOT)) {
+        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_COIN_SLOT)) {
             spent->spendCoinAchievement(coinPrice);
         }
     } else {
         player->m_nDiamond -= diamondPrice;
-        if (Achievement* spent = achievementAt(Achievement::SPEND_DIAMOND_SLOT)) {
+        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT)) {
             spent->spendDiamondAchievement(diamondPrice);
         }
     }
@@ -183,7 +177,7 @@ void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::T
         wornItems.push_back(*item);
         Equipment(*item).equip(Hero::s_ptrHero);
     }
-    if (Achievement* maxLevel = achievementAt(Achievement::ENPOWER_MAX_SLOT)) {
+    if (Achievement* maxLevel = Achievement::ofProfile(Achievement::ENPOWER_MAX_SLOT)) {
         maxLevel->firstEnpowerToMaxLvAchievement(item->m_nEnpowerLv);
     }
 

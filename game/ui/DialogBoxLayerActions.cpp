@@ -328,8 +328,8 @@ void DialogBoxLayer::talent_ConfirmResetYesButtonCallback(engine::Ref*,
     }
     player->m_nDiamond -= TALENT_RESET_PRICE;
     // Counted before the save below, so the save that records the payment records the count with it.
-    if (static_cast<int32_t>(player->m_vAchievements.size()) > Achievement::SPEND_DIAMOND_SLOT) {
-        player->m_vAchievements[Achievement::SPEND_DIAMOND_SLOT].spendDiamondAchievement(TALENT_RESET_PRICE);
+    if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT)) {
+        spent->spendDiamondAchievement(TALENT_RESET_PRICE);
     }
 
     engine::ui::ImageView* icon = page->m_ptrMentorChosenIcon;

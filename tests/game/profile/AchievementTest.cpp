@@ -54,6 +54,15 @@ TEST_F(Achievements, TablesHoldTargetsAndRewardsBySlot) {
     EXPECT_EQ(Mission::targetOf(-1), -1);
 }
 
+TEST_F(Achievements, TheProfilesRecordOfASlotIsFoundOnlyWhileTheListReachesIt) {
+    EXPECT_EQ(Achievement::ofProfile(0), &slot(0));
+    EXPECT_EQ(Achievement::ofProfile(Achievement::FIRST_BUY_SLOT), &slot(Achievement::FIRST_BUY_SLOT));
+    EXPECT_EQ(Achievement::ofProfile(-1), nullptr);
+    EXPECT_EQ(Achievement::ofProfile(Achievement::ACHIEVEMENT_COUNT), nullptr);
+    player()->m_vAchievements.resize(Achievement::SPEND_DIAMOND_SLOT);
+    EXPECT_EQ(Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT), nullptr) << "a short list";
+}
+
 TEST_F(Achievements, SkillUsesCountUpToTheTargetAndSave) {
     const Skill rushKill(Skill::RushKill, 1, -1);
     slot(2).skillAchievement(rushKill);
