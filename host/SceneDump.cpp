@@ -3,7 +3,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -13,18 +12,10 @@ namespace {
 
 using Visitor = std::function<void(engine::Node*, int)>;
 
-// The children by local z-order, then order of arrival.
-std::vector<engine::Node*> sortedChildren(const engine::Node* node) {
-    std::vector<engine::Node*> children = node->getChildren();
-    std::stable_sort(children.begin(), children.end(), [](const engine::Node* a, const engine::Node* b) {
-        return a->getLocalZOrder() < b->getLocalZOrder();
-    });
-    return children;
-}
-
-// Visits the tree in drawing order: children behind (negative z-order), the node, the others.
+// Visits the tree in drawing order: children behind (negative z-order), the node, the others. A node
+// keeps its children sorted by z-order, then order of arrival.
 void walkInDrawingOrder(engine::Node* node, int depth, const Visitor& visit) {
-    const std::vector<engine::Node*> children = sortedChildren(node);
+    const std::vector<engine::Node*>& children = node->getChildren();
     auto child = children.begin();
     for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
         walkInDrawingOrder(*child, depth + 1, visit);
@@ -38,7 +29,7 @@ void walkInDrawingOrder(engine::Node* node, int depth, const Visitor& visit) {
 // Visits each node before its children, the children by z-order.
 void walkAsTree(engine::Node* node, int depth, const Visitor& visit) {
     visit(node, depth);
-    for (engine::Node* child : sortedChildren(node)) {
+    for (engine::Node* child : node->getChildren()) {
         walkAsTree(child, depth + 1, visit);
     }
 }
