@@ -44,4 +44,13 @@ TEST(Supply, SpriteShowsTheIconOfItsType) {
     EXPECT_EQ(Supply(Supply::Coal).getSprite(), nullptr); // frame not loaded
 }
 
+TEST(Supply, CountOfCountsThePiecesOfOneType) {
+    const std::vector<Supply> supplies = {Supply(Supply::Coal), Supply(Supply::Drug), Supply(Supply::Coal),
+                                          Supply(Supply::HealBottle)};
+    EXPECT_EQ(Supply::countOf(supplies, Supply::Coal), 2);
+    EXPECT_EQ(Supply::countOf(supplies, Supply::Drug), 1);
+    EXPECT_EQ(Supply::countOf(supplies, Supply::SuperDrug), 0);
+    EXPECT_EQ(Supply::countOf({}, Supply::Coal), 0);
+}
+
 } // namespace
