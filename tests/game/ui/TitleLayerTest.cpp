@@ -254,6 +254,10 @@ TEST_F(TitleLayerTest, BackMarksTheMissionButtonOnceWhileARewardWaits) {
         spots += child->getName() == MainMenuScene::RED_SPOT_NAME;
     }
     EXPECT_EQ(spots, 1u);
+    engine::Node* spot = mainMenu->m_ptrMainMenu_MissionButton->getChildByName(MainMenuScene::RED_SPOT_NAME);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->getPosition(), engine::Vec2(75, 80));
+    EXPECT_EQ(spot->getLocalZOrder(), 1000);
 }
 
 TEST_F(TitleLayerTest, TheMoneySlotsOpenTheShopOnItsRechargeTabAndOnTheShopOnlySwitchTheTab) {
