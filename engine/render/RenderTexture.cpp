@@ -9,13 +9,8 @@
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height)) {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return initAndAutorelease(new RenderTexture(),
+                              [=](RenderTexture* texture) { return texture->initWithSize(width, height); });
 }
 
 RenderTexture* RenderTexture::createWithRunningScene() {
