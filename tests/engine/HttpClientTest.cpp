@@ -1,16 +1,13 @@
 #include "engine/network/HttpClient.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
+#include "support/TestNetwork.h"
 #include "tools/LoopbackCloud.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -65,19 +62,6 @@ bool runFramesUntil(const Outcome& outcome, double seconds = 10.0) {
         engine::Director::getInstance()->mainLoop(1.f / 60.f);
     }
     return outcome.completed;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-int closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class HttpClientTest : public testing::Test {
@@ -159,7 +143,7 @@ TEST_F(HttpClientTest, ReportsFailuresWithTheirStatus) {
     EXPECT_FALSE(unauthorized.succeeded);
     EXPECT_EQ(unauthorized.status, 401);
 
-    HttpClient::getInstance()->setOrigin("http://127.0.0.1:" + std::to_string(closedPort()));
+    HttpClient::getInstance()->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort()));
     Outcome refused;
     send(HttpRequest::Type::GET, "/1.1/classes/Configure", "", refused);
     ASSERT_TRUE(runFramesUntil(refused));

@@ -6,18 +6,15 @@
 #include "game/services/Networker.h"
 #include "game/services/Util.h"
 #include "support/TestEnvironment.h"
+#include "support/TestNetwork.h"
 #include "tools/LoopbackCloud.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using nlohmann::json;
 using tools::LoopbackCloud;
@@ -39,19 +36,6 @@ public:
         return screen;
     }
 };
-
-// A port on 127.0.0.1 where nothing listens.
-int closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // What a test's callback saw: the outcome of each call and the gift-code kind at that moment.
 struct Calls {
@@ -273,7 +257,8 @@ TEST_F(CloudClient, FailuresCallBackFalseOnceRemoveTheWaitingPanelAndChangeNothi
                  m_cloud.queueAnswer({500, R"({"code":1,"error":"Internal server error."})"});
              }
          }},
-        {"refused", [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(closedPort())); }},
+        {"refused",
+         [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }},
         {"no origin", [&] { client->setOrigin(""); }},
         // last: the held requests go on to the backend once released
         {"time-out",
