@@ -12,21 +12,7 @@ namespace {
 
 using Visitor = std::function<void(engine::Node*, int)>;
 
-// Visits the tree in drawing order: children behind (negative z-order), the node, the others. A node
-// keeps its children sorted by z-order, then order of arrival.
-void walkInDrawingOrder(engine::Node* node, int depth, const Visitor& visit) {
-    const std::vector<engine::Node*>& children = node->getChildren();
-    auto child = children.begin();
-    for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
-        walkInDrawingOrder(*child, depth + 1, visit);
-    }
-    visit(node, depth);
-    for (; child != children.end(); ++child) {
-        walkInDrawingOrder(*child, depth + 1, visit);
-    }
-}
-
-// Visits each node before its children, the children by z-order.
+// Visits each node before its children, the children by z-order (the order a node keeps them in).
 void walkAsTree(engine::Node* node, int depth, const Visitor& visit) {
     visit(node, depth);
     for (engine::Node* child : node->getChildren()) {
@@ -120,7 +106,7 @@ std::vector<engine::Node*> findByName(engine::Node* root, const std::string& nam
     if (root == nullptr) {
         return found;
     }
-    walkInDrawingOrder(root, 0, [&](engine::Node* node, int) {
+    engine::visitInDrawingOrder(root, [&](engine::Node* node) {
         if (node->getName() == name && (!shownOnly || isShown(node))) {
             found.push_back(node);
         }

@@ -10,22 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-void visitInDrawingOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        visitInDrawingOrder(children[i], order);
-    }
-    order.emplace(node, order.size());
-    for (; i < children.size(); ++i) {
-        visitInDrawingOrder(children[i], order);
-    }
-}
-
-} // namespace
-
 EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
@@ -181,7 +165,7 @@ bool EventDispatcher::hasEventListener(const std::string& listenerID) const {
 std::unordered_map<const Node*, size_t> EventDispatcher::drawingOrder() const {
     std::unordered_map<const Node*, size_t> order;
     if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        visitInDrawingOrder(scene, order);
+        visitInDrawingOrder(scene, [&order](const Node* node) { order.emplace(node, order.size()); });
     }
     return order;
 }

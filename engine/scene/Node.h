@@ -293,4 +293,19 @@ private:
     EventDispatcher* m_pEventDispatcher = nullptr; // the director's
 };
 
+// Calls `visit(node)` for every node of the tree under `root` (root included) in drawing order: a
+// node's children of negative z-order, the node, its other children. The visitor must not change the
+// tree.
+template <typename Visitor> void visitInDrawingOrder(Node* root, const Visitor& visit) {
+    const std::vector<Node*>& children = root->getChildren();
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
+        visitInDrawingOrder(*child, visit);
+    }
+    visit(root);
+    for (; child != children.end(); ++child) {
+        visitInDrawingOrder(*child, visit);
+    }
+}
+
 } // namespace engine
