@@ -56,6 +56,7 @@ TEST_F(ShaderSpriteTest, ExtraEffectsAreDrawnByOrderAroundTheSprite) {
     EffectGreyScale* after = EffectGreyScale::create();
     EffectGreyScale* first = EffectGreyScale::create();
     EffectGreyScale* atZero = EffectGreyScale::create();
+    ASSERT_TRUE(after && first && atZero) << "the grey-scale shader is read from the assets";
     sprite->addEffect(after, 3);
     sprite->addEffect(first, -2);
     sprite->addEffect(atZero, 0);
