@@ -1,5 +1,7 @@
 #include "host/SceneDump.h"
 
+#include "engine/animation/Armature.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -63,6 +65,12 @@ std::string describe(const engine::Node* node) {
     }
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node)) {
         line += widget->getWidgetDescription();
+    }
+    if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node)) {
+        line += skeleton->describeAnimation();
+    }
+    if (const auto* armature = dynamic_cast<const engine::Armature*>(node)) {
+        line += armature->describeAnimation();
     }
     return line;
 }

@@ -5,21 +5,33 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
 class LayoutCheck : public enginetest::WidgetFixture {};
 
+// Armature files share the layouts' extension; they are told apart by their "armatures" member.
+bool isArmatureFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    return document.is_object() && document.contains("armatures");
+}
+
 } // namespace
 
-// Every layout stand-in shipped under assets/ (a ".ExportJson" file) must read without a problem.
+// Every layout stand-in shipped under assets/ (a ".ExportJson" file that is no armature file) must read
+// without a problem.
 TEST_F(LayoutCheck, EveryLayoutUnderAssetsIsGood) {
     namespace fs = std::filesystem;
     const fs::path root = testsupport::assetsDir();
     engine::FileUtils::getInstance()->setResourceRoot(root.string());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".ExportJson") {
+        if (!entry.is_regular_file() || entry.path().extension() != ".ExportJson" ||
+            isArmatureFile(entry.path())) {
             continue;
         }
         const std::string relative = fs::relative(entry.path(), root).generic_string();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The dump text of a playback: ` KIND="NAME" time=T timeScale=S`, or ` KIND=none timeScale=S` without
+// a name. Times and scales as %g.
+std::string describePlayback(const char* kind, const std::string* name, float time, float timeScale);
+
+} // namespace engine

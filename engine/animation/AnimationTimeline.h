@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+// The playback clock of one animation, shared by the skeletal and the bone-animation runtimes so that
+// every animation of the game keeps one timing. It holds the time inside the current pass (seconds,
+// 0 to the duration), the number of passes completed and the index of the next event of the pass.
+//
+// A caller steps it with the seconds a frame adds (`advance`), one occurrence at a time, so that it can
+// stop delivering as soon as a listener replaced the animation. Within a step: events in time order,
+// each once per pass; an event at (or after) the end time before that pass's completion; a looping
+// animation completes at the end of every pass, and a long step runs through several passes in order;
+// a non-looping one completes once and then holds at its end. Times within TIME_TOLERANCE of being due
+// are due, as for the scheduler's timers. A looping animation shorter than TIME_TOLERANCE plays as a
+// non-looping one (it would otherwise complete without end in one step). Plain value; any thread, one
+// at a time.
+class AnimationTimeline {
+public:
+    enum class OccurrenceKind { EVENT, COMPLETION };
+    struct Occurrence {
+        OccurrenceKind kind = OccurrenceKind::EVENT;
+        size_t eventIndex = 0; // EVENT: the index into the event times
+        int loopCount = 0;     // passes completed, this one included for a COMPLETION
+    };
+
+    AnimationTimeline() = default;
+    // Starts at time 0. `eventTimes` (seconds, ascending) is not owned and must outlive the timeline's
+    // use; null means no events.
+    AnimationTimeline(float duration, bool loop, const std::vector<float>* eventTimes);
+
+    // Moves the time forward by up to `remaining` seconds: to the next occurrence within them (returns
+    // true with it in `occurrence`, `remaining` reduced by the time consumed), or, when none is due,
+    // by all of them (returns false, `remaining` 0). A finished timeline consumes everything.
+    bool advance(float& remaining, Occurrence& occurrence);
+    // The time inside the current pass that `remaining` more seconds reach, capped at the pass's end.
+    float timeAfter(float remaining) const;
+
+    float getDuration() const { return m_fDuration; }
+    bool isLoop() const { return m_bLoop; }
+    float getTime() const { return m_fTime; }
+    int getLoopCount() const { return m_nLoopCount; }
+    // A non-looping animation that reached its end.
+    bool isFinished() const { return m_bFinished; }
+
+private:
+    size_t eventCount() const { return m_pEventTimes ? m_pEventTimes->size() : 0; }
+
+    float m_fDuration = 0.f;
+    bool m_bLoop = false;
+    const std::vector<float>* m_pEventTimes = nullptr; // not owned
+    float m_fTime = 0.f;
+    int m_nLoopCount = 0;
+    size_t m_nNextEvent = 0;
+    bool m_bFinished = false;
+};
+
+} // namespace engine

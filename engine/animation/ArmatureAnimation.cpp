@@ -1,0 +1,99 @@
+#include "engine/animation/ArmatureAnimation.h"
+
+#include "engine/animation/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/director/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+bool ArmatureAnimation::play(const std::string& movementName, int loop) {
+    const MovementData* movement = m_pArmature->getArmatureData()->findMovement(movementName);
+    if (movement == nullptr) {
+        log("ArmatureAnimation: armature '%s' has no movement \"%s\"; it keeps what it plays",
+            m_pArmature->getArmatureName().c_str(), movementName.c_str());
+        return false;
+    }
+    return start(*movement, loop);
+}
+
+bool ArmatureAnimation::playWithIndex(int movementIndex, int loop) {
+    const std::vector<MovementData>& movements = m_pArmature->getArmatureData()->getMovements();
+    if (movementIndex < 0 || static_cast<size_t>(movementIndex) >= movements.size()) {
+        log("ArmatureAnimation: armature '%s' has no movement %d (it has %zu); it keeps what it plays",
+            m_pArmature->getArmatureName().c_str(), movementIndex, movements.size());
+        return false;
+    }
+    return start(movements[static_cast<size_t>(movementIndex)], loop);
+}
+
+bool ArmatureAnimation::start(const MovementData& movement, int loop) {
+    m_pMovement = &movement;
+    m_timeline =
+        AnimationTimeline(movement.seconds, loop < 0 ? movement.loop : loop > 0, &movement.eventTimes);
+    ++m_uGeneration;
+    if (m_movementCallback) {
+        const MovementCallback callback = m_movementCallback; // the callback may replace itself
+        callback(m_pArmature, MovementEventType::START, movement.name);
+    }
+    return true;
+}
+
+void ArmatureAnimation::stop() {
+    m_pMovement = nullptr;
+    m_timeline = AnimationTimeline();
+    ++m_uGeneration;
+}
+
+const std::string& ArmatureAnimation::getCurrentMovementID() const {
+    static const std::string none;
+    return m_pMovement == nullptr ? none : m_pMovement->name;
+}
+
+int ArmatureAnimation::getCurrentFrameIndex() const {
+    if (m_pMovement == nullptr) {
+        return 0;
+    }
+    const float frameRate = m_pArmature->getArmatureData()->getFrameRate();
+    return static_cast<int>(std::floor(m_timeline.getTime() * frameRate + TIME_TOLERANCE));
+}
+
+int ArmatureAnimation::getMovementCount() const {
+    return static_cast<int>(m_pArmature->getArmatureData()->getMovements().size());
+}
+
+void ArmatureAnimation::update(float dt) {
+    float remaining = dt * std::max(m_fSpeedScale, 0.f);
+    const uint32_t generation = m_uGeneration;
+    const float frameRate = m_pArmature->getArmatureData()->getFrameRate();
+    AnimationTimeline::Occurrence occurrence;
+    while (m_pMovement != nullptr) {
+        // The frame this step reaches in the current pass, for the frame events on the way.
+        const int reached =
+            static_cast<int>(std::floor(m_timeline.timeAfter(remaining) * frameRate + TIME_TOLERANCE));
+        const MovementData& movement = *m_pMovement;
+        if (!m_timeline.advance(remaining, occurrence)) {
+            return;
+        }
+        if (occurrence.kind == AnimationTimeline::OccurrenceKind::EVENT) {
+            if (m_frameEventCallback) {
+                const FrameEventData& event = movement.events[occurrence.eventIndex];
+                const FrameEventCallback callback = m_frameEventCallback;
+                callback(m_pArmature->getBone(event.bone), event.name, event.frame,
+                         std::min(reached, movement.duration));
+            }
+        } else if (m_movementCallback) {
+            const MovementCallback callback = m_movementCallback;
+            callback(m_pArmature,
+                     m_timeline.isLoop() ? MovementEventType::LOOP_COMPLETE : MovementEventType::COMPLETE,
+                     movement.name);
+        }
+        if (!m_pArmature->isRunning() || m_uGeneration != generation) {
+            return;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/animation/SkeletonAnimation.h"
+
+#include "engine/animation/AnimationDescription.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SkeletonAnimation* SkeletonAnimation::createWithRenderer(SkeletonRenderer* renderer) {
+    return initAndAutorelease(new SkeletonAnimation(), [renderer](SkeletonAnimation* node) {
+        return node->initWithRenderer(renderer);
+    });
+}
+
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile,
+                                                     const std::string& atlasFile, float scale) {
+    SkeletonRenderer* renderer = SkeletonRenderer::createWithFile(skeletonFile, atlasFile, scale);
+    return renderer == nullptr ? nullptr : createWithRenderer(renderer);
+}
+
+bool SkeletonAnimation::initWithRenderer(SkeletonRenderer* renderer) {
+    if (renderer == nullptr || !Node::init()) {
+        return false;
+    }
+    m_ptrRenderer = renderer;
+    scheduleUpdate();
+    return true;
+}
+
+SkeletonData* SkeletonAnimation::getSkeletonData() const {
+    return m_ptrRenderer ? m_ptrRenderer->getSkeletonData() : nullptr;
+}
+
+const SkeletonAnimationData* SkeletonAnimation::findAnimation(const std::string& name) const {
+    const SkeletonData* data = getSkeletonData();
+    return data == nullptr ? nullptr : data->findAnimation(name);
+}
+
+// tracks
+
+const SkeletonAnimation::Track* SkeletonAnimation::trackAt(int trackIndex) const {
+    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
+        return nullptr;
+    }
+    return &m_vTracks[static_cast<size_t>(trackIndex)];
+}
+
+bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
+    const SkeletonAnimationData* animation = findAnimation(name);
+    if (trackIndex < 0 || animation == nullptr) {
+        log("SkeletonAnimation: skeleton '%s' has no animation \"%s\"%s; track %d keeps what it plays",
+            m_ptrRenderer->getSkeletonFile().c_str(), name.c_str(),
+            getSkeletonData() == nullptr ? " (its data is not loaded)" : "", trackIndex);
+        return false;
+    }
+    endTrack(trackIndex);
+    if (static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
+        m_vTracks.resize(static_cast<size_t>(trackIndex) + 1);
+    }
+    Track& track = m_vTracks[static_cast<size_t>(trackIndex)];
+    track.animation = animation;
+    track.timeline = AnimationTimeline(animation->duration, loop, &animation->eventTimes);
+    ++track.generation;
+    if (m_startListener) {
+        const StartListener listener = m_startListener; // the listener may replace itself
+        listener(trackIndex);
+    }
+    return true;
+}
+
+void SkeletonAnimation::endTrack(int trackIndex) {
+    const Track* track = trackAt(trackIndex);
+    if (track == nullptr || track->animation == nullptr) {
+        return;
+    }
+    Track& ended = m_vTracks[static_cast<size_t>(trackIndex)];
+    ended.animation = nullptr;
+    ended.timeline = AnimationTimeline();
+    ++ended.generation;
+    if (m_endListener) {
+        const EndListener listener = m_endListener;
+        listener(trackIndex);
+    }
+}
+
+const SkeletonAnimationData* SkeletonAnimation::getCurrentAnimation(int trackIndex) const {
+    const Track* track = trackAt(trackIndex);
+    return track == nullptr ? nullptr : track->animation;
+}
+
+float SkeletonAnimation::getTrackTime(int trackIndex) const {
+    const Track* track = trackAt(trackIndex);
+    return track == nullptr ? 0.f : track->timeline.getTime();
+}
+
+int SkeletonAnimation::getTrackLoopCount(int trackIndex) const {
+    const Track* track = trackAt(trackIndex);
+    return track == nullptr ? 0 : track->timeline.getLoopCount();
+}
+
+void SkeletonAnimation::clearTrack(int trackIndex) {
+    endTrack(trackIndex);
+}
+
+void SkeletonAnimation::clearTracks() {
+    for (size_t index = 0; index < m_vTracks.size(); ++index) {
+        endTrack(static_cast<int>(index));
+    }
+}
+
+void SkeletonAnimation::setToSetupPose() {
+    ++m_uSetupPoseCount;
+}
+
+// skins
+
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    const SkeletonData* data = getSkeletonData();
+    if (data == nullptr || !data->hasSkin(name)) {
+        log("SkeletonAnimation: skeleton '%s' has no skin \"%s\"%s; the skin stays \"%s\"",
+            m_ptrRenderer->getSkeletonFile().c_str(), name.c_str(),
+            data == nullptr ? " (its data is not loaded)" : "", m_strSkin.c_str());
+        return false;
+    }
+    m_strSkin = name;
+    return true;
+}
+
+// frame
+
+void SkeletonAnimation::update(float dt) {
+    const float seconds = dt * std::max(m_fTimeScale, 0.f);
+    // A listener may remove this node, even drop its last owner: keep it alive to the end of the frame's
+    // delivery.
+    const RefPtr<SkeletonAnimation> keepAlive(this);
+    for (size_t index = 0; index < m_vTracks.size() && isRunning(); ++index) {
+        advanceTrack(index, seconds);
+    }
+}
+
+void SkeletonAnimation::advanceTrack(size_t trackIndex, float seconds) {
+    const uint32_t generation = m_vTracks[trackIndex].generation;
+    float remaining = seconds;
+    AnimationTimeline::Occurrence occurrence;
+    // Tracks may be added by a listener: index again after every call.
+    while (m_vTracks[trackIndex].animation != nullptr &&
+           m_vTracks[trackIndex].timeline.advance(remaining, occurrence)) {
+        const int track = static_cast<int>(trackIndex);
+        if (occurrence.kind == AnimationTimeline::OccurrenceKind::EVENT) {
+            if (m_eventListener) {
+                const EventListener listener = m_eventListener;
+                listener(track, m_vTracks[trackIndex].animation->events[occurrence.eventIndex]);
+            }
+        } else if (m_completeListener) {
+            const CompleteListener listener = m_completeListener;
+            listener(track, occurrence.loopCount);
+        }
+        if (!isRunning() || m_vTracks[trackIndex].generation != generation) {
+            return;
+        }
+    }
+}
+
+std::string SkeletonAnimation::describeAnimation() const {
+    const Track* track = trackAt(0);
+    if (track == nullptr || track->animation == nullptr) {
+        return describePlayback("animation", nullptr, 0.f, m_fTimeScale);
+    }
+    return describePlayback("animation", &track->animation->name, track->timeline.getTime(), m_fTimeScale);
+}
+
+} // namespace engine
