@@ -1,0 +1,211 @@
+#include "engine/animation/ArmatureDataManager.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/ParticleSystem.h"
+#include "game/units/StandInAnimations.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using standins::EventKey;
+using standins::EventKeys;
+
+// The key an event name was made for: the longest key it matches. A listener that decides by an
+// earlier key reads the event as something else (an "attack…" event inside a skill animation is a
+// normal hit for it).
+const EventKey* ownKey(const EventKeys& keys, const std::string& name) {
+    const EventKey* own = nullptr;
+    for (const EventKey& key : keys.keys) {
+        const bool matches =
+            key.match == standins::Match::EQUALS ? name == key.key : name.find(key.key) != std::string::npos;
+        if (matches && (own == nullptr || std::strlen(key.key) > std::strlen(own->key))) {
+            own = &key;
+        }
+    }
+    return own;
+}
+
+// The events of the list the listener reacts to, in order; each must reach the listener's key made for
+// it, not one tested before.
+std::vector<std::string> heardEvents(const EventKeys& keys, const std::vector<std::string>& names) {
+    std::vector<std::string> heard;
+    for (const std::string& name : names) {
+        const EventKey* deciding = standins::decidingKey(keys, name);
+        if (deciding == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(ownKey(keys, name), deciding)
+            << "the " << keys.listener << " listener reads \"" << name << "\" as \"" << deciding->key << "\"";
+        heard.push_back(name);
+    }
+    return heard;
+}
+
+std::vector<std::string> eventNames(const engine::SkeletonAnimationData& animation) {
+    std::vector<std::string> names;
+    for (const engine::SkeletonEvent& event : animation.events) {
+        EXPECT_GE(event.time, 0.f) << event.name;
+        EXPECT_LE(event.time, animation.duration) << event.name;
+        names.push_back(event.name);
+    }
+    return names;
+}
+
+void checkSkeletonUse(const standins::SkeletonUse& use) {
+    SCOPED_TRACE(use.user + ": " + use.path);
+    const std::string skeletonFile = use.path + ".json";
+    const std::string atlasFile = use.path + ".atlas";
+    for (const std::string& problem : engine::SkeletonData::checkFiles(skeletonFile, atlasFile)) {
+        ADD_FAILURE() << problem;
+    }
+    const engine::RefPtr<engine::SkeletonData> data(
+        engine::SkeletonData::createWithFile(skeletonFile, atlasFile, use.scale));
+    ASSERT_NE(data.get(), nullptr);
+    EXPECT_GT(data->getWidth(), 0.f);
+    // The health bar, stun mark and immune label stand on the unit's height.
+    EXPECT_GT(data->getHeight() * use.scale - use.heightCut, 0.f);
+    for (const standins::PlayedAnimation& played : use.played) {
+        SCOPED_TRACE(played.name);
+        const engine::SkeletonAnimationData* animation = data->findAnimation(played.name);
+        if (animation == nullptr) {
+            ADD_FAILURE() << "no animation \"" << played.name << "\"";
+            continue;
+        }
+        EXPECT_GT(animation->duration, 0.f);
+        EXPECT_EQ(played.events, heardEvents(*use.listener, eventNames(*animation)));
+    }
+    for (const std::string& name : use.lengthOnly) {
+        const engine::SkeletonAnimationData* animation = data->findAnimation(name);
+        EXPECT_TRUE(animation != nullptr && animation->duration > 0.f) << "no animation \"" << name << "\"";
+    }
+    for (const std::string& skin : use.skins) {
+        EXPECT_TRUE(data->hasSkin(skin)) << "no skin \"" << skin << "\"";
+    }
+    if (use.isBoss) {
+        // The fury kill's hooks stop a skill only when it still runs 0.2 s after it began.
+        for (const char* name : {"skill1", "skill2"}) {
+            const engine::SkeletonAnimationData* animation = data->findAnimation(name);
+            if (animation != nullptr) {
+                EXPECT_GT(animation->duration, 0.2f) << name;
+            }
+        }
+    }
+}
+
+class StandInAnimationCheck : public testing::Test {
+protected:
+    void useResourceRoot(const std::string& root) { engine::FileUtils::getInstance()->setResourceRoot(root); }
+};
+
+} // namespace
+
+TEST_F(StandInAnimationCheck, EverySkeletonHoldsWhatItsUsersPlayAndHear) {
+    useResourceRoot(testsupport::assetsDir());
+    for (const standins::SkeletonUse& use : standins::skeletonUses()) {
+        checkSkeletonUse(use);
+    }
+    useResourceRoot(std::string(GAME_TESTS_DIR) + "/assets");
+    for (const standins::SkeletonUse& use : standins::testSkeletonUses()) {
+        checkSkeletonUse(use);
+    }
+}
+
+// A skeleton file under assets/ that no unit uses is a stand-in nobody checks.
+TEST_F(StandInAnimationCheck, EverySkeletonUnderAssetsHasAUserAndAnAtlas) {
+    namespace fs = std::filesystem;
+    std::set<std::string> used;
+    for (const standins::SkeletonUse& use : standins::skeletonUses()) {
+        used.insert(use.path);
+    }
+    const fs::path root = testsupport::assetsDir();
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path& file = entry.path();
+        if (!entry.is_regular_file() || (file.extension() != ".json" && file.extension() != ".atlas")) {
+            continue;
+        }
+        fs::path stem = fs::relative(file, root);
+        stem.replace_extension();
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(used.count(stem.generic_string()), 1u);
+        EXPECT_TRUE(fs::exists(root / (stem.string() + ".json")));
+        EXPECT_TRUE(fs::exists(root / (stem.string() + ".atlas")));
+    }
+}
+
+TEST_F(StandInAnimationCheck, EveryArmatureHoldsItsMovementsEventsAndBones) {
+    useResourceRoot(testsupport::assetsDir());
+    engine::ArmatureDataManager* manager = engine::ArmatureDataManager::getInstance();
+    for (const standins::ArmatureUse& use : standins::armatureUses()) {
+        SCOPED_TRACE(use.user + ": " + use.file);
+        for (const std::string& problem : engine::ArmatureDataManager::checkFile(use.file)) {
+            ADD_FAILURE() << problem;
+        }
+        ASSERT_TRUE(manager->addArmatureFileInfo(use.file));
+        const engine::ArmatureData* data = manager->getArmatureData(use.armature);
+        ASSERT_NE(data, nullptr) << "no armature \"" << use.armature << "\"";
+        EXPECT_GT(data->getContentSize().width, 0.f);
+        EXPECT_GT(data->getContentSize().height, 0.f);
+        const std::vector<engine::MovementData>& movements = data->getMovements();
+        for (const standins::MovementUse& expected : use.movements) {
+            SCOPED_TRACE("movement " + std::to_string(expected.index));
+            ASSERT_LT(static_cast<size_t>(expected.index), movements.size());
+            const engine::MovementData& movement = movements[static_cast<size_t>(expected.index)];
+            if (!expected.name.empty()) {
+                EXPECT_EQ(expected.name, movement.name);
+            }
+            EXPECT_EQ(expected.loop, movement.loop);
+            EXPECT_GT(movement.duration, 0);
+            std::vector<std::string> names;
+            for (const engine::FrameEventData& event : movement.events) {
+                EXPECT_LE(event.frame, movement.duration) << event.name;
+                names.push_back(event.name);
+            }
+            EXPECT_EQ(expected.events, heardEvents(*use.listener, names));
+        }
+        for (const std::string& bone : use.bones) {
+            EXPECT_NE(data->findBone(bone), nullptr) << "no bone \"" << bone << "\"";
+        }
+    }
+}
+
+// Each sheet on its own holds the frames its users look up once the loading screen has loaded it.
+TEST_F(StandInAnimationCheck, EverySpriteSheetHoldsTheFramesItsUsersPlay) {
+    useResourceRoot(testsupport::assetsDir());
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    std::set<std::string> sheets;
+    for (const standins::SpriteFrameUse& use : standins::spriteFrameUses()) {
+        sheets.insert(use.sheet);
+    }
+    for (const std::string& sheet : sheets) {
+        SCOPED_TRACE(sheet);
+        cache->removeSpriteFrames();
+        cache->addSpriteFramesWithFile(sheet);
+        ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet));
+        for (const standins::SpriteFrameUse& use : standins::spriteFrameUses()) {
+            if (use.sheet != sheet) {
+                continue;
+            }
+            if (use.count == 0) {
+                EXPECT_NE(cache->getSpriteFrameByName(use.name), nullptr) << use.name;
+            }
+            for (int i = 1; i <= use.count; ++i) {
+                const std::string frame = use.name + std::to_string(i) + ".png";
+                EXPECT_NE(cache->getSpriteFrameByName(frame), nullptr) << frame;
+            }
+        }
+    }
+}
+
+TEST_F(StandInAnimationCheck, EveryParticleFileMakesAParticleSystem) {
+    useResourceRoot(testsupport::assetsDir());
+    for (const std::string& file : standins::particleFiles()) {
+        EXPECT_NE(engine::ParticleSystemQuad::create(file), nullptr) << file;
+    }
+}
