@@ -43,8 +43,14 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The white space a leading number may start with (that of strtod).
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The white space JSON allows around and between tokens.
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // The number a text begins with, as the conversion table of JSONNode.h defines it.
@@ -192,10 +198,36 @@ bool needsNoEscape(unsigned char byte) {
     return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
 }
 
+// nlohmann-json's message without its prefix and without the bytes it last read (they may be anything):
+// "syntax error while parsing value - unexpected '}'; expected string literal" gives "unexpected '}';
+// expected string literal".
+std::string parseErrorDetail(const std::string& message) {
+    const std::string::size_type dash = message.find(" - ");
+    std::string detail = dash == std::string::npos ? message : message.substr(dash + 3);
+    const std::string::size_type lastRead = detail.find("; last read: '");
+    if (lastRead != std::string::npos) {
+        const std::string::size_type expected = detail.find("'; expected ", lastRead);
+        detail.erase(lastRead, expected == std::string::npos ? std::string::npos : expected + 1 - lastRead);
+    }
+    return detail;
+}
+
+// `position` is nlohmann-json's count of bytes read, the offending one included.
+std::string describeParseError(size_t position, const std::string& message) {
+    const std::string offset = std::to_string(position > 0 ? position - 1 : 0);
+    if (message.find("ill-formed UTF-8") != std::string::npos) {
+        return "invalid UTF-8 at byte " + offset;
+    }
+    return "invalid JSON at byte " + offset + ": " + parseErrorDetail(message);
+}
+
 // Builds the tree from nlohmann-json's SAX events. Any error makes the parse fail (no exceptions).
 class TreeBuilder {
 public:
     using json = nlohmann::json;
+
+    // `firstByte`: where in the whole text nlohmann-json starts reading, so errors name whole-text offsets.
+    explicit TreeBuilder(size_t firstByte) : m_nFirstByte(firstByte) {}
 
     JSONNode takeResult() { return std::move(m_result); }
 
@@ -222,13 +254,19 @@ public:
     }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+        m_strError = describeParseError(m_nFirstByte + position, error.what());
+        return false;
+    }
+
+    const std::string& getError() const { return m_strError; }
 
 private:
     std::string takeKey() { return std::move(m_strKey); }
 
     bool open(JSONNode::Kind kind) {
         if (m_vOpen.size() >= JSONNode::MAX_PARSE_DEPTH) {
+            m_strError = "nested deeper than " + std::to_string(JSONNode::MAX_PARSE_DEPTH) + " levels";
             return false;
         }
         m_vOpen.emplace_back(kind, takeKey());
@@ -251,6 +289,8 @@ private:
     std::vector<JSONNode> m_vOpen;
     std::string m_strKey;
     JSONNode m_result;
+    size_t m_nFirstByte;
+    std::string m_strError;
 };
 
 } // namespace
@@ -273,17 +313,28 @@ JSONNode::JSONNode(std::string name, double value)
 }
 
 JSONNode JSONNode::parse(std::string_view text) {
+    std::string ignored;
+    return parse(text, ignored);
+}
+
+JSONNode JSONNode::parse(std::string_view text, std::string& whyNot) {
     size_t first = 0;
-    while (first < text.size() && isSpace(text[first])) {
+    while (first < text.size() && isJsonSpace(text[first])) {
         ++first;
     }
-    if (first == text.size() || (text[first] != '{' && text[first] != '[')) {
+    if (first == text.size()) {
+        whyNot = text.empty() ? "empty" : "only white space";
         return JSONNode();
     }
-    TreeBuilder builder;
+    if (text[first] != '{' && text[first] != '[') {
+        whyNot = "not a JSON object or array (byte " + std::to_string(first) + ")";
+        return JSONNode();
+    }
+    TreeBuilder builder(first);
     const char* begin = text.data() + first;
     const char* end = text.data() + text.size();
     if (!nlohmann::json::sax_parse(begin, end, &builder, nlohmann::json::input_format_t::json, true)) {
+        whyNot = builder.getError();
         return JSONNode();
     }
     return builder.takeResult();

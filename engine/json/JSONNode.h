@@ -16,30 +16,29 @@ namespace engine {
 // Conversions: every node can be read as every kind. The table below is the whole rule; the tests
 // hold a row for each cell.
 //
-//   read as ->   | asInt / asUnsigned          | asDouble          | asBool            | asString | asArray /
-//   asObject
-//   -------------+-----------------------------+-------------------+-------------------+------------------------+------------------------
-//   null         | 0                           | 0.0               | false             | "" | empty node of
-//   that kind object       | 0                           | 0.0               | false             | "" | the
-//   children (asArray: array        | 0                           | 0.0               | false             |
-//   ""                     |   an array of them) bool         | 1 or 0                      | 1.0 or 0.0 |
-//   the value         | "true" or "false"      | empty node of that kind signed int   | the value, saturated
-//   | the value         | value != 0        | its compact JSON text  | empty node of that kind unsigned int |
-//   the value, saturated        | the value         | value != 0        | its compact JSON text  | empty node
-//   of that kind double       | truncated, then saturated   | the value         | value != 0        | its
-//   compact JSON text  | empty node of that kind string       | its leading number, else 0  | leading number
-//   | "true", or its    | the text itself        | empty node of that kind
-//                |   (as the number row says)  |   else 0.0        |  leading number!=0| |
+// clang-format off
+//   read as ->   | asInt / asUnsigned         | asDouble         | asBool              | asString               | asArray / asObject
+//   -------------+----------------------------+------------------+---------------------+------------------------+-----------------------------
+//   null         | 0                          | 0.0              | false               | ""                     | empty node of that kind
+//   object       | 0                          | 0.0              | false               | ""                     | the children (asArray: an
+//   array        | 0                          | 0.0              | false               | ""                     |   array of them), name kept
+//   bool         | 1 or 0                     | 1.0 or 0.0       | the value           | "true" or "false"      | empty node of that kind
+//   signed int   | the value, saturated       | the value        | value != 0          | its compact JSON text  | empty node of that kind
+//   unsigned int | the value, saturated       | the value        | value != 0          | its compact JSON text  | empty node of that kind
+//   double       | truncated, then saturated  | the value        | value != 0          | its compact JSON text  | empty node of that kind
+//   string       | its leading number, else 0 | leading number,  | "true", or leading  | the text itself        | empty node of that kind
+//                |   (as the number rows say) |   else 0.0       |   number != 0       |                        |
+// clang-format on
 //
 // "Saturated" clamps to the range of the result (int64_t or uint64_t; NaN reads as 0). A string's
 // leading number: white space skipped, then an optional sign, digits, an optional fraction and an
 // optional exponent ("12abc" is 12, " -3.5e1x" is -35.0, "abc", "" and "0x10" are 0). A converted
 // container keeps the node's name and its children, names included.
 //
-// Parsing never throws: a text that is not, after trimming white space, one JSON object or array
-// gives a null node. Writing never throws: compact text (no white space), numbers exactly as held
-// (unsigned numbers as unsigned), strings escaped, valid UTF-8 kept, every invalid UTF-8 sequence
-// replaced by U+FFFD.
+// Parsing never throws: a text that is not one JSON object or array, with nothing around it but JSON
+// white space (space, tab, line feed, carriage return), gives a null node. Writing never throws:
+// compact text (no white space), numbers exactly as held (unsigned numbers as unsigned), strings
+// escaped, valid UTF-8 kept, every invalid UTF-8 sequence replaced by U+FFFD.
 //
 // Plain value type; no thread-safety beyond that of std::vector and std::string.
 class JSONNode {
@@ -73,6 +72,10 @@ public:
 
     // Parses `text` (see the class comment). Never throws.
     static JSONNode parse(std::string_view text);
+    // The same, and when the text is rejected `whyNot` says why, with the byte offset (from 0) where
+    // it went wrong: "invalid UTF-8 at byte 8", "invalid JSON at byte 9: unexpected '}'", ...
+    // Untouched on success.
+    static JSONNode parse(std::string_view text, std::string& whyNot);
 
     // identity
     Kind getKind() const { return m_eKind; }

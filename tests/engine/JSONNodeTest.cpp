@@ -170,6 +170,12 @@ TEST(JSONNode, ParsesOnlyWholeObjectsAndArrays) {
         {"[1] [2]", Kind::Null},
         {"{\"a\":\"\xff\"}", Kind::Null},
         {"not json at all", Kind::Null},
+        // Only JSON's four white-space characters may surround the document, at either end.
+        {"\f{}", Kind::Null},
+        {"{}\f", Kind::Null},
+        {"\v[]", Kind::Null},
+        {"[]\v", Kind::Null},
+        {"\xc2\xa0{}", Kind::Null},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -179,6 +185,33 @@ TEST(JSONNode, ParsesOnlyWholeObjectsAndArrays) {
             EXPECT_TRUE(node.empty());
         }
     }
+}
+
+TEST(JSONNode, RejectionSaysWhyAndWhere) {
+    struct Row {
+        std::string text;
+        const char* whyNot;
+    };
+    const Row rows[] = {
+        {"", "empty"},
+        {" \n", "only white space"},
+        {"  42", "not a JSON object or array (byte 2)"},
+        {"{\"a\": \"x\xff\"}", "invalid UTF-8 at byte 8"},
+        {" {\"a\": \"x\xff\"}", "invalid UTF-8 at byte 9"},
+        {"{\"a\": 1,}", "invalid JSON at byte 8: unexpected '}'; expected string literal"},
+        {"{\"a\": \"abc", "invalid JSON at byte 10: invalid string: missing closing quote"},
+        {"{} x", "invalid JSON at byte 3: invalid literal; expected end of input"},
+        {std::string(JSONNode::MAX_PARSE_DEPTH + 1, '['), "nested deeper than 512 levels"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 20));
+        std::string whyNot;
+        EXPECT_TRUE(JSONNode::parse(row.text, whyNot).isNull());
+        EXPECT_EQ(whyNot, row.whyNot);
+    }
+    std::string untouched = "before";
+    EXPECT_EQ(JSONNode::parse("{}", untouched).getKind(), Kind::Object);
+    EXPECT_EQ(untouched, "before");
 }
 
 TEST(JSONNode, RejectsNestingDeeperThanTheLimitWithoutCrashing) {
