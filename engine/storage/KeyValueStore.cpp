@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +19,11 @@ namespace {
 std::string g_strDirectory;
 std::unique_ptr<KeyValueStore> g_ptrInstance;
 std::function<void()> g_beforeRenameHook;
+std::function<int()> g_readHook;
 std::function<void(size_t)> g_flushObserver;
+std::function<void(const std::string&)> g_flushFailureObserver;
+
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool writeAll(int fd, const std::string& bytes) {
     size_t written = 0;
@@ -37,6 +42,13 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // Reads the whole file; false with errno set when it can't be read (ENOENT: there is none).
 bool readAll(const std::string& path, std::string& bytes) {
+    if (g_readHook) {
+        const int injected = g_readHook();
+        if (injected != 0) {
+            errno = injected;
+            return false;
+        }
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -57,14 +69,22 @@ bool readAll(const std::string& path, std::string& bytes) {
     }
 }
 
+// False with errno set when the folder could not be opened or synced.
 bool syncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return synced;
+}
+
+// The errors of a file system that cannot sync folders at all.
+bool isFolderSyncUnsupported(int error) {
+    return error == EINVAL || error == ENOTSUP;
 }
 
 bool fileExists(const std::string& path) {
@@ -102,8 +122,16 @@ void KeyValueStore::setFlushObserver(std::function<void(size_t bytes)> observer)
     g_flushObserver = std::move(observer);
 }
 
+void KeyValueStore::setFlushFailureObserver(std::function<void(const std::string& reason)> observer) {
+    g_flushFailureObserver = std::move(observer);
+}
+
 void KeyValueStore::setBeforeRenameHook(std::function<void()> hook) {
     g_beforeRenameHook = std::move(hook);
+}
+
+void KeyValueStore::setReadHook(std::function<int()> hook) {
+    g_readHook = std::move(hook);
 }
 
 KeyValueStore::KeyValueStore(const std::string& directory) : m_strDirectory(directory) {
@@ -127,28 +155,37 @@ void KeyValueStore::deleteValueForKey(const std::string& key) {
 }
 
 void KeyValueStore::load() {
-    std::string text;
-    if (!readAll(m_strFilePath, text)) {
+    removeStaleTemporaryFile();
+    std::string bytes;
+    if (!readAll(m_strFilePath, bytes)) {
         if (errno != ENOENT) {
-            // Kept aside like a corrupt file: the next flush must not replace what could not be read.
-            const std::string reason = std::string("unreadable (") + std::strerror(errno) + ")";
-            keepCorruptFileAside(reason.c_str());
+            m_bFileUnread = true;
+            log("KeyValueStore: cannot read %s (%s); left it in place, started empty and will not save "
+                "over it until the next start",
+                m_strFilePath.c_str(), std::strerror(errno));
         }
         return;
     }
-    if (text.empty()) {
-        keepCorruptFileAside("empty");
+    std::string_view text = bytes;
+    size_t skipped = 0;
+    if (text.substr(0, UTF8_BYTE_ORDER_MARK.size()) == UTF8_BYTE_ORDER_MARK) {
+        skipped = UTF8_BYTE_ORDER_MARK.size();
+        text.remove_prefix(skipped);
+    }
+    std::string whyNot;
+    const JSONNode document = JSONNode::parse(text, whyNot);
+    if (document.isNull()) {
+        keepCorruptFileAside(skipped == 0 ? whyNot : whyNot + " after the byte-order mark");
         return;
     }
-    const JSONNode document = JSONNode::parse(text);
     if (document.getKind() != JSONNode::Kind::Object) {
-        keepCorruptFileAside("not a JSON object");
+        keepCorruptFileAside("a JSON array, not an object");
         return;
     }
     std::map<std::string, std::string> values;
     for (const JSONNode& member : document) {
         if (member.getKind() != JSONNode::Kind::String) {
-            keepCorruptFileAside("holding a value that is not a string");
+            keepCorruptFileAside("holding a value that is not a string (key \"" + member.getName() + "\")");
             return;
         }
         values.emplace(member.getName(), member.asString()); // the first of duplicate keys counts
@@ -156,7 +193,16 @@ void KeyValueStore::load() {
     m_mValues = std::move(values);
 }
 
-void KeyValueStore::keepCorruptFileAside(const char* reason) {
+void KeyValueStore::removeStaleTemporaryFile() const {
+    const std::string temporaryPath = m_strFilePath + ".tmp";
+    if (::unlink(temporaryPath.c_str()) == 0) {
+        log("KeyValueStore: removed %s, left by a save that was interrupted", temporaryPath.c_str());
+    } else if (errno != ENOENT) {
+        log("KeyValueStore: cannot remove %s (%s)", temporaryPath.c_str(), std::strerror(errno));
+    }
+}
+
+void KeyValueStore::keepCorruptFileAside(const std::string& reason) {
     std::string aside;
     for (int n = 1;; ++n) {
         aside = m_strFilePath + ".corrupt-" + std::to_string(n);
@@ -165,12 +211,12 @@ void KeyValueStore::keepCorruptFileAside(const char* reason) {
         }
     }
     if (::rename(m_strFilePath.c_str(), aside.c_str()) != 0) {
-        log("KeyValueStore: %s is %s and could not be kept aside (%s); starting empty", m_strFilePath.c_str(),
-            reason, std::strerror(errno));
+        log("KeyValueStore: %s is corrupt (%s) and could not be kept aside (%s); starting empty",
+            m_strFilePath.c_str(), reason.c_str(), std::strerror(errno));
         return;
     }
-    log("KeyValueStore: %s is %s; kept it as %s and started empty", m_strFilePath.c_str(), reason,
-        aside.c_str());
+    log("KeyValueStore: %s is corrupt (%s); kept it as %s and started empty", m_strFilePath.c_str(),
+        reason.c_str(), aside.c_str());
 }
 
 std::string KeyValueStore::serialize() const {
@@ -187,6 +233,14 @@ std::string KeyValueStore::serialize() const {
     return text;
 }
 
+bool KeyValueStore::failFlush(const std::string& reason) const {
+    log("KeyValueStore: %s; the store was not saved", reason.c_str());
+    if (g_flushFailureObserver) {
+        g_flushFailureObserver(reason);
+    }
+    return false;
+}
+
 bool KeyValueStore::flush() {
     if (m_strDirectory.empty()) {
         if (!m_bWarnedNoDirectory) {
@@ -196,35 +250,44 @@ bool KeyValueStore::flush() {
         }
         return false;
     }
+    if (m_bFileUnread) {
+        // Said in the log at load; the observer still hears of every save that did not happen.
+        if (g_flushFailureObserver) {
+            g_flushFailureObserver(m_strFilePath + " could not be read at start");
+        }
+        return false;
+    }
     const std::string temporaryPath = m_strFilePath + ".tmp";
     const std::string text = serialize();
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("KeyValueStore: cannot create %s (%s); the store was not saved", temporaryPath.c_str(),
-            std::strerror(errno));
-        return false;
+        return failFlush("cannot create " + temporaryPath + " (" + std::strerror(errno) + ")");
     }
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeError = errno;
     ::close(fd);
     if (!written) {
-        log("KeyValueStore: cannot write %s (%s); the store was not saved", temporaryPath.c_str(),
-            std::strerror(writeError));
         ::unlink(temporaryPath.c_str());
-        return false;
+        return failFlush("cannot write " + temporaryPath + " (" + std::strerror(writeError) + ")");
     }
     if (g_beforeRenameHook) {
         g_beforeRenameHook();
     }
     if (::rename(temporaryPath.c_str(), m_strFilePath.c_str()) != 0) {
-        log("KeyValueStore: cannot replace %s (%s); the store was not saved", m_strFilePath.c_str(),
-            std::strerror(errno));
+        const int renameError = errno;
         ::unlink(temporaryPath.c_str());
-        return false;
+        return failFlush("cannot replace " + m_strFilePath + " (" + std::strerror(renameError) + ")");
     }
     // Without this the rename itself may be lost on power failure, bringing the old file back.
     if (!syncDirectory(m_strDirectory)) {
-        log("KeyValueStore: cannot sync the folder %s (%s)", m_strDirectory.c_str(), std::strerror(errno));
+        if (!isFolderSyncUnsupported(errno)) {
+            return failFlush("cannot sync the folder " + m_strDirectory + " (" + std::strerror(errno) + ")");
+        }
+        if (!m_bWarnedFolderSync) {
+            log("KeyValueStore: the file system of %s cannot sync folders (%s); saving without it",
+                m_strDirectory.c_str(), std::strerror(errno));
+            m_bWarnedFolderSync = true;
+        }
     }
     if (g_flushObserver) {
         g_flushObserver(text.size());

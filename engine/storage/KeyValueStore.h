@@ -11,9 +11,16 @@ namespace engine {
 //
 // Values live in memory; `flush` writes them all to a temporary file, syncs it, renames it over
 // `store.json` and syncs the folder. A crash at any moment therefore leaves either the old or the new
-// file whole, and keys set before one flush land together. Loading tolerates a missing, empty, corrupt
-// or unreadable file: the store starts empty; a bad file is kept beside it as `store.json.corrupt-N`
-// (the first free N from 1) and one line is logged.
+// file whole, and keys set before one flush land together. A file system that cannot sync folders
+// (EINVAL, ENOTSUP) gets a logged warning; any other failure fails the flush.
+//
+// Loading: a missing file starts the store empty, silently. A file read whole that is not a store (empty,
+// not JSON, invalid UTF-8, not an object of strings) is corrupt: it is kept beside the store as
+// `store.json.corrupt-N` (the first free N from 1), one line names the reason, and the store starts
+// empty. A file that could not be read (any other read error, passing ones such as too many open files
+// included) is left where it is: the store starts empty, logs one line and refuses every flush of
+// this run, so the values it may hold are never replaced; the next start reads it again. A UTF-8
+// byte-order mark at the start is skipped. A `store.json.tmp` left by a save that was killed is removed.
 //
 // Keys and values are UTF-8; invalid sequences are stored as U+FFFD. Main thread only.
 class KeyValueStore {
@@ -37,7 +44,8 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
     // Replaces the file with the current values (see the class comment). Returns false, keeping the
-    // old file and logging one line, when the folder can't be written.
+    // old file, when the folder can't be written (one line logged) or the file could not be read at
+    // load (said once, at load).
     bool flush();
 
     // The file's path; empty for a memory-only store.
@@ -47,19 +55,30 @@ public:
     // timeline prints "save BYTES"). Process-wide; null removes it.
     static void setFlushObserver(std::function<void(size_t bytes)> observer);
 
+    // Called after each flush that failed, with what failed (the host's timeline prints "save failed
+    // REASON" and the run ends with exit code 1). Process-wide; null removes it.
+    static void setFlushFailureObserver(std::function<void(const std::string& reason)> observer);
+
     // Called during each flush after the temporary file is written and synced, before it replaces
     // the store: tests stop or kill the writer here to show that a crash leaves the old file whole.
     static void setBeforeRenameHook(std::function<void()> hook);
+    // Called as the store opens its file for reading; a non-zero result fails the read with that errno
+    // (tests inject passing errors such as EMFILE). Null removes it.
+    static void setReadHook(std::function<int()> hook);
 
 private:
     void load();
-    void keepCorruptFileAside(const char* reason);
+    void removeStaleTemporaryFile() const;
+    void keepCorruptFileAside(const std::string& reason);
     std::string serialize() const;
+    bool failFlush(const std::string& reason) const;
 
     std::string m_strDirectory;
     std::string m_strFilePath;
     std::map<std::string, std::string> m_mValues;
     bool m_bWarnedNoDirectory = false;
+    bool m_bWarnedFolderSync = false;
+    bool m_bFileUnread = false; // the file exists but could not be read: flushes are refused
 };
 
 } // namespace engine

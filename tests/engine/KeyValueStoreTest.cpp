@@ -123,10 +123,17 @@ TEST(KeyValueStore, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
     struct Row {
         const char* label;
         std::string contents;
+        const char* reason; // as the log names it
     };
     const Row rows[] = {
-        {"empty", ""},        {"truncated", "{\n  \"_0\": \"abc"}, {"garbage", "\x01\x02 not json"},
-        {"array", "[\"a\"]"}, {"non-string value", "{\"_0\": 5}"},
+        {"empty", "", "(empty)"},
+        {"truncated", "{\n  \"_0\": \"abc",
+         "(invalid JSON at byte 14: invalid string: missing closing quote)"},
+        {"garbage", "\x01\x02 not json", "(not a JSON object or array (byte 0))"},
+        {"array", "[\"a\"]", "(a JSON array, not an object)"},
+        {"non-string value", "{\"_0\": 5}", "(holding a value that is not a string (key \"_0\"))"},
+        {"invalid UTF-8", "{\"_0\": \"ok\", \"_1\": \"\xc3(\"}", "(invalid UTF-8 at byte 21)"},
+        {"byte-order mark only", "\xEF\xBB\xBF", "(empty after the byte-order mark)"},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -142,12 +149,89 @@ TEST(KeyValueStore, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(fs::exists(storePath()));
         EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
         EXPECT_NE(logged.find(aside), std::string::npos) << logged;
+        EXPECT_NE(logged.find(row.reason), std::string::npos) << logged;
 
         store.setStringForKey("_0", "fresh");
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "fresh");
         fs::remove(storePath());
     }
+}
+
+TEST(KeyValueStore, ByteOrderMarkAtTheStartIsSkipped) {
+    writeFile(storePath(), "\xEF\xBB\xBF{\"_0\": \"profile\"}");
+    testing::internal::CaptureStderr();
+    KeyValueStore store(testsupport::dataDir());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store.getStringForKey("_0"), "profile");
+}
+
+// A file that is there but could not be read may hold a whole profile: it stays, and nothing this run
+// writes over it.
+TEST(KeyValueStore, FileThatCouldNotBeReadIsLeftInPlaceAndNeverOverwritten) {
+    struct Row {
+        const char* label;
+        int injectedErrno; // 0: the store file is a folder, whose read really fails
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"too many open files", EMFILE, "Too many open files"},
+        {"input/output error", EIO, "Input/output error"},
+        {"a folder", 0, "Is a directory"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string kept = "{\"_0\": \"years of play\"}";
+        if (row.injectedErrno == 0) {
+            fs::create_directory(storePath());
+            writeFile(storePath() + "/inside", kept);
+        } else {
+            writeFile(storePath(), kept);
+            KeyValueStore::setReadHook([&row] { return row.injectedErrno; });
+        }
+        std::vector<std::string> failures;
+        KeyValueStore::setFlushFailureObserver(
+            [&failures](const std::string& reason) { failures.push_back(reason); });
+
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(testsupport::dataDir());
+            EXPECT_EQ(store.getStringForKey("_0", "none"), "none");
+            store.setStringForKey("_0", "first-start profile");
+            EXPECT_FALSE(store.flush());
+            EXPECT_FALSE(store.flush());
+        }
+        const std::string logged = testing::internal::GetCapturedStderr();
+        KeyValueStore::setReadHook(nullptr);
+        KeyValueStore::setFlushFailureObserver(nullptr);
+
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << "said once: " << logged;
+        EXPECT_NE(logged.find("cannot read " + storePath() + " (" + row.logged + ")"), std::string::npos)
+            << logged;
+        EXPECT_EQ(failures.size(), 2u) << "each refused flush is a failed save";
+        EXPECT_FALSE(fs::exists(storePath() + ".corrupt-1"));
+        EXPECT_FALSE(fs::exists(storePath() + ".tmp"));
+        if (row.injectedErrno == 0) {
+            EXPECT_EQ(readFile(storePath() + "/inside"), kept);
+            fs::remove_all(storePath());
+        } else {
+            EXPECT_EQ(readFile(storePath()), kept) << "left where it is, unchanged";
+            EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "years of play")
+                << "the next start reads it";
+            fs::remove(storePath());
+        }
+    }
+}
+
+TEST(KeyValueStore, TemporaryFileOfAKilledSaveIsRemovedAtLoad) {
+    writeFile(storePath(), "{\"_0\": \"old\"}");
+    writeFile(storePath() + ".tmp", "{\"_0\": \"half-writ");
+    testing::internal::CaptureStderr();
+    KeyValueStore store(testsupport::dataDir());
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(storePath() + ".tmp"));
+    EXPECT_NE(logged.find("removed " + storePath() + ".tmp"), std::string::npos) << logged;
+    EXPECT_EQ(store.getStringForKey("_0"), "old");
 }
 
 TEST(KeyValueStore, MissingFileStartsEmptySilently) {
@@ -206,30 +290,26 @@ TEST(KeyValueStore, ProcessWideStoreDefaultsToTheWritablePath) {
     EXPECT_TRUE(fs::exists(storePath()));
 }
 
-TEST(KeyValueStore, FlushObserverHearsTheSizeOfEachFileWritten) {
+TEST(KeyValueStore, ObserversHearEachFileWrittenAndEachFailedFlush) {
     std::vector<size_t> sizes;
+    std::vector<std::string> failures;
     KeyValueStore::setFlushObserver([&sizes](size_t bytes) { sizes.push_back(bytes); });
+    KeyValueStore::setFlushFailureObserver(
+        [&failures](const std::string& reason) { failures.push_back(reason); });
     KeyValueStore store(testsupport::dataDir());
     store.setStringForKey("_0", "text");
     ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(failures.empty());
     KeyValueStore unwritable(testsupport::dataDir() + "/missing");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(unwritable.flush());
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(sizes.size(), 1u) << "a failed flush saved nothing";
     EXPECT_EQ(sizes[0], fs::file_size(storePath()));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind("cannot create " + testsupport::dataDir() + "/missing/store.json.tmp (", 0),
+              0u)
+        << failures[0];
     KeyValueStore::setFlushObserver(nullptr);
-}
-
-TEST(KeyValueStore, UnreadableStoreIsKeptAsideNotOverwritten) {
-    fs::create_directory(storePath()); // reading a folder fails, as an unreadable file would
-    writeFile(storePath() + "/inside", "keep me");
-    testing::internal::CaptureStderr();
-    KeyValueStore store(testsupport::dataDir());
-    const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("unreadable"), std::string::npos) << logged;
-    EXPECT_EQ(readFile(storePath() + ".corrupt-1/inside"), "keep me");
-    store.setStringForKey("_0", "new");
-    ASSERT_TRUE(store.flush());
-    EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "new");
+    KeyValueStore::setFlushFailureObserver(nullptr);
 }
