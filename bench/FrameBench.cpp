@@ -1,16 +1,12 @@
 // One frame of the engine's loop over a scene of busy nodes: every node runs a move-and-fade sequence
 // and a per-frame update. Reports the time per frame (the battle frame budget is far below 1 ms).
+#include "BenchFrames.h"
 #include "engine/actions/Actions.h"
-#include "engine/app/GLView.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 // A node whose update does a little work, as a unit's would.
 class Walker : public engine::Node {
@@ -28,11 +24,7 @@ private:
 
 void NodeFrame(benchmark::State& state) {
     const int nodeCount = static_cast<int>(state.range(0));
-    engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1136, 640)));
-    engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(kFrame);
+    engine::Scene* scene = bench::startScene();
     for (int i = 0; i < nodeCount; ++i) {
         Walker* walker = Walker::create();
         walker->setPosition(static_cast<float>(i % 1136), static_cast<float>(i % 640));
@@ -43,12 +35,7 @@ void NodeFrame(benchmark::State& state) {
             engine::MoveBy::create(0.5f, engine::Vec2(-40, 0)), engine::FadeTo::create(0.25f, 255),
             nullptr)));
     }
-    director->mainLoop(kFrame);
-    for (auto _ : state) {
-        director->mainLoop(kFrame);
-    }
-    state.counters["nodes"] = nodeCount;
-    director->end();
+    bench::measureFrames(state, nodeCount);
 }
 
 } // namespace

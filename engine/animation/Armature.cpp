@@ -24,7 +24,6 @@ bool Armature::initWithName(const std::string& name) {
     }
     m_ptrData = data;
     setContentSize(data->getContentSize());
-    scheduleUpdate();
     return true;
 }
 
@@ -40,6 +39,12 @@ std::string Armature::describeAnimation() const {
     const MovementData* movement = m_animation.getCurrentMovement();
     return describePlayback("movement", movement == nullptr ? nullptr : &movement->name,
                             m_animation.getCurrentTime(), m_animation.getSpeedScale());
+}
+
+// Scheduled on every entry: a removal with clean-up stops the node's update for good.
+void Armature::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void Armature::update(float dt) {

@@ -35,6 +35,7 @@ public:
     // ` movement=none timeScale=1`.
     std::string describeAnimation() const;
 
+    void onEnter() override;
     void update(float dt) override;
 
 protected:

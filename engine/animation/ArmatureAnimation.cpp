@@ -2,12 +2,23 @@
 
 #include "engine/animation/Armature.h"
 #include "engine/base/Log.h"
-#include "engine/director/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+// The frame a time falls in; a frame less than this little away counts as reached, so sums of frame
+// times that round just short of a frame still reach it.
+constexpr float FRAME_TOLERANCE = 1e-3f;
+
+int frameAt(float seconds, float frameRate) {
+    return static_cast<int>(std::floor(seconds * frameRate + FRAME_TOLERANCE));
+}
+
+} // namespace
 
 bool ArmatureAnimation::play(const std::string& movementName, int loop) {
     const MovementData* movement = m_pArmature->getArmatureData()->findMovement(movementName);
@@ -56,8 +67,7 @@ int ArmatureAnimation::getCurrentFrameIndex() const {
     if (m_pMovement == nullptr) {
         return 0;
     }
-    const float frameRate = m_pArmature->getArmatureData()->getFrameRate();
-    return static_cast<int>(std::floor(m_timeline.getTime() * frameRate + TIME_TOLERANCE));
+    return frameAt(m_timeline.getTime(), m_pArmature->getArmatureData()->getFrameRate());
 }
 
 int ArmatureAnimation::getMovementCount() const {

@@ -24,7 +24,6 @@ bool SkeletonAnimation::initWithRenderer(SkeletonRenderer* renderer) {
         return false;
     }
     m_ptrRenderer = renderer;
-    scheduleUpdate();
     return true;
 }
 
@@ -128,6 +127,12 @@ bool SkeletonAnimation::setSkin(const std::string& name) {
 }
 
 // frame
+
+// Scheduled on every entry: a removal with clean-up stops the node's update for good.
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
 
 void SkeletonAnimation::update(float dt) {
     const float seconds = dt * std::max(m_fTimeScale, 0.f);

@@ -92,6 +92,7 @@ public:
     // ` animation=none timeScale=1`.
     std::string describeAnimation() const;
 
+    void onEnter() override;
     void update(float dt) override;
 
 protected:

@@ -1,0 +1,70 @@
+#include "engine/animation/AnimationTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::AnimationTimeline;
+
+// Steps the timeline `frames` times by `dt` and lists what each step delivered: "3:e0" (frame 3, event 0),
+// "30:c1" (frame 30, first completion).
+std::vector<std::string> play(AnimationTimeline& timeline, float dt, int frames) {
+    std::vector<std::string> delivered;
+    for (int frame = 1; frame <= frames; ++frame) {
+        float remaining = dt;
+        AnimationTimeline::Occurrence occurrence;
+        while (timeline.advance(remaining, occurrence)) {
+            const bool event = occurrence.kind == AnimationTimeline::OccurrenceKind::EVENT;
+            delivered.push_back(std::to_string(frame) + (event ? ":e" : ":c") +
+                                std::to_string(event ? occurrence.eventIndex : occurrence.loopCount));
+        }
+    }
+    return delivered;
+}
+
+} // namespace
+
+TEST(AnimationTimeline, EventsAndCompletionsArriveOnTheFrameTheyAreDue) {
+    // 1/60 s frames do not add up to 0.5 exactly: the tolerance makes frame 30 reach it.
+    const std::vector<float> times = {0.1f, 0.5f};
+    AnimationTimeline timeline(0.5f, true, &times);
+    EXPECT_EQ(play(timeline, 1.f / 60.f, 66),
+              (std::vector<std::string>{"6:e0", "30:e1", "30:c1", "36:e0", "60:e1", "60:c2", "66:e0"}));
+    EXPECT_EQ(timeline.getLoopCount(), 2);
+}
+
+TEST(AnimationTimeline, OneLongStepDeliversEveryEventAndLoopInOrder) {
+    const std::vector<float> times = {0.f, 0.05f, 0.15f};
+    AnimationTimeline timeline(0.2f, true, &times);
+    EXPECT_EQ(play(timeline, 0.5f, 1), (std::vector<std::string>{"1:e0", "1:e1", "1:e2", "1:c1", "1:e0",
+                                                                 "1:e1", "1:e2", "1:c2", "1:e0", "1:e1"}));
+    EXPECT_NEAR(timeline.getTime(), 0.1f, 1e-5f);
+}
+
+TEST(AnimationTimeline, ANonLoopingAnimationCompletesOnceAndHoldsItsEnd) {
+    // An event keyed past the end comes at the end, before the completion.
+    const std::vector<float> times = {0.3f, 0.9f};
+    AnimationTimeline timeline(0.3f, false, &times);
+    EXPECT_EQ(play(timeline, 0.25f, 4), (std::vector<std::string>{"2:e0", "2:e1", "2:c1"}));
+    EXPECT_TRUE(timeline.isFinished());
+    EXPECT_FLOAT_EQ(timeline.getTime(), 0.3f);
+    EXPECT_EQ(timeline.getLoopCount(), 1);
+}
+
+TEST(AnimationTimeline, ALoopTooShortToMeasureCompletesOnceInsteadOfForever) {
+    AnimationTimeline timeline(0.f, true, nullptr);
+    EXPECT_EQ(play(timeline, 1.f / 60.f, 3), (std::vector<std::string>{"1:c1"}));
+    EXPECT_TRUE(timeline.isFinished());
+}
+
+TEST(AnimationTimeline, TimeAfterStopsAtThePassEnd) {
+    AnimationTimeline timeline(1.f, true, nullptr);
+    float remaining = 0.25f;
+    AnimationTimeline::Occurrence occurrence;
+    EXPECT_FALSE(timeline.advance(remaining, occurrence));
+    EXPECT_FLOAT_EQ(timeline.timeAfter(0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(timeline.timeAfter(3.f), 1.f);
+}
