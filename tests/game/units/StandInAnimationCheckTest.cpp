@@ -88,14 +88,10 @@ void checkSkeletonUse(const standins::SkeletonUse& use) {
     for (const std::string& skin : use.skins) {
         EXPECT_TRUE(data->hasSkin(skin)) << "no skin \"" << skin << "\"";
     }
-    if (use.isBoss) {
-        // The fury kill's hooks stop a skill only when it still runs 0.2 s after it began.
-        for (const char* name : {"skill1", "skill2"}) {
-            const engine::SkeletonAnimationData* animation = data->findAnimation(name);
-            if (animation != nullptr) {
-                EXPECT_GT(animation->duration, 0.2f) << name;
-            }
-        }
+    for (const standins::MinimumLength& minimum : use.minimumLengths) {
+        const engine::SkeletonAnimationData* animation = data->findAnimation(minimum.name);
+        EXPECT_TRUE(animation != nullptr && animation->duration > minimum.seconds)
+            << "\"" << minimum.name << "\" must last more than " << minimum.seconds << " s: " << minimum.why;
     }
 }
 

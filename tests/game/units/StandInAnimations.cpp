@@ -130,7 +130,7 @@ void addSoldiers(std::vector<SkeletonUse>& uses) {
                         played,
                         {},
                         {},
-                        false});
+                        {}});
     }
     // The pig registers no event listener; "skill", "fuhuo" and "dead2" of its table are never played.
     uses.push_back({"the pig",
@@ -147,7 +147,7 @@ void addSoldiers(std::vector<SkeletonUse>& uses) {
                      {"attacked2", {}}},
                     {},
                     {},
-                    false});
+                    {}});
 }
 
 // ---------------------------------------------------------------- the hero and the dark blade
@@ -207,7 +207,7 @@ void addHeroes(std::vector<SkeletonUse>& uses) {
                         {},
                         {"Qzk_01", "Qzk_02", "Qzk_03", "Qzk_04", "Qzk_05", "Qzk_06", "Qzk_07", "Qzk_08",
                          "Qzk_09", "Qzk_11"},
-                        false});
+                        {}});
         uses.push_back({"the dark blade",
                         path,
                         0.65f,
@@ -220,7 +220,7 @@ void addHeroes(std::vector<SkeletonUse>& uses) {
                          {"dead", {}}},
                         {},
                         {"Qzk_10"},
-                        false});
+                        {}});
     }
 }
 
@@ -233,49 +233,67 @@ struct MentorRow {
     Names attackEvents;
     Played further;
     Names lengthOnly;
+    std::vector<MinimumLength> minimumLengths;
 };
 
+// The druid's skill sound follows 1.9 s after its change into the bear begins; the druid leaves when the
+// change ends.
+const MinimumLength DRUID_CHANGE = {"skill1", 1.9f, "the druid's delayed skill sound"};
+
 const MentorRow MENTORS[] = {
+    // The rise's skill event only sounds: the chieftain's second skill does nothing.
     {0,
      "Boss/BovrakChieftain/bovrakin",
      0.5f,
      {"attack"},
-     {{"skill1-1", {"skillAttack1"}}, {"skill2", {}}},
-     {"skill1"}},
+     {{"skill1-1", {"skillAttack1"}}, {"skill2", {"skillAttack2"}}},
+     {"skill1"},
+     {}},
     {1,
      "Boss/Orvenko/ovka",
      0.5f,
      {"attack"},
      {{"skill1-1", {"skillAttack1"}}, {"skill2", {"skillAttack2"}}},
-     {"skill1"}},
-    {2, "Boss/Theldrin/teldrino", 0.5f, {"attack"}, {{"skill1", {}}, {"skill2", {"skillAttack2"}}}, {}},
-    {3, "Boss/Vessaran/vesarin", 0.45f, {"attack", "showVessaranBlood"}, {{"skill3", {}}}, {}},
+     {"skill1"},
+     {}},
+    {2,
+     "Boss/Theldrin/teldrino",
+     0.5f,
+     {"attack"},
+     {{"skill1", {}}, {"skill2", {"skillAttack2"}}},
+     {},
+     {DRUID_CHANGE}},
+    {3, "Boss/Vessaran/vesarin", 0.45f, {"attack", "showVessaranBlood"}, {{"skill3", {}}}, {}, {}},
     {4,
      "Hero/Mentor/Selvyne/selvina",
      0.5f,
      {"attack"},
      {{"skill1", {"skillAttack1"}}, {"skill2", {"skillAttack2"}}},
+     {},
      {}},
     {5,
      "Hero/Mentor/Elsmere/elsmira",
      0.65f,
      {"attack"},
      {{"skill1", {"skillAttack1", "skillAttack1", "skillAttack1"}}, {"skill2", {"skillAttack2"}}},
+     {},
      {}},
     {6,
      "Hero/Mentor/Luminar/luvira",
      0.65f,
      {"attack"},
      {{"skill1", {"skillAttack1"}}, {"skill2", {"skillAttack2"}}, {"skill3", {"skillAttack3"}}},
+     {},
      {}},
     {7,
      "Hero/Mentor/Aldren/aldreno",
      0.65f,
      {"attack"},
      {{"skill1", {"skillAttack1"}}, {"skill2", {"skillAttack2"}}, {"skill3", {"skillAttack3"}}},
+     {},
      {}},
-    {8, "Boss/Theldrin/xiong", 0.5f, {"attack"}, {{"skill1", {}}}, {}},
-    {9, "Boss/Vessaran/vesarin_demon", 0.45f, {"attack"}, {{"skill3", {}}}, {}},
+    {8, "Boss/Theldrin/xiong", 0.5f, {"attack"}, {{"skill1", {}}}, {}, {}},
+    {9, "Boss/Vessaran/vesarin_demon", 0.45f, {"attack"}, {{"skill3", {}}}, {}, {}},
 };
 
 void addMentors(std::vector<SkeletonUse>& uses) {
@@ -291,7 +309,7 @@ void addMentors(std::vector<SkeletonUse>& uses) {
                         played,
                         row.lengthOnly,
                         {},
-                        false});
+                        row.minimumLengths});
     }
 }
 
@@ -304,15 +322,20 @@ struct BossRow {
     float heightCut;
     Names attackEvents;
     Played further;
+    std::vector<MinimumLength> minimumLengths = {}; // besides the fury kill's window
 };
 
+// The fury kill's hooks stop a boss's skill only when it still runs 0.2 s after it began.
+constexpr float FURY_HOOK_WINDOW = 0.2f;
+
 const BossRow BOSSES[] = {
+    // The revival's skill event plays the revival sound (the chieftain's skill hit does nothing then).
     {0,
      "Boss/BovrakChieftain/bovrakin",
      0.55f,
      0.f,
      {"attack"},
-     {{"skill1", {"showAlert", "skillAttack1"}}, {"skill2", {}}}},
+     {{"skill1", {"showAlert", "skillAttack1"}}, {"skill2", {"skillAttack2"}}}},
     {1,
      "Boss/Orvenko/ovka",
      0.55f,
@@ -324,7 +347,8 @@ const BossRow BOSSES[] = {
      0.55f,
      0.f,
      {"attack"},
-     {{"skill1", {}}, {"skill2", {"skillAttack2"}}, {"dead2", {}}}},
+     {{"skill1", {}}, {"skill2", {"skillAttack2"}}, {"dead2", {}}},
+     {DRUID_CHANGE}},
     {12, "Boss/Theldrin/xiong", 0.6f, 0.f, {"attack"}, {{"skill1", {}}, {"dead2", {}}}},
     {3,
      "Boss/Vessaran/vesarin",
@@ -403,6 +427,12 @@ void addBosses(std::vector<SkeletonUse>& uses) {
         Played played = {{"idle", {}},     {"run", {}},       {"attack", row.attackEvents},
                          {"attacked", {}}, {"attacked2", {}}, {"dead", {}}};
         played.insert(played.end(), row.further.begin(), row.further.end());
+        std::vector<MinimumLength> minimumLengths = row.minimumLengths;
+        for (const PlayedAnimation& animation : row.further) {
+            if (animation.name == "skill1" || animation.name == "skill2") {
+                minimumLengths.push_back({animation.name, FURY_HOOK_WINDOW, "the fury kill's hooks"});
+            }
+        }
         uses.push_back({"boss type " + std::to_string(row.type),
                         row.path,
                         row.scale,
@@ -411,7 +441,7 @@ void addBosses(std::vector<SkeletonUse>& uses) {
                         played,
                         {},
                         {},
-                        true});
+                        minimumLengths});
     }
 }
 
@@ -447,7 +477,7 @@ const std::vector<SkeletonUse>& testSkeletonUses() {
           {"dead2", {}}},
          {},
          {},
-         true},
+         {}},
     };
     return uses;
 }

@@ -44,6 +44,13 @@ struct PlayedAnimation {
     std::vector<std::string> events;
 };
 
+// An animation that must outlast something the unit starts with it.
+struct MinimumLength {
+    std::string name;
+    float seconds;
+    std::string why;
+};
+
 // One user of a skeleton file pair (path + ".json", path + ".atlas").
 struct SkeletonUse {
     std::string user;                    // "soldier kind 3"
@@ -54,7 +61,7 @@ struct SkeletonUse {
     std::vector<PlayedAnimation> played; //
     std::vector<std::string> lengthOnly; // animations whose length the unit reads without playing them
     std::vector<std::string> skins;      // skins it sets
-    bool isBoss;                         // its "skill1" and "skill2" must outlast the fury hooks' window
+    std::vector<MinimumLength> minimumLengths;
 };
 
 // Every user of every stand-in skeleton under assets/.
