@@ -54,7 +54,7 @@ std::string setFrames(HostOptions& options, const std::string* value) {
 std::string setSeconds(HostOptions& options, const std::string* value) {
     double seconds = 0;
     if (!parseSeconds(*value, seconds)) {
-        return "wants a number of seconds, 0 or more";
+        return "wants a " + secondsRange();
     }
     options.seconds = seconds;
     return {};

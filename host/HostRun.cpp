@@ -11,11 +11,12 @@
 #include "host/ScriptRunner.h"
 #include "host/Timeline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace host {
 
@@ -30,15 +31,49 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "game-host: %s\n", message.c_str());
 }
 
-bool readScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        error = "cannot read the script '" + path + "'";
+// The whole file; false with errno set when it cannot be opened or read (a folder opens but is not read).
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         return false;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return parseScript(text.str(), path, scriptCommandTable(), lines, error);
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
+    return !failed;
+}
+
+bool readScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
+    std::string text;
+    if (!readWholeFile(path, text)) {
+        error = "option '--script " + path + "': cannot read the script (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return parseScript(text, path, scriptCommandTable(), lines, error);
+}
+
+// What is wrong with a folder named by an option ("--assets"); empty when it is a folder the host can use.
+// Never throws: a path too long, a loop of links or a parent folder that may not be searched is named.
+std::string folderProblem(const char* option, const std::string& path) {
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    const std::string named = std::string("option '") + option + " " + path + "': ";
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return named + "no such folder";
+    }
+    if (failure) {
+        return named + "cannot use it (" + failure.message() + ")";
+    }
+    if (status.type() != std::filesystem::file_type::directory) {
+        return named + "not a folder";
+    }
+    return {};
 }
 
 // The data folder: the one given (created when missing) or a fresh temporary one, removed at the end.
@@ -48,8 +83,13 @@ public:
         std::error_code failure;
         if (!requested.empty()) {
             std::filesystem::create_directories(requested, failure);
-            if (!std::filesystem::is_directory(requested)) {
-                error = "cannot make the data folder '" + requested + "'";
+            if (failure) {
+                error = "option '--data-dir " + requested + "': cannot make the data folder (" +
+                        failure.message() + ")";
+                return false;
+            }
+            error = folderProblem("--data-dir", requested);
+            if (!error.empty()) {
                 return false;
             }
             m_strPath = requested;
@@ -119,8 +159,9 @@ int runHost(const std::vector<std::string>& arguments) {
         std::fputs(usage().c_str(), stdout);
         return EXIT_OK;
     }
-    if (!std::filesystem::is_directory(options.assetsDir)) {
-        complain("option '--assets " + options.assetsDir + "': no such folder");
+    error = folderProblem("--assets", options.assetsDir);
+    if (!error.empty()) {
+        complain(error);
         return EXIT_BAD_ARGUMENTS;
     }
     std::vector<ScriptLine> script;
@@ -147,7 +188,7 @@ int runHost(const std::vector<std::string>& arguments) {
     runner.run(script);
     Timeline::event("end", std::to_string(runner.getFramesRun()) + " frames");
     engine::Director::getInstance()->end();
-    return runner.hasFailed() ? EXIT_FAILED : EXIT_OK;
+    return runner.hasFailed() || hasASaveFailed() ? EXIT_FAILED : EXIT_OK;
 }
 
 } // namespace host

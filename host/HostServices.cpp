@@ -11,6 +11,7 @@ namespace {
 
 // Never destroyed: the game may reach the bridge until the very end of the process.
 engine::StandInJavaVM* g_pStandInJavaVM = nullptr;
+bool g_bSaveFailed = false;
 
 } // namespace
 
@@ -18,6 +19,10 @@ void connectServices(const HostOptions& options, const std::string& dataDir) {
     engine::KeyValueStore::setDirectory(dataDir);
     engine::KeyValueStore::setFlushObserver(
         [](size_t bytes) { Timeline::event("save", std::to_string(bytes)); });
+    engine::KeyValueStore::setFlushFailureObserver([](const std::string& reason) {
+        g_bSaveFailed = true;
+        Timeline::event("save", "failed " + reason);
+    });
 
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setOrigin(options.cloudUrl);
@@ -31,6 +36,10 @@ void connectServices(const HostOptions& options, const std::string& dataDir) {
         g_pStandInJavaVM->setCallObserver(
             [](const engine::StandInJavaVM::Call& call) { Timeline::event("java", call.describe()); });
     }
+}
+
+bool hasASaveFailed() {
+    return g_bSaveFailed;
 }
 
 void* hostJavaVM() {

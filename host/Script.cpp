@@ -66,8 +66,7 @@ std::string readValue(ScriptArgument kind, std::string& rest, ScriptValue& value
     value.text = takeWord(rest);
     switch (kind) {
     case ScriptArgument::SECONDS:
-        return parseSeconds(value.text, value.number) ? ""
-                                                      : "'" + value.text + "' is no number of seconds >= 0";
+        return parseSeconds(value.text, value.number) ? "" : "'" + value.text + "' is no " + secondsRange();
     case ScriptArgument::COUNT: {
         int count = 0;
         if (!parseCount(value.text, count)) {

@@ -35,7 +35,8 @@ void ScriptRunner::runFrames(int count) {
 }
 
 int ScriptRunner::framesFor(double seconds) const {
-    return static_cast<int>(std::lround(seconds / engine::Director::getInstance()->getAnimationInterval()));
+    const double frames = std::round(seconds / engine::Director::getInstance()->getAnimationInterval());
+    return frames >= double(INT32_MAX) ? INT32_MAX : static_cast<int>(frames);
 }
 
 void ScriptRunner::reportSceneChange() {

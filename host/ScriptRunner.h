@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "host/Script.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ public:
 
     // frames
     void runFrames(int count);
-    // The frames run through runFrames.
-    int getFramesRun() const { return m_nFramesRun; }
-    // The number of frames that make up the seconds (rounded to the nearest frame).
+    // The frames run through runFrames (a whole run may hold more than one frame count).
+    int64_t getFramesRun() const { return m_nFramesRun; }
+    // The number of frames that make up the seconds (rounded to the nearest frame; at most INT32_MAX,
+    // which the host's limit on seconds keeps clear of at 60 frames a second).
     int framesFor(double seconds) const;
     // Prints "scene CLASS" when the running scene is another than at the last call.
     void reportSceneChange();
@@ -41,7 +43,7 @@ private:
     engine::WeakRef<engine::Scene> m_lastScene;
     bool m_bSceneReported = false;
     bool m_bFailed = false;
-    int m_nFramesRun = 0;
+    int64_t m_nFramesRun = 0;
 };
 
 } // namespace host

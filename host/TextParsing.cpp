@@ -53,7 +53,11 @@ bool parseNumber(const std::string& text, double& value) {
 }
 
 bool parseSeconds(const std::string& text, double& value) {
-    return parseNumber(text, value) && value >= 0.0;
+    return parseNumber(text, value) && value >= 0.0 && value <= MAX_SECONDS;
+}
+
+std::string secondsRange() {
+    return "number of seconds from 0 to " + std::to_string(static_cast<int64_t>(MAX_SECONDS));
 }
 
 bool parseScreenSize(const std::string& text, int& width, int& height) {

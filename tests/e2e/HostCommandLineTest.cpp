@@ -78,6 +78,78 @@ TEST(HostCommandLine, BadArgumentsExitTwoNamingTheArgumentBeforeAnythingRuns) {
     }
 }
 
+// Paths the file system cannot resolve, times no frame count holds, a script that is no file and a save
+// that fails: each is named, and none aborts the host or passes as a good run.
+TEST(HostCommandLine, BadPathsHugeTimesAndFailedSavesGiveTheirExitCodes) {
+    namespace fs = std::filesystem;
+    const std::string folder = testsupport::dataDir();
+    const std::string longPath = folder + "/" + std::string(300, 'a');
+    const std::string loop = folder + "/loop";
+    fs::create_symlink(folder + "/loop-back", loop);
+    fs::create_symlink(loop, folder + "/loop-back");
+    const std::string hugeWait = testsupport::writeScript("huge-wait.txt", "wait 1e12\n");
+    const std::string unreadableStoreFolder = folder + "/unreadable-store";
+    fs::create_directories(unreadableStoreFolder + "/store.json");
+    const struct {
+        const char* label;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string logged;   // a part of standard error
+        std::string timeline; // a line of standard output; empty: nothing runs
+    } cases[] = {
+        {"long assets path",
+         {"--assets", longPath},
+         2,
+         "'--assets " + longPath + "': cannot use it (File name too long)",
+         ""},
+        {"long data path",
+         {"--data-dir", longPath},
+         2,
+         "'--data-dir " + longPath + "': cannot make the data folder (File name too long)",
+         ""},
+        {"assets link loop",
+         {"--assets", loop},
+         2,
+         "'--assets " + loop + "': cannot use it (Too many levels of symbolic links)",
+         ""},
+        {"data link loop", {"--data-dir", loop + "/data"}, 2, "(Too many levels of symbolic links)", ""},
+        {"assets a file", {"--assets", hugeWait}, 2, "'--assets " + hugeWait + "': not a folder", ""},
+        {"huge seconds",
+         {"--seconds", "1e300"},
+         2,
+         "'--seconds 1e300' wants a number of seconds from 0 to 35791394",
+         ""},
+        {"huge wait",
+         {"--script", hugeWait},
+         2,
+         "huge-wait.txt:1: '1e12' is no number of seconds from 0 to 35791394",
+         ""},
+        {"folder as script",
+         {"--script", folder},
+         2,
+         "'--script " + folder + "': cannot read the script (Is a directory)",
+         ""},
+        {"failed save",
+         {"--data-dir", unreadableStoreFolder, "--frames", "1"},
+         1,
+         "cannot read " + unreadableStoreFolder + "/store.json",
+         "save failed " + unreadableStoreFolder + "/store.json could not be read at start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const testsupport::HostRun run = runHost(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(contains(run.err, c.logged)) << run.err;
+        if (c.timeline.empty()) {
+            EXPECT_EQ(run.out, "") << "nothing runs";
+        } else {
+            EXPECT_TRUE(contains(run.out, c.timeline + "\n")) << run.out;
+            EXPECT_EQ(run.lines().back(), "end 1 frames") << "the run goes on";
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(unreadableStoreFolder + "/store.json")) << "what could not be read stays";
+}
+
 TEST(HostCommandLine, HelpListsEveryOption) {
     const testsupport::HostRun run = runHost({"--help"});
     EXPECT_EQ(run.exitCode, 0);
