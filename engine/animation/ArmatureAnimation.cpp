@@ -2,6 +2,7 @@
 
 #include "engine/animation/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/director/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,10 @@ namespace engine {
 
 namespace {
 
-// The frame a time falls in; a frame less than this little away counts as reached, so sums of frame
-// times that round just short of a frame still reach it.
-constexpr float FRAME_TOLERANCE = 1e-3f;
-
+// The frame a time falls in; within TIME_TOLERANCE of a frame counts as reached, as it does for the frame
+// events keyed there.
 int frameAt(float seconds, float frameRate) {
-    return static_cast<int>(std::floor(seconds * frameRate + FRAME_TOLERANCE));
+    return static_cast<int>(std::floor((static_cast<double>(seconds) + TIME_TOLERANCE) * frameRate));
 }
 
 } // namespace
