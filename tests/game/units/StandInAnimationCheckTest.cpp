@@ -23,9 +23,8 @@ using standins::EventKeys;
 const EventKey* ownKey(const EventKeys& keys, const std::string& name) {
     const EventKey* own = nullptr;
     for (const EventKey& key : keys.keys) {
-        const bool matches =
-            key.match == standins::Match::EQUALS ? name == key.key : name.find(key.key) != std::string::npos;
-        if (matches && (own == nullptr || std::strlen(key.key) > std::strlen(own->key))) {
+        if (standins::matches(key, name) &&
+            (own == nullptr || std::strlen(key.key) > std::strlen(own->key))) {
             own = &key;
         }
     }

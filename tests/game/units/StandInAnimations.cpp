@@ -1,7 +1,5 @@
 #include "game/units/StandInAnimations.h"
 
-#include <cstring>
-
 namespace standins {
 
 const EventKeys SOLDIER_EVENTS = {"soldier",
@@ -37,11 +35,13 @@ const EventKeys BATTLE_ARMATURE_EVENTS = {
     "battle armature", {{"battleBegin", Match::CONTAINS}, {"battleSuccess", Match::CONTAINS}}};
 const EventKeys CARTOON_EVENTS = {"comic page", {{"", Match::CONTAINS}}};
 
+bool matches(const EventKey& key, const std::string& name) {
+    return key.match == Match::EQUALS ? name == key.key : name.find(key.key) != std::string::npos;
+}
+
 const EventKey* decidingKey(const EventKeys& keys, const std::string& name) {
     for (const EventKey& key : keys.keys) {
-        const bool matches =
-            key.match == Match::EQUALS ? name == key.key : name.find(key.key) != std::string::npos;
-        if (matches) {
+        if (matches(key, name)) {
             return &key;
         }
     }

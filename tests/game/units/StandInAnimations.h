@@ -35,6 +35,7 @@ extern const EventKeys VANGUARDS_EVENTS;
 extern const EventKeys BATTLE_ARMATURE_EVENTS;
 extern const EventKeys CARTOON_EVENTS; // every frame event of a comic page is a voice clip
 
+bool matches(const EventKey& key, const std::string& name);
 // The key of `keys` that decides for `name`, or null when none matches.
 const EventKey* decidingKey(const EventKeys& keys, const std::string& name);
 
