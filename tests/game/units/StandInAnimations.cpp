@@ -83,33 +83,34 @@ const SoldierRow SOLDIERS[] = {
     {"12", "Boss/Pyrelle/pyrellia", 0.5f, {}, "AMD"},
 };
 
+// Where each letter puts its events, in time order within an animation.
+struct SoldierEventRow {
+    char letter;
+    const char* animation;
+    const char* event;
+};
+
+const SoldierEventRow SOLDIER_EVENT_PLACES[] = {
+    {'A', "attack", "attack"},
+    {'S', "skill", "skillAttack"},
+    {'M', "attacked", "StartOneKill"},
+    {'M', "attacked", "EndOneKill"},
+    {'M', "attacked2", "StartOneKill"},
+    {'B', "attacked2", "showBloodEffect"},
+    {'M', "attacked2", "EndOneKill"},
+    {'D', "dead", "showDieEffect"},
+    {'F', "dead2", "showFlashKillBlood"},
+    {'D', "dead2", "showDieEffect"},
+    {'B', "dead3", "showBloodEffect"},
+    {'D', "dead3", "showDieEffect"},
+};
+
 Names soldierEvents(const std::string& animation, const std::string& letters) {
-    const auto has = [&letters](char letter) { return letters.find(letter) != std::string::npos; };
     Names events;
-    const auto add = [&events](bool when, const char* name) {
-        if (when) {
-            events.push_back(name);
+    for (const SoldierEventRow& row : SOLDIER_EVENT_PLACES) {
+        if (animation == row.animation && letters.find(row.letter) != std::string::npos) {
+            events.push_back(row.event);
         }
-    };
-    if (animation == "attack") {
-        add(has('A'), "attack");
-    } else if (animation == "skill") {
-        add(has('S'), "skillAttack");
-    } else if (animation == "attacked") {
-        add(has('M'), "StartOneKill");
-        add(has('M'), "EndOneKill");
-    } else if (animation == "attacked2") {
-        add(has('M'), "StartOneKill");
-        add(has('B'), "showBloodEffect");
-        add(has('M'), "EndOneKill");
-    } else if (animation == "dead2") {
-        add(has('F'), "showFlashKillBlood");
-        add(has('D'), "showDieEffect");
-    } else if (animation == "dead3") {
-        add(has('B'), "showBloodEffect");
-        add(has('D'), "showDieEffect");
-    } else if (animation == "dead") {
-        add(has('D'), "showDieEffect");
     }
     return events;
 }
