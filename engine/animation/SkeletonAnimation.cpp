@@ -46,8 +46,13 @@ const SkeletonAnimation::Track* SkeletonAnimation::trackAt(int trackIndex) const
 }
 
 bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
+    if (trackIndex < 0) {
+        log("SkeletonAnimation: skeleton '%s' has no track %d (tracks are numbered from 0)",
+            m_ptrRenderer->getSkeletonFile().c_str(), trackIndex);
+        return false;
+    }
     const SkeletonAnimationData* animation = findAnimation(name);
-    if (trackIndex < 0 || animation == nullptr) {
+    if (animation == nullptr) {
         log("SkeletonAnimation: skeleton '%s' has no animation \"%s\"%s; track %d keeps what it plays",
             m_ptrRenderer->getSkeletonFile().c_str(), name.c_str(),
             getSkeletonData() == nullptr ? " (its data is not loaded)" : "", trackIndex);
