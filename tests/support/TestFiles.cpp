@@ -1,5 +1,7 @@
 #include "support/TestFiles.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +25,12 @@ std::string pngHeader(uint32_t width, uint32_t height) {
     }
     bytes += std::string("\x08\x06\0\0\0", 5);
     return bytes;
+}
+
+bool isArmatureFile(const std::string& path) {
+    std::ifstream in(path);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    return document.is_object() && document.contains("armatures");
 }
 
 } // namespace testsupport

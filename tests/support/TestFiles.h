@@ -13,4 +13,8 @@ std::string writeFile(const std::string& folder, const std::string& relativePath
 // (enough for the platform to know its size; no pixel data).
 std::string pngHeader(uint32_t width, uint32_t height);
 
+// Armature files share the layouts' ".ExportJson" extension; they are told apart by their "armatures"
+// member. True for an armature file.
+bool isArmatureFile(const std::string& path);
+
 } // namespace testsupport

@@ -2,24 +2,15 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/WidgetTestSupport.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
 class LayoutCheck : public enginetest::WidgetFixture {};
-
-// Armature files share the layouts' extension; they are told apart by their "armatures" member.
-bool isArmatureFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    return document.is_object() && document.contains("armatures");
-}
 
 } // namespace
 
@@ -31,7 +22,7 @@ TEST_F(LayoutCheck, EveryLayoutUnderAssetsIsGood) {
     engine::FileUtils::getInstance()->setResourceRoot(root.string());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".ExportJson" ||
-            isArmatureFile(entry.path())) {
+            testsupport::isArmatureFile(entry.path().string())) {
             continue;
         }
         const std::string relative = fs::relative(entry.path(), root).generic_string();

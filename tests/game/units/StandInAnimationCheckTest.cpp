@@ -5,6 +5,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "game/units/StandInAnimations.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -112,25 +113,34 @@ TEST_F(StandInAnimationCheck, EverySkeletonHoldsWhatItsUsersPlayAndHear) {
     }
 }
 
-// A skeleton file under assets/ that no unit uses is a stand-in nobody checks.
-TEST_F(StandInAnimationCheck, EverySkeletonUnderAssetsHasAUserAndAnAtlas) {
+// A skeleton or armature file under assets/ that no user lists is a stand-in nobody checks.
+TEST_F(StandInAnimationCheck, EverySkeletonAndArmatureUnderAssetsHasAUser) {
     namespace fs = std::filesystem;
-    std::set<std::string> used;
+    std::set<std::string> skeletons;
     for (const standins::SkeletonUse& use : standins::skeletonUses()) {
-        used.insert(use.path);
+        skeletons.insert(use.path);
+    }
+    std::set<std::string> armatures;
+    for (const standins::ArmatureUse& use : standins::armatureUses()) {
+        armatures.insert(use.file);
     }
     const fs::path root = testsupport::assetsDir();
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         const fs::path& file = entry.path();
-        if (!entry.is_regular_file() || (file.extension() != ".json" && file.extension() != ".atlas")) {
+        const fs::path relative = fs::relative(file, root);
+        SCOPED_TRACE(relative.generic_string());
+        if (!entry.is_regular_file()) {
             continue;
         }
-        fs::path stem = fs::relative(file, root);
-        stem.replace_extension();
-        SCOPED_TRACE(file.string());
-        EXPECT_EQ(used.count(stem.generic_string()), 1u);
-        EXPECT_TRUE(fs::exists(root / (stem.string() + ".json")));
-        EXPECT_TRUE(fs::exists(root / (stem.string() + ".atlas")));
+        if (file.extension() == ".json" || file.extension() == ".atlas") {
+            fs::path stem = relative;
+            stem.replace_extension();
+            EXPECT_EQ(skeletons.count(stem.generic_string()), 1u);
+            EXPECT_TRUE(fs::exists(root / (stem.string() + ".json")));
+            EXPECT_TRUE(fs::exists(root / (stem.string() + ".atlas")));
+        } else if (file.extension() == ".ExportJson" && testsupport::isArmatureFile(file.string())) {
+            EXPECT_EQ(armatures.count(relative.generic_string()), 1u);
+        }
     }
 }
 
