@@ -1,25 +1,66 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "game/heroes/Mentor.h"
 
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 class BattleField;
+class Hero;
 
-// The battle's root. For now it holds what the stage predicates read; the scene itself arrives with the
-// battle.
+// The battle's root layer. For now it holds what the units and the stage predicates use: the playfield,
+// the world width, the hero, the flash-kill button's highlight and the red alert border as state, and
+// the list of effects drawn on top; the rest of the scene arrives with the battle. Main thread only.
 class BattleScene : public engine::Layer {
 public:
-    // The battle scene of the running battle, null when no battle scene exists. Not owned; a scene
-    // destroyed while it is the running one sets it back to null.
+    // The battle scene of the running battle, null when no battle scene exists. Not owned; set by
+    // `init`, cleared when the scene leaves the stage or is destroyed.
     static BattleScene* s_ptrBattleScene;
+    // (chapter, stage) of the stages on which the player steers this assisting hero instead of the hero.
+    static const std::map<std::pair<int32_t, int32_t>, Mentor::MentorType> CONTROL_MENTOR_STAGE_INFOR;
+    // The walkable world's width in every battle, pixels.
+    static constexpr int32_t WORLD_WIDTH = 3976;
 
+    // Autoreleased; null when the layer cannot be made.
+    static BattleScene* create();
+    // The scheduler back at normal speed, the playfield made and added; this scene becomes
+    // s_ptrBattleScene.
+    bool init() override;
+    void onExit() override;
     ~BattleScene() override;
+
+    // The profile's selected (chapter, stage) is a key of CONTROL_MENTOR_STAGE_INFOR.
+    static bool isControlledMentorStage();
+
+    // --- screen state the units drive
+    // Shows (true) or hides the flash-kill button's highlight.
+    void setForwardButtonEffect(bool on) { m_bForwardButtonEffect = on; }
+    bool isForwardButtonEffectOn() const { return m_bForwardButtonEffect; }
+    // The pulsing red border of low hit points.
+    void showRedAlert() { m_bRedAlertShown = true; }
+    void hideRedAlert() { m_bRedAlertShown = false; }
+    bool isRedAlertShown() const { return m_bRedAlertShown; }
+    // Forgets `node` in the list of effects drawn on top.
+    void removeTopEffects(engine::Node* node);
 
     // The playfield; owned by the scene's node tree.
     BattleField* battleField = nullptr;
+    // Width of the walkable world, pixels.
+    int32_t worldWidth = WORLD_WIDTH;
+    // The player's hero; stays empty on the stages where an assisting hero is steered.
+    engine::WeakRef<Hero> hero;
+    // Effect nodes the units drew above everything (not owned; a node gone reads null).
+    std::vector<engine::WeakRef<engine::Node>> topEffects;
     // Battle clock in seconds.
     float battleTime = 0;
     // Seconds left to lure the hook boss (hook-boss mode).
     int32_t hookSeconds = 0;
+
+private:
+    bool m_bForwardButtonEffect = false;
+    bool m_bRedAlertShown = false;
 };

@@ -20,6 +20,8 @@ public:
     int32_t waveIndex = 0;
     // trigger of each wave of the stage
     std::vector<int32_t> waveTriggers;
+    // the stage's game mode (StageConfigBaseInfor::GameModeType), copied from the stage record
+    int32_t gameMode = 0;
     // battle-wide facts set by the units and props
     bool bossDead = false;
     bool allyDead = false;

@@ -29,7 +29,10 @@ public:
     // Number of boss kinds (0 to 13).
     static constexpr int32_t BOSS_TYPE_COUNT = 14;
 
-    explicit Boss(BossType type = BovrakChieftainType) : bossType(type) {}
+    // The scheduler's time scale while a boss plays its death; the dying boss's own animation speed.
+    static constexpr float BOSS_DIE_TIME_SCALE = 0.5f;
+
+    explicit Boss(BossType type = BovrakChieftainType) : bossType(type) { isBoss = true; }
 
     BossType bossType;
 };

@@ -3,6 +3,7 @@
 #include "game/heroes/HeroData.h"
 
 Hero* Hero::s_ptrHero = nullptr;
+std::string Hero::SPINE_RES;
 
 Hero::~Hero() {
     if (s_ptrHero == this) {

@@ -3,18 +3,25 @@
 #include "game/units/UnitInterface.h"
 
 #include <cstdint>
+#include <string>
 
-// The player's hero. For now it carries what the profile's records act on: the level, the add-on
-// members written by the suit and talent effects, and the stat getters that sum them; the battle unit
-// arrives with the hero subsystem.
+// The player's hero. For now it carries what the profile's records act on: the add-on members written by
+// the suit and talent effects and the stat getters that sum them with the tables at the unit's `level`;
+// the battle unit arrives with the hero subsystem.
 class Hero : public UnitInterface {
 public:
     // The hero of the running battle, or the main menu's preview hero; null when there is none. Set by
     // whoever builds the hero (battle scene, main menu); not owned here. A hero destroyed while it is
     // the current one sets it back to null.
     static Hero* s_ptrHero;
+    // The hero's skeleton resource (path without extension): empty until the loading scene sets it.
+    static std::string SPINE_RES;
+    // The enemies' skeleton speed while the fury kill runs.
+    static constexpr float FURY_KILL_TIME_SCALE = 0.33f;
+    // The scheduler's time scale while a flash-kill chance is open.
+    static constexpr float FLASH_KILL_TIME_SCALE = 1.01f;
 
-    Hero() = default;
+    Hero() { isHero = true; }
     ~Hero() override;
 
     // stats (level 1..40; a level out of range reads the nearest table row)
@@ -25,8 +32,6 @@ public:
     float getCriticalRate() const;
     float getAgility() const;
 
-    // Hero level, taken from the profile when the hero is built.
-    int32_t level = 1;
     // Set while the hero's fury kill runs.
     bool inFuryKill = false;
 

@@ -3,6 +3,13 @@
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 
+const std::vector<std::string> Mentor::SPINE_RES = {
+    "Boss/BovrakChieftain/bovrakin", "Boss/Orvenko/ovka",           "Boss/Theldrin/teldrino",
+    "Boss/Vessaran/vesarin",         "Hero/Mentor/Selvyne/selvina", "Hero/Mentor/Elsmere/elsmira",
+    "Hero/Mentor/Luminar/luvira",    "Hero/Mentor/Aldren/aldreno",  "Boss/Theldrin/xiong",
+    "Boss/Vessaran/vesarin_demon",
+};
+
 const std::vector<std::vector<std::string>> Mentor::SOUNDS = {
     {"Audio/BattleField/Boss/bovrak_chieftain_attack", "Audio/BattleField/Boss/bovrak_chieftain_skill1",
      "Audio/BattleField/Boss/bovrak_chieftain_skill2"},

@@ -37,6 +37,9 @@ public:
         engine::JSONNode Serialize() const;
     };
 
+    // Skeleton resource path (without extension; the skeleton cache's key) by kind 0..9.
+    static const std::vector<std::string> SPINE_RES;
+
     // Sound names (without extension) by kind 0..9; entry 0 of each is the normal attack's.
     static const std::vector<std::vector<std::string>> SOUNDS;
 

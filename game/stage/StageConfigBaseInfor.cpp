@@ -69,12 +69,12 @@ void rebuild(StageConfigBaseInfor& record, std::vector<StageConfigBaseInfor::Con
 
 bool StageConfigBaseInfor::heroFortDownCondition() {
     BattleField* field = runningField();
-    return field && isFortDown(field->heroFort);
+    return field && isFortDown(field->heroFort.get());
 }
 
 bool StageConfigBaseInfor::enemyFortDownCondition() {
     BattleField* field = runningField();
-    return field && isFortDown(field->enemyFort);
+    return field && isFortDown(field->enemyFort.get());
 }
 
 bool StageConfigBaseInfor::isHookBossTimeEnd() {
@@ -137,7 +137,7 @@ bool StageConfigBaseInfor::heroDeadCondition() {
     if (!field) {
         return false;
     }
-    UnitInterface* steered = field->controlledUnit ? field->controlledUnit : field->hero;
+    const UnitInterface* steered = field->getControlledUnit();
     return steered && steered->state == UnitInterface::UnitStateDead;
 }
 

@@ -3,6 +3,8 @@
 #include "game/units/UnitInterface.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // A foot soldier of the battlefield. For now it carries what the stage data and its predicates use:
 // the kind and the endless mark; the unit's behaviour arrives with the combat units.
@@ -27,6 +29,9 @@ public:
     };
     // Number of soldier kinds (0 to 13).
     static constexpr int32_t SOLDIER_TYPE_COUNT = 14;
+    // The soldiers' animation names by unit state 0 to 8 (5 the summoner's casting, 6 a summoned
+    // skeleton's rising, 8 the death after a flash kill).
+    static const std::vector<std::string> ARMATURE_STATE;
 
     explicit Soldier(SoldierType type = Grunt) : soldierType(type) {}
 

@@ -9,7 +9,7 @@
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/stage/StageConfigBaseInfor.h"
-#include "game/units/UnitInterface.h"
+#include "game/units/Soldier.h"
 #include "support/StageRecordChecker.h"
 
 #include <gtest/gtest.h>
@@ -103,14 +103,19 @@ inline void expectDropList(const StageConfigBaseInfor& record, int32_t stage,
     EXPECT_EQ(expected.heroExp, drop.heroExp);
 }
 
-// A battle scene with an empty playfield, published as the running battle for as long as it lives.
+// A battle scene with an empty playfield, published as the running battle for as long as it lives. Its
+// lists may point at a test's own units: they are emptied, not released, at the end.
 class RunningBattle {
 public:
     RunningBattle() {
         m_scene.battleField = &m_field;
         BattleScene::s_ptrBattleScene = &m_scene;
     }
-    ~RunningBattle() { BattleScene::s_ptrBattleScene = nullptr; }
+    ~RunningBattle() {
+        BattleScene::s_ptrBattleScene = nullptr;
+        m_field.enemyUnits.clear();
+        m_field.allyUnits.clear();
+    }
     RunningBattle(const RunningBattle&) = delete;
     RunningBattle& operator=(const RunningBattle&) = delete;
 
@@ -135,7 +140,7 @@ inline void expectDialogueTriggerCounts(const StageConfigBaseInfor& record,
 inline void expectDialogueTriggersWaitForAClearedField(const StageConfigBaseInfor& record) {
     RunningBattle battle;
     EnemyCreateManager::getInstance()->stageClock = 100;
-    UnitInterface enemy;
+    Soldier enemy;
     battle.field().enemyUnits.push_back(&enemy);
     for (const std::vector<StageConfigBaseInfor::Condition>& triggers : record.vDialogueConditions) {
         for (const StageConfigBaseInfor::Condition& trigger : triggers) {

@@ -191,7 +191,7 @@ TEST(Chapter6Config, FinalStageFirstDialogueWaitsForTheStageClockAndTheOthersFor
     }
 
     // An enemy on the field at 2.5 s: only the timed trigger holds.
-    UnitInterface enemy;
+    Soldier enemy;
     battle.field().enemyUnits.push_back(&enemy);
     spawner->stageClock = 2.5f;
     EXPECT_TRUE(finalStage[0]());

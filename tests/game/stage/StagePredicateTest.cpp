@@ -1,6 +1,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
 #include "game/profile/Player.h"
 #include "game/stage/StageConfigBaseInfor.h"
@@ -22,18 +23,22 @@ using Predicate = bool (Record::*)();
 class StagePredicates : public testing::Test {
 protected:
     void SetUp() override { startBattle(); }
-    void TearDown() override { BattleScene::s_ptrBattleScene = nullptr; }
+    // The lists here point at the fixture's own units, which the field does not hold.
+    void TearDown() override {
+        BattleScene::s_ptrBattleScene = nullptr;
+        field.enemyUnits.clear();
+    }
 
     void startBattle() {
         record.vDefendTime = {90};
         Player::getInstance()->m_nCurStage = 1;
         scene.battleTime = 0;
         hero.state = UnitInterface::UnitStateIdle;
-        heroFort.hp = 3330;
-        enemyFort.hp = 2772;
+        heroFort->hp = 3330;
+        enemyFort->hp = 2772;
         field.hero = &hero;
-        field.heroFort = &heroFort;
-        field.enemyFort = &enemyFort;
+        field.heroFort = heroFort;
+        field.enemyFort = enemyFort;
         field.enemyUnits = {&enemy};
         scene.battleField = &field;
         scene.hookSeconds = 10;
@@ -53,9 +58,9 @@ protected:
     Record record;
     BattleScene scene;
     BattleField field;
-    UnitInterface hero;
-    Fort heroFort{3330};
-    Fort enemyFort{2772};
+    Hero hero;
+    engine::RefPtr<Fort> heroFort{Fort::create(3330)};
+    engine::RefPtr<Fort> enemyFort{Fort::create(2772)};
     Soldier enemy{Soldier::Grunt};
 };
 
@@ -109,9 +114,9 @@ TEST_F(StagePredicates, EachPredicateHoldsInItsOwnScenarioOnly) {
 }
 
 TEST_F(StagePredicates, FortDownMeansExactlyZeroHitPoints) {
-    heroFort.hp = 1;
+    heroFort->hp = 1;
     EXPECT_FALSE(record.heroFortDownCondition());
-    heroFort.hp = 0;
+    heroFort->hp = 0;
     EXPECT_TRUE(record.heroFortDownCondition());
     field.enemyFort = nullptr;
     EXPECT_FALSE(record.enemyFortDownCondition());
@@ -139,7 +144,7 @@ TEST_F(StagePredicates, AllEnemiesDeadDuringEndlessSpawningWhenOnlyEndlessSoldie
     Soldier endlessA{Soldier::Grunt};
     Soldier endlessB{Soldier::Archer};
     endlessA.isEndless = endlessB.isEndless = true;
-    UnitInterface totem;
+    Boss boss;
     spawner().curTrigger = -2;
 
     struct Case {
@@ -151,7 +156,7 @@ TEST_F(StagePredicates, AllEnemiesDeadDuringEndlessSpawningWhenOnlyEndlessSoldie
         {"empty list", {}, true},
         {"only endless soldiers", {&endlessA, &endlessB}, true},
         {"an ordinary soldier among endless ones", {&endlessA, &enemy, &endlessB}, false},
-        {"a unit that is no soldier", {&endlessA, &totem}, false},
+        {"a unit that is no soldier", {&endlessA, &boss}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +170,7 @@ TEST_F(StagePredicates, AllEnemiesDeadDuringEndlessSpawningWhenOnlyEndlessSoldie
 }
 
 TEST_F(StagePredicates, HeroDeadReadsTheControlledAssistingHeroWhenThereIsOne) {
-    UnitInterface controlled;
+    Boss controlled;
     field.controlledUnit = &controlled;
     field.hero = nullptr;
     EXPECT_FALSE(record.heroDeadCondition());
@@ -190,8 +195,7 @@ TEST_F(StagePredicates, DelayHoldsOnceTheStageClockReachesIt) {
 TEST(StagePredicatesWithoutBattle, ABattleSceneGoneAwayIsNoLongerRead) {
     Record record;
     BattleField field;
-    Fort heroFort{0};
-    field.heroFort = &heroFort;
+    field.heroFort = Fort::create(0);
     {
         BattleScene scene;
         scene.battleField = &field;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/bosses/Boss.h"
+
+// The orc-warrior boss. For now: the constant the units read; the boss arrives with the bosses.
+class Gorvash : public Boss {
+public:
+    // Seconds the damage debuff of its second skill lasts on a unit.
+    static constexpr float SKILL2_LAST_TIME = 10.f;
+};

@@ -1,0 +1,309 @@
+// The unit's state machine: the per-frame dispatch, the idle, run and attack handlers, the state change
+// with its animation speeds, the attack cool-down, the hit reaction, death and removal.
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Boss.h"
+#include "game/bosses/Gorvash.h"
+#include "game/heroes/Hero.h"
+#include "game/profile/Player.h"
+#include "game/units/Soldier.h"
+#include "game/units/UnitInterface.h"
+
+#include <algorithm>
+
+namespace {
+
+// States above the shared five that the base handles by number.
+constexpr int HERO_VICTORY_STATE = 6;
+constexpr int HERO_DASH_STATE = 7;
+constexpr int HERO_WHIRL_STATE = 14;
+constexpr int FLASH_KILL_DEATH_STATE = 8;
+constexpr int HERO_FLASH_KILL_STATE_1 = 22;
+constexpr int HERO_FLASH_KILL_STATE_2 = 23;
+
+// A frame step never moves a unit by more than this many seconds' walk.
+constexpr float MAX_RUN_STEP = 1.f / 15.f;
+// A unit that has run this long may attack at once.
+constexpr float RUN_TIME_RESETS_COOL_DOWN = 0.3f;
+// Seconds a long hit animation of an enemy is squeezed into.
+constexpr float ENEMY_HIT_ANIMATION_TIME = 0.33f;
+
+engine::Scheduler* scheduler() {
+    return engine::Director::getInstance()->getScheduler();
+}
+
+// An action: a delay, then the function.
+engine::Action* after(float seconds, const std::function<void()>& then) {
+    return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then));
+}
+
+} // namespace
+
+float UnitInterface::worldWidth() {
+    const BattleScene* scene = BattleScene::s_ptrBattleScene;
+    return static_cast<float>(scene ? scene->worldWidth : BattleScene::WORLD_WIDTH);
+}
+
+// --- per frame
+
+void UnitInterface::onUpdate(float dt) {
+    // While a flash-kill chance is open the scheduler runs at a scale just off 1.
+    const bool normalSpeed = scheduler()->getTimeScale() == 1.f;
+    switch (state) {
+    case UnitStateIdle:
+        switchForwardButtonEffectOff(normalSpeed && isHero);
+        handleIdleState();
+        break;
+    case UnitStateRun:
+    case HERO_DASH_STATE:
+    case HERO_WHIRL_STATE:
+        switchForwardButtonEffectOff(normalSpeed && isHero);
+        handleRunState(dt);
+        break;
+    case UnitStateAttacked:
+        switchForwardButtonEffectOff(normalSpeed && isHero);
+        if (isAssasinationTarget()) {
+            handleIdleState();
+        }
+        break;
+    case HERO_FLASH_KILL_STATE_1:
+    case HERO_FLASH_KILL_STATE_2:
+        break;
+    default:
+        switchForwardButtonEffectOff(normalSpeed);
+        break;
+    }
+    if (gorvashDebuff) {
+        gorvashDebuffTime += dt;
+        if (gorvashDebuffTime >= Gorvash::SKILL2_LAST_TIME) {
+            gorvashDebuff = false;
+            gorvashDebuffTime = 0;
+            if (engine::Node* effect = gorvashDebuffEffect.get()) {
+                effect->removeFromParent();
+            }
+            gorvashDebuffEffect.reset();
+        }
+    }
+    if (isHero || controlled) {
+        handleRedAlert();
+    }
+}
+
+void UnitInterface::switchForwardButtonEffectOff(bool when) const {
+    if (when && BattleScene::s_ptrBattleScene) {
+        BattleScene::s_ptrBattleScene->setForwardButtonEffect(false);
+    }
+}
+
+void UnitInterface::handleRedAlert() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (!scene) {
+        return;
+    }
+    if (static_cast<float>(hp) * 100.f / static_cast<float>(maxHp) > 30.f) {
+        scene->hideRedAlert();
+    } else {
+        scene->showRedAlert();
+    }
+}
+
+bool UnitInterface::handleIdleState() {
+    runTime = 0;
+    return handleAttackState();
+}
+
+void UnitInterface::handleRunState(float dt) {
+    dt = std::min(dt, MAX_RUN_STEP);
+    engine::Vec2 position(getPositionX() + static_cast<float>(facing * speed) * dt, getPositionY());
+    if ((isHero || controlled) && skeleton) {
+        const bool dashing = state == HERO_DASH_STATE || state == HERO_WHIRL_STATE;
+        skeleton->setRotationSkewY(dashing || facing == 1 ? 0.f : 180.f);
+    }
+    getAppropriatePosition(position);
+    setPosition(position);
+    runTime += dt;
+    if (runTime > RUN_TIME_RESETS_COOL_DOWN) {
+        stopActionByTag(ATTACK_COOL_DOWN_TAG);
+        attackReady = true;
+    }
+}
+
+bool UnitInterface::handleAttackState() {
+    if (!findAttackTarget(-1, false)) {
+        return false;
+    }
+    if (!isUnitInFrontOfFort()) {
+        setState(UnitStateRun, "", true);
+        return false;
+    }
+    if (attackReady) {
+        setState(UnitStateAttack, "", true);
+        return true;
+    }
+    if (!isHero && !isAutoControlled) {
+        setState(UnitStateIdle, "", true);
+    }
+    return false;
+}
+
+bool UnitInterface::isUnitInFrontOfFort() const {
+    return getPositionX() <= worldWidth() - 130;
+}
+
+// --- state change
+
+void UnitInterface::setState(int newState, const std::string& animationName, bool loop) {
+    if (state == UnitStateDead || (state == HERO_VICTORY_STATE && isHero) ||
+        (state == FLASH_KILL_DEATH_STATE && isOneKill)) {
+        return;
+    }
+    if (isSkeletonSkipped()) {
+        return;
+    }
+    std::string name = animationName;
+    if (name.empty()) {
+        if (newState < 0 || static_cast<size_t>(newState) >= ARMATURE_STATE.size()) {
+            return; // only states 0 to 4 have a name of their own
+        }
+        name = ARMATURE_STATE[static_cast<size_t>(newState)];
+    }
+    if (variantAnimation && newState == UnitStateAttacked && isAttacked2Supported()) {
+        name = "attacked2";
+    } else if (variantAnimation && newState == UnitStateDead && isDead3Supported()) {
+        name = "dead3";
+    }
+    if (newState == UnitStateAttacked) {
+        loop = false;
+    }
+    const std::string playing = skeleton ? getArmatureAnimationName() : std::string();
+    const std::string current = playing.empty() ? "skill3" : playing;
+    const bool keepsIdleVariant = (current == "idle2" || current == "idle3") && newState == UnitStateIdle;
+    if (current != name && !keepsIdleVariant) {
+        state = newState;
+        if (skeleton) {
+            skeleton->setToSetupPose();
+            skeleton->setAnimation(0, name, loop);
+            if (isHero || controlled) {
+                skeleton->setRotationSkewY(0.f);
+            }
+        }
+    }
+    applyStateTimeScale();
+}
+
+void UnitInterface::applyStateTimeScale() {
+    if (BattleScene::isControlledMentorStage()) {
+        applyDeathAndHitTiming();
+        return;
+    }
+    const Hero* hero = Hero::s_ptrHero;
+    if (isHero || !hero) {
+        return;
+    }
+    if (!hero->inFuryKill) {
+        applyDeathAndHitTiming();
+        return;
+    }
+    if (!skeleton) {
+        return;
+    }
+    if (state == UnitStateAttacked || state == UnitStateDead) {
+        skeleton->setTimeScale(isBoss ? timeScale * 0.5f : timeScale);
+    } else {
+        skeleton->setTimeScale(Hero::FURY_KILL_TIME_SCALE);
+    }
+}
+
+void UnitInterface::applyDeathAndHitTiming() {
+    if (state == UnitStateDead && (isBoss || isAssasinationTarget())) {
+        if (isBoss) {
+            EnemyCreateManager::getInstance()->bossDead = true;
+        }
+        // The whole battle plays in slow motion while it dies. The way back runs on the battle scene,
+        // which outlives the unit: a unit taken off the field early must not leave the game slowed down.
+        scheduler()->setTimeScale(Boss::BOSS_DIE_TIME_SCALE);
+        engine::Node* runner = BattleScene::s_ptrBattleScene
+                                   ? static_cast<engine::Node*>(BattleScene::s_ptrBattleScene)
+                                   : static_cast<engine::Node*>(this);
+        runner->runAction(
+            after(getActionDuration(ARMATURE_STATE[UnitStateDead]), [] { scheduler()->setTimeScale(1.f); }));
+    } else if (state == UnitStateAttacked && isEnemy && skeleton &&
+               getArmatureAnimationName() == ARMATURE_STATE[UnitStateAttacked]) {
+        const float duration = getActionDuration(ARMATURE_STATE[UnitStateAttacked]);
+        if (duration > ENEMY_HIT_ANIMATION_TIME) {
+            skeleton->setTimeScale(duration / ENEMY_HIT_ANIMATION_TIME);
+        }
+    }
+}
+
+float UnitInterface::getActionDuration(const std::string& animationName) {
+    constexpr float NO_ANIMATION = 0.01f;
+    if (!skeleton) {
+        return NO_ANIMATION;
+    }
+    if ((isBoss && animationName == ARMATURE_STATE[UnitStateDead]) || isAssasinationTarget()) {
+        timeScale = Boss::BOSS_DIE_TIME_SCALE;
+    }
+    const engine::SkeletonAnimationData* animation = skeleton->findAnimation(animationName);
+    return animation ? animation->duration / timeScale : NO_ANIMATION;
+}
+
+// --- attack cycle
+
+void UnitInterface::setCDTagAfterAttack() {
+    attackReady = false;
+    stopActionByTag(ATTACK_COOL_DOWN_TAG);
+    engine::Action* coolDown = after(getActionDuration(ARMATURE_STATE[UnitStateAttack]) + attackInterval,
+                                     [this] { attackReady = true; });
+    coolDown->setTag(ATTACK_COOL_DOWN_TAG);
+    runAction(coolDown);
+}
+
+void UnitInterface::setAttackedState(int damage) {
+    if (damage < 1) {
+        return;
+    }
+    interruptible = false;
+    if (!isUsingSkill()) {
+        setState(UnitStateAttacked, "", true);
+        attackReady = true;
+    }
+    runAction(after(hitStaggerTime, [this] { interruptible = true; }));
+}
+
+void UnitInterface::deadAfterAttacked() {
+    const bool flashKilled = hp == -999 && isOneKill;
+    hp = 0;
+    setHintImage(false);
+    if (flashKilled && isDead2Supported()) {
+        setState(FLASH_KILL_DEATH_STATE, Soldier::ARMATURE_STATE[FLASH_KILL_DEATH_STATE], false);
+    } else {
+        setState(UnitStateDead, "", false);
+    }
+}
+
+void UnitInterface::removeAfterDead() {
+    for (engine::Node* holder :
+         {static_cast<engine::Node*>(this), static_cast<engine::Node*>(skeleton.get())}) {
+        if (auto* effect = holder ? dynamic_cast<engine::Node*>(holder->getUserObject()) : nullptr) {
+            effect->removeFromParent();
+        }
+    }
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(getActionDuration(getArmatureAnimationName())),
+                                 engine::CallFunc::create([this] {
+                                     if (skeleton) {
+                                         skeleton->runAction(engine::FadeOut::create(1.f));
+                                     }
+                                 }),
+                                 engine::DelayTime::create(1.f), engine::RemoveSelf::create()));
+}
+
+void UnitInterface::resetInMainMenu() {
+    stopAllActions();
+    setState(UnitStateIdle, "", true);
+    setVisible(true);
+}

@@ -1,0 +1,187 @@
+// Targeting and the area tests of units: distances along x between front edges (x +- halfWidth), y
+// ignored.
+#include "engine/director/Director.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/bosses/Zorvuntar.h"
+#include "game/units/Fort.h"
+#include "game/units/UnitInterface.h"
+
+#include <algorithm>
+
+namespace {
+
+// The battlefield keeps units this far from either end of the world.
+constexpr float FIELD_MARGIN = 150.f;
+// An enemy-side unit reaches the hero fort this far beyond the fort's half width.
+constexpr float HERO_FORT_REACH_MARGIN = 150.f;
+// The prison car is reached this much closer than the unit's attack range.
+constexpr int PRISON_CAR_REACH_CUT = 15;
+// A fort hit of this damage stands for a share of the fort's full hit points.
+constexpr int FORT_SHARE_DAMAGE = -99;
+
+BattleField* runningField() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    return scene ? scene->battleField : nullptr;
+}
+
+// Enemy-side units face left, player-side units right.
+float sideSign(const UnitInterface* unit) {
+    return unit->isEnemy ? -1.f : 1.f;
+}
+
+float frontEdgeOf(const UnitInterface* unit) {
+    return unit->getPositionX() + sideSign(unit) * unit->halfWidth;
+}
+
+Fort* opposingFort(const BattleField* field, const UnitInterface* unit) {
+    return unit->isEnemy ? field->heroFort.get() : field->enemyFort.get();
+}
+
+// How far the opposing fort's near side lies ahead of `edge`, the unit's own reference point.
+float distanceToFort(const UnitInterface* unit, const Fort* fort, float edge) {
+    const float fortHalfWidth = fort->getContentSize().width / 2;
+    return unit->isEnemy ? edge - (fort->getPositionX() + HERO_FORT_REACH_MARGIN + fortHalfWidth)
+                         : (fort->getPositionX() - fortHalfWidth) - edge;
+}
+
+} // namespace
+
+bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
+    BattleField* field = runningField();
+    if (!field) {
+        return false;
+    }
+    const float reach = static_cast<float>(range == -1 ? attackRange : range);
+    if (findOpposingUnit(isEnemy ? field->allyUnits : field->enemyUnits, reach, skipMessenger)) {
+        return true;
+    }
+    // While props stand they are the only thing left to hit: the enemy side finds nothing beyond them.
+    for (std::vector<AttackTarget*>* props : {&field->weaponProps, &field->eggProps}) {
+        if (!props->empty()) {
+            return !isEnemy && findProp(*props);
+        }
+    }
+    if (AttackTarget* car = field->prisonCar.get()) {
+        if (!isEnemy) {
+            return false;
+        }
+        const float d = (getPositionX() - halfWidth) - car->getPositionX();
+        if (-halfWidth < d && d <= static_cast<float>(attackRange - PRISON_CAR_REACH_CUT)) {
+            target = car;
+            return true;
+        }
+        return false;
+    }
+    Fort* fort = opposingFort(field, this);
+    if (!fort) {
+        return false;
+    }
+    // No lower bound: a unit standing past the fort still reaches it.
+    if (fort->hp > 0 && distanceToFort(this, fort, frontEdgeOf(this)) <= reach) {
+        target = fort;
+        return true;
+    }
+    target.reset();
+    return false;
+}
+
+bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, float reach,
+                                     bool skipMessenger) {
+    // The nearest opponent first: the rightmost player-side unit for an enemy, the leftmost enemy for
+    // the player's side.
+    if (isEnemy) {
+        std::stable_sort(
+            opponents.begin(), opponents.end(),
+            [](const UnitInterface* a, const UnitInterface* b) { return frontEdgeOf(a) > frontEdgeOf(b); });
+    } else {
+        std::stable_sort(
+            opponents.begin(), opponents.end(),
+            [](const UnitInterface* a, const UnitInterface* b) { return frontEdgeOf(a) < frontEdgeOf(b); });
+    }
+    const float front = frontEdgeOf(this);
+    for (UnitInterface* unit : opponents) {
+        if (!unit->isVisible() || (isHero && skipMessenger && unit->isAssasinationTarget())) {
+            continue;
+        }
+        const float d = sideSign(this) * (frontEdgeOf(unit) - front);
+        if (-(unit->halfWidth + halfWidth) <= d && d <= reach) {
+            target = unit;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UnitInterface::findProp(std::vector<AttackTarget*>& props) {
+    std::stable_sort(props.begin(), props.end(), [](const AttackTarget* a, const AttackTarget* b) {
+        return a->getPositionX() < b->getPositionX();
+    });
+    for (AttackTarget* prop : props) {
+        const float d = prop->getPositionX() - (getPositionX() + halfWidth);
+        if (-halfWidth < d && d <= static_cast<float>(attackRange)) {
+            target = prop;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UnitInterface::getAppropriatePosition(engine::Vec2& position) const {
+    const float right = worldWidth() - FIELD_MARGIN;
+    if (position.x > right) {
+        if (!isEnemy) {
+            position.x = right;
+        }
+        return true;
+    }
+    if (position.x < FIELD_MARGIN) {
+        position.x = FIELD_MARGIN;
+        return true;
+    }
+    return false;
+}
+
+bool UnitInterface::isUnitInScreen(int margin) const {
+    const engine::Node* parent = getParent();
+    const float x = parent ? parent->convertToWorldSpace(getPosition()).x : getPositionX();
+    return x > 0 && x < engine::Director::getInstance()->getVisibleSize().width + static_cast<float>(margin);
+}
+
+bool UnitInterface::isUnitInScreenCanBeAttacked(const UnitInterface* other, int margin) const {
+    const engine::Node* parent = getParent();
+    const float x = parent ? parent->convertToWorldSpace(getPosition()).x : getPositionX();
+    const float otherX = parent ? parent->convertToWorldSpace(other->getPosition()).x : other->getPositionX();
+    return x > otherX &&
+           x < engine::Director::getInstance()->getVisibleSize().width + static_cast<float>(margin);
+}
+
+bool UnitInterface::isInSkillRange(const UnitInterface* unit, float x, int range) const {
+    const float edge = unit->getPositionX() + static_cast<float>(unit->facing) * unit->halfWidth;
+    const float d = facing == 1 ? edge - x : x - edge;
+    return -(unit->halfWidth + halfWidth) <= d && d <= static_cast<float>(range);
+}
+
+bool UnitInterface::isInSkillRange2(const UnitInterface* unit, float x, int range) const {
+    const float unitX = unit->getPositionX();
+    const float c = unitX >= x ? (unitX - unit->halfWidth) - x : (unitX + unit->halfWidth) - x;
+    return -static_cast<float>(range) <= c && c <= static_cast<float>(range);
+}
+
+void UnitInterface::attackFort(int range, int damage) {
+    BattleField* field = runningField();
+    Fort* fort = field ? opposingFort(field, this) : nullptr;
+    if (!fort) {
+        return;
+    }
+    // The reference point is the front edge by facing, moved once more by the half width.
+    const float front = getPositionX() + static_cast<float>(facing) * halfWidth;
+    const float edge = front + sideSign(this) * halfWidth;
+    if (distanceToFort(this, fort, edge) <= static_cast<float>(range)) {
+        const int dealt =
+            damage == FORT_SHARE_DAMAGE
+                ? static_cast<int>(static_cast<float>(fort->maxHp) * Zorvuntar::SKILL_DAMAGE_PERCENT)
+                : damage;
+        fort->beAttacked(this, dealt, true, 0);
+    }
+}
