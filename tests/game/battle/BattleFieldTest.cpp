@@ -1,0 +1,103 @@
+#include "support/BattleArena.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testsupport::ArenaUnit;
+
+class BattleFieldLists : public testsupport::BattleArena {
+protected:
+    ArenaUnit* standingEnemy(float x) {
+        return place(makeUnit(FIGHTER, true, 100, [](ArenaUnit& unit) { unit.speed = 0; }), x);
+    }
+};
+
+TEST_F(BattleFieldLists, AUnitSortedElsewhereDuringTheWalkIsUpdatedOnceAndOneAddedJoinsAfterIt) {
+    ArenaUnit* first = standingEnemy(1000);
+    ArenaUnit* second = standingEnemy(1100);
+    ArenaUnit* third = standingEnemy(1200);
+    ArenaUnit* added = nullptr;
+    first->onEachUpdate = [&](ArenaUnit&) {
+        std::vector<UnitInterface*>& enemies = field()->enemyUnits;
+        std::reverse(enemies.begin(), enemies.end());
+        if (!added) {
+            added = makeUnit(FIGHTER, true);
+            field()->addUnit2BattleField(added, 1300, 0);
+            EXPECT_EQ(enemies.size(), 3u) << "the list does not grow during its walk";
+        }
+    };
+
+    runFrames(1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(second->updates, 1);
+    EXPECT_EQ(third->updates, 1);
+    EXPECT_EQ(added->updates, 0) << "joined after the walk";
+    EXPECT_EQ(field()->enemyUnits.size(), 4u);
+
+    runFrames(1);
+    for (const ArenaUnit* unit : {first, second, third}) {
+        EXPECT_EQ(unit->updates, 2);
+    }
+    EXPECT_EQ(added->updates, 1);
+}
+
+TEST_F(BattleFieldLists, AListedUnitLivesUntilTheSweepEvenOffItsParent) {
+    ArenaUnit* unit = standingEnemy(1000);
+    const engine::WeakRef<UnitInterface> listed(unit);
+    unit->removeFromParent();
+    runFrames(2);
+    ASSERT_FALSE(listed.expired()) << "the list holds it";
+    EXPECT_EQ(unit->updates, 2);
+
+    unit->removeNow = true;
+    runFrames(1);
+    EXPECT_TRUE(listed.expired()) << "released by the sweep";
+    EXPECT_TRUE(field()->enemyUnits.empty());
+}
+
+TEST_F(BattleFieldLists, AUnitEnteredTwiceIsListedOnce) {
+    ArenaUnit* unit = standingEnemy(1000);
+    field()->enlistUnit(unit);
+    field()->enlistUnit(unit);
+    EXPECT_EQ(std::count(field()->enemyUnits.begin(), field()->enemyUnits.end(), unit), 1);
+    EXPECT_TRUE(field()->allyUnits.empty());
+}
+
+TEST_F(BattleFieldLists, StunnedAndInactiveUnitsAreSkipped) {
+    ArenaUnit* stunned = standingEnemy(1000);
+    ArenaUnit* inactive = standingEnemy(1100);
+    ArenaUnit* ally = place(makeUnit(FIGHTER, false), 400);
+    stunned->isStunned = true;
+    inactive->active = false;
+    runFrames(3);
+    EXPECT_EQ(stunned->updates, 0);
+    EXPECT_EQ(inactive->updates, 0);
+    EXPECT_EQ(ally->updates, 3);
+}
+
+TEST_F(BattleFieldLists, AddingPlacesByHeightAndStartsTheRun) {
+    ArenaUnit* low = makeUnit(FIGHTER, true);
+    field()->addUnit2BattleField(low, 900, -10);
+    EXPECT_EQ(low->getLocalZOrder(), 9917);
+    EXPECT_FLOAT_EQ(low->getPositionY(), 135.f);
+    EXPECT_EQ(low->state, UnitInterface::UnitStateRun);
+    EXPECT_EQ(low->getArmatureAnimationName(), "run");
+
+    ArenaUnit* high = makeUnit(FIGHTER, false);
+    field()->addUnit2BattleField(high, 500, 20);
+    EXPECT_EQ(high->getLocalZOrder(), 7678);
+    EXPECT_EQ(field()->allyUnits.back(), high);
+
+    ArenaUnit* figure = makeUnit(FIGHTER, true);
+    field()->addUint2BattleFieldWithPosition(figure, engine::Vec2(700, 300));
+    EXPECT_EQ(figure->getParent(), field());
+    EXPECT_EQ(figure->getLocalZOrder(), 99990);
+    EXPECT_EQ(figure->state, UnitInterface::UnitStateIdle) << "joins no list, changes no state";
+    EXPECT_EQ(std::count(field()->enemyUnits.begin(), field()->enemyUnits.end(), figure), 0);
+}
+
+} // namespace

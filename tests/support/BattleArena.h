@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/SceneFixture.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/heroes/Hero.h"
+#include "support/ArenaUnit.h"
+
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// A headless battle to fight in: a BattleScene with its BattleField in the running scene
+// (BattleScene::s_ptrBattleScene set), a hero object as Hero::s_ptrHero (not on the field), the random
+// device and the platform clock fixed (the clock moves with the frames), the source assets with the
+// test-only ones (tests/assets) and a folder of the test's own skeletons, the units' sprite sheet
+// loaded. Frames are 1/60 s through Director::mainLoop.
+class BattleArena : public enginetest::SceneFixture {
+protected:
+    // The test's own skeletons, written and cached by SetUp. The fighter: attack 0.6 s with its "attack"
+    // event at 0.2 s, attacked 0.66 s, dead 1 s, 100 x 200 px. The boss: dead 1.5 s, attacked 0.66 s.
+    static constexpr const char* FIGHTER = "Test/Arena/fighter";
+    static constexpr float FIGHTER_ATTACK_TIME = 0.6f;
+    static constexpr float FIGHTER_ATTACK_EVENT_TIME = 0.2f;
+    static constexpr float FIGHTER_DEAD_TIME = 1.f;
+    static constexpr const char* BOSS = "Test/Arena/boss";
+
+    // The random device's fixed value and the clock's start (seconds since 1970).
+    static constexpr uint32_t SEED = 20;
+    static constexpr time_t START_TIME = 1767225600; // 2026-01-01T00:00:00Z
+
+    void SetUp() override;
+    void TearDown() override;
+
+    BattleScene* battleScene() const { return m_pBattleScene; }
+    BattleField* field() const { return m_pBattleScene->battleField; }
+    Hero* hero() const { return m_ptrHero.get(); }
+
+    // Caches a skeleton of the resource folders at `scale`.
+    static void cacheSkeleton(const std::string& path, float scale = 1.f);
+    // Writes path + ".json" (`json`) and path + ".atlas" into the test's own folder and caches it.
+    static void writeSkeleton(const std::string& path, const std::string& json);
+
+    // A test unit on the cached skeleton, not yet on the field.
+    static ArenaUnit* makeUnit(const std::string& skeletonPath, bool enemy, int32_t hitPoints = 100,
+                               const std::function<void(ArenaUnit&)>& configure = nullptr);
+    // Puts the unit on the field at x (its y is 145, the field's ground), as the battle does.
+    template <typename Unit> Unit* place(Unit* unit, float x) {
+        if (unit) {
+            field()->addUnit2BattleField(unit, x, 0);
+        }
+        return unit;
+    }
+
+    // Runs frames of 1/60 s until `done` holds after one (at most `frameLimit`; reaching the limit fails
+    // the test). Returns the frames run.
+    int runUntil(const std::function<bool()>& done, int frameLimit);
+    // Runs frames for that many seconds.
+    void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
+    unsigned int frameNumber() const { return director->getTotalFrames(); }
+
+private:
+    BattleScene* m_pBattleScene = nullptr; // child of the running scene
+    engine::RefPtr<Hero> m_ptrHero;
+};
+
+} // namespace testsupport
