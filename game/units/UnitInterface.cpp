@@ -169,10 +169,11 @@ void UnitInterface::beAttacked(UnitInterface* attacker, int damage, bool, BeAtta
     }
     lastAttacker = attacker;
     hp = std::max(0, hp - std::max(0, damage));
-    setHpBarStatus();
     if (hp == 0) {
-        deadAfterAttacked();
-    } else if (interruptible) {
+        deadAfterAttacked(); // first: the bar of a dead unit is never shown again
+    }
+    setHpBarStatus();
+    if (hp > 0 && interruptible) {
         setAttackedState(damage);
     }
 }
