@@ -40,7 +40,8 @@ void ArenaUnit::handleRunState(float dt) {
 void ArenaEventHelper::loopCompleteListener(int, int loopCount) {
     m_pArenaUnit->completions.push_back(m_pArenaUnit->getArmatureAnimationName() + ":" +
                                         std::to_string(loopCount));
-    if (unit->state == UnitInterface::UnitStateAttack || unit->state == UnitInterface::UnitStateAttacked) {
+    if (m_pArenaUnit->idlesAtLoopEnd &&
+        (unit->state == UnitInterface::UnitStateAttack || unit->state == UnitInterface::UnitStateAttacked)) {
         unit->setState(UnitInterface::UnitStateIdle, "", true);
     }
 }

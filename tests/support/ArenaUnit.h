@@ -25,6 +25,8 @@ public:
     bool isDead2Supported() override { return dead2Supported; }
     bool isDead3Supported() override { return dead3Supported; }
 
+    // The end of an attack or hit animation's pass returns it to idle.
+    bool idlesAtLoopEnd = true;
     bool attacked2Supported = false;
     bool dead2Supported = false;
     bool dead3Supported = false;

@@ -1,0 +1,195 @@
+#include "engine/director/Scheduler.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Boss.h"
+#include "support/BattleArena.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using testsupport::ArenaUnit;
+
+class UnitStates : public testsupport::BattleArena {
+protected:
+    ArenaUnit* fighter(bool enemy) { return place(makeUnit(FIGHTER, enemy), enemy ? 1500.f : 500.f); }
+
+    Boss* boss() {
+        auto* made = new Boss(Boss::GorvashType);
+        made->skeletonRes = BOSS;
+        made->isEnemy = true;
+        return place(engine::initAndAutorelease(made), 1500);
+    }
+
+    float schedulerTimeScale() const { return director->getScheduler()->getTimeScale(); }
+};
+
+TEST_F(UnitStates, StateChangesRefusedKeptOrRenamed) {
+    using Step = std::function<void(ArenaUnit&)>;
+    auto set = [](int state, const char* name, bool loop = true) {
+        return [=](ArenaUnit& unit) { unit.setState(state, name, loop); };
+    };
+    struct Case {
+        const char* name;
+        Step prepare;
+        Step change;
+        int expectedState;
+        const char* expectedAnimation;
+    };
+    const Case cases[] = {
+        {"death is final", set(4, "", false), set(0, ""), 4, "dead"},
+        {"the hero's victory is final",
+         [&](ArenaUnit& unit) {
+             unit.isHero = true;
+             set(6, "dead3")(unit);
+         },
+         set(1, ""), 6, "dead3"},
+        {"another unit leaves state 6", set(6, "dead3"), set(1, ""), 1, "run"},
+        {"a flash-killed soldier's death is final",
+         [&](ArenaUnit& unit) {
+             unit.isOneKill = true;
+             set(8, "dead2", false)(unit);
+         },
+         set(0, ""), 8, "dead2"},
+        {"a unit the flash kill cannot kill leaves state 8", set(8, "dead2", false), set(0, ""), 0, "idle"},
+        {"the same animation keeps the state number",
+         [&](ArenaUnit& unit) {
+             set(0, "")(unit);
+             set(7, "run")(unit);
+         },
+         set(1, ""), 7, "run"},
+        {"idle2 is not interrupted by idle", set(5, "idle2"), set(0, ""), 5, "idle2"},
+        {"idle2 gives way to a run", set(5, "idle2"), set(1, ""), 1, "run"},
+        {"the variant hit animation",
+         [](ArenaUnit& unit) { unit.variantAnimation = unit.attacked2Supported = true; }, set(3, ""), 3,
+         "attacked2"},
+        {"no variant without support", [](ArenaUnit& unit) { unit.variantAnimation = true; }, set(3, ""), 3,
+         "attacked"},
+        {"the variant death", [](ArenaUnit& unit) { unit.variantAnimation = unit.dead3Supported = true; },
+         set(4, "", false), 4, "dead3"},
+        {"a flash kill ends in the second death",
+         [](ArenaUnit& unit) {
+             unit.isOneKill = unit.dead2Supported = true;
+             unit.hp = -999;
+         },
+         [](ArenaUnit& unit) { unit.deadAfterAttacked(); }, 8, "dead2"},
+        {"a flash kill without a second death",
+         [](ArenaUnit& unit) {
+             unit.isOneKill = true;
+             unit.hp = -999;
+         },
+         [](ArenaUnit& unit) { unit.deadAfterAttacked(); }, 4, "dead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArenaUnit* unit = fighter(false);
+        c.prepare(*unit);
+        c.change(*unit);
+        EXPECT_EQ(unit->state, c.expectedState);
+        EXPECT_EQ(unit->getArmatureAnimationName(), c.expectedAnimation);
+        EXPECT_GE(unit->hp, 0);
+    }
+}
+
+TEST_F(UnitStates, TheHitAnimationNeverLoops) {
+    ArenaUnit* unit = fighter(false);
+    unit->idlesAtLoopEnd = false;
+    unit->setState(UnitInterface::UnitStateAttacked, "", true);
+    runSeconds(3 * 0.66f);
+    EXPECT_EQ(unit->completions, std::vector<std::string>{"attacked:1"});
+    EXPECT_EQ(unit->skeleton->getTrackLoopCount(0), 1);
+}
+
+TEST_F(UnitStates, AnimationSpeedByStateSideAndFuryKill) {
+    struct Case {
+        const char* name;
+        bool boss;
+        bool enemy;
+        bool fury;
+        int state;
+        float expected;
+    };
+    const Case cases[] = {
+        {"an enemy's 0.66 s hit is played in 0.33 s", false, true, false, 3, 2.f},
+        {"the player's unit plays its hit as it is", false, false, false, 3, 1.f},
+        {"fury kill: an enemy runs slowed", false, true, true, 1, 0.33f},
+        {"fury kill: an enemy's hit at its own speed", false, true, true, 3, 1.f},
+        {"fury kill: a boss's hit at half its speed", true, true, true, 3, 0.5f},
+        {"fury kill: a boss's death at half its speed", true, true, true, 4, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero()->inFuryKill = c.fury;
+        UnitInterface* unit = c.boss ? static_cast<UnitInterface*>(boss()) : fighter(c.enemy);
+        unit->setState(UnitInterface::UnitStateIdle, "", true);
+        unit->setState(c.state, "", false);
+        EXPECT_FLOAT_EQ(unit->skeleton->getTimeScale(), c.expected);
+    }
+}
+
+TEST_F(UnitStates, WithoutAHeroAnEnemysHitIsNotSpedUp) {
+    Hero::s_ptrHero = nullptr;
+    ArenaUnit* enemy = fighter(true);
+    enemy->setState(UnitInterface::UnitStateAttacked, "", true);
+    EXPECT_FLOAT_EQ(enemy->skeleton->getTimeScale(), 1.f);
+}
+
+TEST_F(UnitStates, ABossDyingSlowsTheBattleUntilItsDeathHasPlayed) {
+    Boss* dying = boss();
+    dying->setState(UnitInterface::UnitStateDead, "", false);
+    EXPECT_TRUE(EnemyCreateManager::getInstance()->bossDead);
+    EXPECT_FLOAT_EQ(dying->timeScale, Boss::BOSS_DIE_TIME_SCALE);
+    EXPECT_FLOAT_EQ(schedulerTimeScale(), Boss::BOSS_DIE_TIME_SCALE);
+    // 1.5 s of "dead" at its time scale 0.5 is 3 s of action time: 6 s of frames at half speed.
+    const int frames = runUntil([&] { return schedulerTimeScale() == 1.f; }, 400);
+    EXPECT_NEAR(frames, 360, 2);
+}
+
+TEST_F(UnitStates, ABossTakenOffWhileDyingDoesNotLeaveTheBattleSlowed) {
+    Boss* dying = boss();
+    const engine::WeakRef<UnitInterface> gone(dying);
+    dying->setState(UnitInterface::UnitStateDead, "", false);
+    dying->removeNow = true;
+    runFrames(1);
+    ASSERT_TRUE(gone.expired());
+    const int frames = runUntil([&] { return schedulerTimeScale() == 1.f; }, 400);
+    EXPECT_NEAR(frames, 360, 2);
+}
+
+TEST_F(UnitStates, AHitShowsTheBarForThreeSecondsAfterTheLastOne) {
+    ArenaUnit* unit = fighter(true);
+    ASSERT_NE(unit->hpBarBg, nullptr);
+    ASSERT_NE(unit->hpBar, nullptr);
+    EXPECT_FLOAT_EQ(unit->hpBarBg->getPositionY(), unit->getUnitHeight());
+    EXPECT_FALSE(unit->hpBarBg->isVisible());
+
+    unit->beAttacked(nullptr, 25, true, 0);
+    EXPECT_FLOAT_EQ(unit->hpBar->getPercent(), 75.f);
+    runSeconds(2);
+    unit->beAttacked(nullptr, 25, true, 0);
+    runSeconds(2.9f);
+    EXPECT_TRUE(unit->hpBarBg->isVisible()) << "3 s from the second hit";
+    runSeconds(0.2f);
+    EXPECT_FALSE(unit->hpBarBg->isVisible());
+
+    unit->beAttacked(nullptr, 50, true, 0);
+    EXPECT_EQ(unit->state, UnitInterface::UnitStateDead);
+    runFrames(1);
+    EXPECT_FALSE(unit->hpBarBg->isVisible()) << "never shown once dead";
+    EXPECT_FLOAT_EQ(unit->hpBar->getPercent(), 0.f);
+}
+
+TEST_F(UnitStates, AnEliteKeepsItsBarShown) {
+    ArenaUnit* elite =
+        place(makeUnit(FIGHTER, true, 100, [](ArenaUnit& unit) { unit.hpBarAlwaysShown = true; }), 1500);
+    EXPECT_TRUE(elite->hpBarBg->isVisible());
+    elite->beAttacked(nullptr, 10, true, 0);
+    runSeconds(3.5f);
+    EXPECT_TRUE(elite->hpBarBg->isVisible());
+}
+
+} // namespace
