@@ -54,8 +54,11 @@ template <typename Next> int32_t drawUniformInt(int32_t min, int32_t max, Next& 
         if (width <= 30) {
             return takeBits(width);
         }
-        const uint32_t high = width - 16; // 15 or 16
-        return (takeBits(high) << 16) | takeBits(16);
+        // Two statements: the operands of one expression may be evaluated in either order, and the high
+        // half must take the first output.
+        const uint32_t high = takeBits(width - 16); // 15 or 16 bits
+        const uint32_t low = takeBits(16);
+        return (high << 16) | low;
     };
     const uint32_t range = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
     if (range == 0) {

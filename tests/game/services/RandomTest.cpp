@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -78,6 +79,16 @@ TEST(UtilRandom, IsSeededOnceFromTheRandomDeviceLittleEndian) {
     EXPECT_EQ(Util::random(0, 1), static_cast<int32_t>((second - 1) & 1));
     EXPECT_EQ(Util::random(3, 3), 3);
     EXPECT_EQ(Util::random(0, 1), static_cast<int32_t>((expected() - 1) & 1));
+}
+
+// The seeded sequence of a full-width draw: the generator's first output gives the high half.
+TEST(UtilRandom, FullWidthDrawTakesTheHighHalfFromTheFirstOutput) {
+    engine::RandomDevice::setFixedValue(20240601u);
+    RandomGenerator expected(20240601u);
+    const uint32_t first = expected(), second = expected();
+    ASSERT_LT(std::max(first, second) - 1u, RandomGenerator::MAX_OUTPUT - 0xffffu) << "neither is discarded";
+    const uint32_t high = (first - 1u) & 0xffffu, low = (second - 1u) & 0xffffu;
+    EXPECT_EQ(static_cast<uint32_t>(Util::random(INT32_MIN, INT32_MAX)), (high << 16) | low);
 }
 
 TEST(UtilRandom, StaysWithinInclusiveBounds) {
