@@ -1,5 +1,6 @@
 #include "game/profile/TalentPoint.h"
 
+#include "engine/scene/Sprite.h"
 #include "game/heroes/Hero.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"
@@ -210,6 +211,12 @@ int32_t TalentPoint::getFullPoint() const {
     }
     const auto& tier = FULL_POINTS[m_eHierarchy];
     return (m_nIndex >= 0 && static_cast<size_t>(m_nIndex) < tier.size()) ? tier[m_nIndex] : 0;
+}
+
+engine::Sprite* TalentPoint::getSprite() const {
+    static const char* const FRAME_NAMES[] = {"", "", "", ""}; // by branch, none included
+    const bool inList = m_eType >= Attack && m_eType <= None;
+    return engine::Sprite::createWithSpriteFrameName(inList ? FRAME_NAMES[m_eType] : "");
 }
 
 engine::JSONNode TalentPoint::Serialize() const {

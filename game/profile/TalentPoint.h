@@ -7,6 +7,10 @@
 
 class Hero;
 
+namespace engine {
+class Sprite;
+}
+
 // One talent of the hero's tree (branch, tier, index) with the points spent on it. Applying adds the
 // talent's effect at its current points to the hero's talent members; disabling removes exactly that,
 // so change the points only between a disable and the next apply.
@@ -46,6 +50,11 @@ public:
 
     // The talent's full points; 0 for a talent outside the tree.
     int32_t getFullPoint() const;
+
+    // A new autoreleased sprite of the branch's frame name. No branch has a picture (the names are
+    // empty; the talent screen draws its own), so this is null unless a frame of that name is in the
+    // sprite-frame cache; a branch outside the tree uses the empty name too. Nothing calls it.
+    engine::Sprite* getSprite() const;
 
     engine::JSONNode Serialize() const;
     void Deserialize(const engine::JSONNode& node);

@@ -1,4 +1,8 @@
 #include "game/profile/TalentPoint.h"
+#include "engine/base/RefPtr.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
 #include "game/heroes/Hero.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +181,26 @@ TEST(TalentPoint, DefaultRecordAndEquality) {
     EXPECT_TRUE(talent(T::Attack, 1, 2, 1) == talent(T::Attack, 1, 2, 1));
     EXPECT_FALSE(talent(T::Attack, 1, 2, 1) == talent(T::Attack, 1, 2, 2));
     EXPECT_FALSE(talent(T::Attack, 1, 2, 1) == talent(T::Attack, 2, 1, 1));
+}
+
+// Every branch names the empty frame: no picture until one of that name is loaded, and a branch read
+// from a save outside the tree falls back to the same name.
+TEST(TalentPoint, SpriteIsOfTheBranchsEmptyFrameName) {
+    const TalentPoint records[] = {talent(T::Attack, 0, 0, 1),  talent(T::Defence, 1, 2, 0),
+                                   talent(T::Mentor, 2, 0, 1),  TalentPoint(),
+                                   talent(T::Type(7), 0, 0, 0), talent(T::Type(-1), 0, 0, 0)};
+    testing::internal::CaptureStderr();
+    for (const TalentPoint& record : records) {
+        EXPECT_EQ(record.getSprite(), nullptr);
+    }
+    testing::internal::GetCapturedStderr();
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::create("", "", engine::Rect(0, 0, 4, 4), {4, 4}), "");
+    for (const TalentPoint& record : records) {
+        const engine::RefPtr<engine::Sprite> picture = record.getSprite();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getSpriteFrameName(), "");
+    }
 }
 
 } // namespace
