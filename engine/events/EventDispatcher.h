@@ -15,8 +15,9 @@ class Node;
 // Delivers touches, keys and custom events to the registered listeners. Order: fixed priorities below
 // 0 (lower first), then scene-graph listeners with the node drawn on top first (higher global z-order
 // first, then later in the drawing walk of the running scene), then fixed priorities above 0. A scene-graph
-// listener hears only while its node is in the running scene, running and not paused. Listeners added
-// or removed while an event is delivered take effect for the next event. Main thread only.
+// listener hears only while its node is in the running scene, running and not paused. A listener added
+// while an event is delivered hears from the next event on; one removed, paused or disabled by an
+// earlier listener of the same event is skipped at once and hears nothing more of it. Main thread only.
 class EventDispatcher : public Ref {
 public:
     EventDispatcher();
