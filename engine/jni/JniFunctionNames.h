@@ -2,249 +2,257 @@
 
 namespace engine {
 
-// The names of the slots of the JNI function tables, in table order (JNINativeInterface_ and
-// JNIInvokeInterface_ of jni.h, JNI version 10): the stand-in VM names the function a caller reached
-// when that function is not one it implements.
-inline constexpr const char* JNI_ENV_FUNCTION_NAMES[] = {
-    "reserved0",
-    "reserved1",
-    "reserved2",
-    "reserved3",
-    "GetVersion",
-    "DefineClass",
-    "FindClass",
-    "FromReflectedMethod",
-    "FromReflectedField",
-    "ToReflectedMethod",
-    "GetSuperclass",
-    "IsAssignableFrom",
-    "ToReflectedField",
-    "Throw",
-    "ThrowNew",
-    "ExceptionOccurred",
-    "ExceptionDescribe",
-    "ExceptionClear",
-    "FatalError",
-    "PushLocalFrame",
-    "PopLocalFrame",
-    "NewGlobalRef",
-    "DeleteGlobalRef",
-    "DeleteLocalRef",
-    "IsSameObject",
-    "NewLocalRef",
-    "EnsureLocalCapacity",
-    "AllocObject",
-    "NewObject",
-    "NewObjectV",
-    "NewObjectA",
-    "GetObjectClass",
-    "IsInstanceOf",
-    "GetMethodID",
-    "CallObjectMethod",
-    "CallObjectMethodV",
-    "CallObjectMethodA",
-    "CallBooleanMethod",
-    "CallBooleanMethodV",
-    "CallBooleanMethodA",
-    "CallByteMethod",
-    "CallByteMethodV",
-    "CallByteMethodA",
-    "CallCharMethod",
-    "CallCharMethodV",
-    "CallCharMethodA",
-    "CallShortMethod",
-    "CallShortMethodV",
-    "CallShortMethodA",
-    "CallIntMethod",
-    "CallIntMethodV",
-    "CallIntMethodA",
-    "CallLongMethod",
-    "CallLongMethodV",
-    "CallLongMethodA",
-    "CallFloatMethod",
-    "CallFloatMethodV",
-    "CallFloatMethodA",
-    "CallDoubleMethod",
-    "CallDoubleMethodV",
-    "CallDoubleMethodA",
-    "CallVoidMethod",
-    "CallVoidMethodV",
-    "CallVoidMethodA",
-    "CallNonvirtualObjectMethod",
-    "CallNonvirtualObjectMethodV",
-    "CallNonvirtualObjectMethodA",
-    "CallNonvirtualBooleanMethod",
-    "CallNonvirtualBooleanMethodV",
-    "CallNonvirtualBooleanMethodA",
-    "CallNonvirtualByteMethod",
-    "CallNonvirtualByteMethodV",
-    "CallNonvirtualByteMethodA",
-    "CallNonvirtualCharMethod",
-    "CallNonvirtualCharMethodV",
-    "CallNonvirtualCharMethodA",
-    "CallNonvirtualShortMethod",
-    "CallNonvirtualShortMethodV",
-    "CallNonvirtualShortMethodA",
-    "CallNonvirtualIntMethod",
-    "CallNonvirtualIntMethodV",
-    "CallNonvirtualIntMethodA",
-    "CallNonvirtualLongMethod",
-    "CallNonvirtualLongMethodV",
-    "CallNonvirtualLongMethodA",
-    "CallNonvirtualFloatMethod",
-    "CallNonvirtualFloatMethodV",
-    "CallNonvirtualFloatMethodA",
-    "CallNonvirtualDoubleMethod",
-    "CallNonvirtualDoubleMethodV",
-    "CallNonvirtualDoubleMethodA",
-    "CallNonvirtualVoidMethod",
-    "CallNonvirtualVoidMethodV",
-    "CallNonvirtualVoidMethodA",
-    "GetFieldID",
-    "GetObjectField",
-    "GetBooleanField",
-    "GetByteField",
-    "GetCharField",
-    "GetShortField",
-    "GetIntField",
-    "GetLongField",
-    "GetFloatField",
-    "GetDoubleField",
-    "SetObjectField",
-    "SetBooleanField",
-    "SetByteField",
-    "SetCharField",
-    "SetShortField",
-    "SetIntField",
-    "SetLongField",
-    "SetFloatField",
-    "SetDoubleField",
-    "GetStaticMethodID",
-    "CallStaticObjectMethod",
-    "CallStaticObjectMethodV",
-    "CallStaticObjectMethodA",
-    "CallStaticBooleanMethod",
-    "CallStaticBooleanMethodV",
-    "CallStaticBooleanMethodA",
-    "CallStaticByteMethod",
-    "CallStaticByteMethodV",
-    "CallStaticByteMethodA",
-    "CallStaticCharMethod",
-    "CallStaticCharMethodV",
-    "CallStaticCharMethodA",
-    "CallStaticShortMethod",
-    "CallStaticShortMethodV",
-    "CallStaticShortMethodA",
-    "CallStaticIntMethod",
-    "CallStaticIntMethodV",
-    "CallStaticIntMethodA",
-    "CallStaticLongMethod",
-    "CallStaticLongMethodV",
-    "CallStaticLongMethodA",
-    "CallStaticFloatMethod",
-    "CallStaticFloatMethodV",
-    "CallStaticFloatMethodA",
-    "CallStaticDoubleMethod",
-    "CallStaticDoubleMethodV",
-    "CallStaticDoubleMethodA",
-    "CallStaticVoidMethod",
-    "CallStaticVoidMethodV",
-    "CallStaticVoidMethodA",
-    "GetStaticFieldID",
-    "GetStaticObjectField",
-    "GetStaticBooleanField",
-    "GetStaticByteField",
-    "GetStaticCharField",
-    "GetStaticShortField",
-    "GetStaticIntField",
-    "GetStaticLongField",
-    "GetStaticFloatField",
-    "GetStaticDoubleField",
-    "SetStaticObjectField",
-    "SetStaticBooleanField",
-    "SetStaticByteField",
-    "SetStaticCharField",
-    "SetStaticShortField",
-    "SetStaticIntField",
-    "SetStaticLongField",
-    "SetStaticFloatField",
-    "SetStaticDoubleField",
-    "NewString",
-    "GetStringLength",
-    "GetStringChars",
-    "ReleaseStringChars",
-    "NewStringUTF",
-    "GetStringUTFLength",
-    "GetStringUTFChars",
-    "ReleaseStringUTFChars",
-    "GetArrayLength",
-    "NewObjectArray",
-    "GetObjectArrayElement",
-    "SetObjectArrayElement",
-    "NewBooleanArray",
-    "NewByteArray",
-    "NewCharArray",
-    "NewShortArray",
-    "NewIntArray",
-    "NewLongArray",
-    "NewFloatArray",
-    "NewDoubleArray",
-    "GetBooleanArrayElements",
-    "GetByteArrayElements",
-    "GetCharArrayElements",
-    "GetShortArrayElements",
-    "GetIntArrayElements",
-    "GetLongArrayElements",
-    "GetFloatArrayElements",
-    "GetDoubleArrayElements",
-    "ReleaseBooleanArrayElements",
-    "ReleaseByteArrayElements",
-    "ReleaseCharArrayElements",
-    "ReleaseShortArrayElements",
-    "ReleaseIntArrayElements",
-    "ReleaseLongArrayElements",
-    "ReleaseFloatArrayElements",
-    "ReleaseDoubleArrayElements",
-    "GetBooleanArrayRegion",
-    "GetByteArrayRegion",
-    "GetCharArrayRegion",
-    "GetShortArrayRegion",
-    "GetIntArrayRegion",
-    "GetLongArrayRegion",
-    "GetFloatArrayRegion",
-    "GetDoubleArrayRegion",
-    "SetBooleanArrayRegion",
-    "SetByteArrayRegion",
-    "SetCharArrayRegion",
-    "SetShortArrayRegion",
-    "SetIntArrayRegion",
-    "SetLongArrayRegion",
-    "SetFloatArrayRegion",
-    "SetDoubleArrayRegion",
-    "RegisterNatives",
-    "UnregisterNatives",
-    "MonitorEnter",
-    "MonitorExit",
-    "GetJavaVM",
-    "GetStringRegion",
-    "GetStringUTFRegion",
-    "GetPrimitiveArrayCritical",
-    "ReleasePrimitiveArrayCritical",
-    "GetStringCritical",
-    "ReleaseStringCritical",
-    "NewWeakGlobalRef",
-    "DeleteWeakGlobalRef",
-    "ExceptionCheck",
-    "NewDirectByteBuffer",
-    "GetDirectBufferAddress",
-    "GetDirectBufferCapacity",
-    "GetObjectRefType",
-    "GetModule",
-};
+// The function slots of the JNI function tables in table order (JNINativeInterface_ and
+// JNIInvokeInterface_ of jni.h, JNI version 10), each as X(Name); they follow the tables' reserved
+// slots. The stand-in VM fills each slot it does not implement with a function of that slot's own type
+// that names it, and names the function a caller reached.
+#define ENGINE_JNI_ENV_FUNCTIONS(X)                                                                          \
+    X(GetVersion)                                                                                            \
+    X(DefineClass)                                                                                           \
+    X(FindClass)                                                                                             \
+    X(FromReflectedMethod)                                                                                   \
+    X(FromReflectedField)                                                                                    \
+    X(ToReflectedMethod)                                                                                     \
+    X(GetSuperclass)                                                                                         \
+    X(IsAssignableFrom)                                                                                      \
+    X(ToReflectedField)                                                                                      \
+    X(Throw)                                                                                                 \
+    X(ThrowNew)                                                                                              \
+    X(ExceptionOccurred)                                                                                     \
+    X(ExceptionDescribe)                                                                                     \
+    X(ExceptionClear)                                                                                        \
+    X(FatalError)                                                                                            \
+    X(PushLocalFrame)                                                                                        \
+    X(PopLocalFrame)                                                                                         \
+    X(NewGlobalRef)                                                                                          \
+    X(DeleteGlobalRef)                                                                                       \
+    X(DeleteLocalRef)                                                                                        \
+    X(IsSameObject)                                                                                          \
+    X(NewLocalRef)                                                                                           \
+    X(EnsureLocalCapacity)                                                                                   \
+    X(AllocObject)                                                                                           \
+    X(NewObject)                                                                                             \
+    X(NewObjectV)                                                                                            \
+    X(NewObjectA)                                                                                            \
+    X(GetObjectClass)                                                                                        \
+    X(IsInstanceOf)                                                                                          \
+    X(GetMethodID)                                                                                           \
+    X(CallObjectMethod)                                                                                      \
+    X(CallObjectMethodV)                                                                                     \
+    X(CallObjectMethodA)                                                                                     \
+    X(CallBooleanMethod)                                                                                     \
+    X(CallBooleanMethodV)                                                                                    \
+    X(CallBooleanMethodA)                                                                                    \
+    X(CallByteMethod)                                                                                        \
+    X(CallByteMethodV)                                                                                       \
+    X(CallByteMethodA)                                                                                       \
+    X(CallCharMethod)                                                                                        \
+    X(CallCharMethodV)                                                                                       \
+    X(CallCharMethodA)                                                                                       \
+    X(CallShortMethod)                                                                                       \
+    X(CallShortMethodV)                                                                                      \
+    X(CallShortMethodA)                                                                                      \
+    X(CallIntMethod)                                                                                         \
+    X(CallIntMethodV)                                                                                        \
+    X(CallIntMethodA)                                                                                        \
+    X(CallLongMethod)                                                                                        \
+    X(CallLongMethodV)                                                                                       \
+    X(CallLongMethodA)                                                                                       \
+    X(CallFloatMethod)                                                                                       \
+    X(CallFloatMethodV)                                                                                      \
+    X(CallFloatMethodA)                                                                                      \
+    X(CallDoubleMethod)                                                                                      \
+    X(CallDoubleMethodV)                                                                                     \
+    X(CallDoubleMethodA)                                                                                     \
+    X(CallVoidMethod)                                                                                        \
+    X(CallVoidMethodV)                                                                                       \
+    X(CallVoidMethodA)                                                                                       \
+    X(CallNonvirtualObjectMethod)                                                                            \
+    X(CallNonvirtualObjectMethodV)                                                                           \
+    X(CallNonvirtualObjectMethodA)                                                                           \
+    X(CallNonvirtualBooleanMethod)                                                                           \
+    X(CallNonvirtualBooleanMethodV)                                                                          \
+    X(CallNonvirtualBooleanMethodA)                                                                          \
+    X(CallNonvirtualByteMethod)                                                                              \
+    X(CallNonvirtualByteMethodV)                                                                             \
+    X(CallNonvirtualByteMethodA)                                                                             \
+    X(CallNonvirtualCharMethod)                                                                              \
+    X(CallNonvirtualCharMethodV)                                                                             \
+    X(CallNonvirtualCharMethodA)                                                                             \
+    X(CallNonvirtualShortMethod)                                                                             \
+    X(CallNonvirtualShortMethodV)                                                                            \
+    X(CallNonvirtualShortMethodA)                                                                            \
+    X(CallNonvirtualIntMethod)                                                                               \
+    X(CallNonvirtualIntMethodV)                                                                              \
+    X(CallNonvirtualIntMethodA)                                                                              \
+    X(CallNonvirtualLongMethod)                                                                              \
+    X(CallNonvirtualLongMethodV)                                                                             \
+    X(CallNonvirtualLongMethodA)                                                                             \
+    X(CallNonvirtualFloatMethod)                                                                             \
+    X(CallNonvirtualFloatMethodV)                                                                            \
+    X(CallNonvirtualFloatMethodA)                                                                            \
+    X(CallNonvirtualDoubleMethod)                                                                            \
+    X(CallNonvirtualDoubleMethodV)                                                                           \
+    X(CallNonvirtualDoubleMethodA)                                                                           \
+    X(CallNonvirtualVoidMethod)                                                                              \
+    X(CallNonvirtualVoidMethodV)                                                                             \
+    X(CallNonvirtualVoidMethodA)                                                                             \
+    X(GetFieldID)                                                                                            \
+    X(GetObjectField)                                                                                        \
+    X(GetBooleanField)                                                                                       \
+    X(GetByteField)                                                                                          \
+    X(GetCharField)                                                                                          \
+    X(GetShortField)                                                                                         \
+    X(GetIntField)                                                                                           \
+    X(GetLongField)                                                                                          \
+    X(GetFloatField)                                                                                         \
+    X(GetDoubleField)                                                                                        \
+    X(SetObjectField)                                                                                        \
+    X(SetBooleanField)                                                                                       \
+    X(SetByteField)                                                                                          \
+    X(SetCharField)                                                                                          \
+    X(SetShortField)                                                                                         \
+    X(SetIntField)                                                                                           \
+    X(SetLongField)                                                                                          \
+    X(SetFloatField)                                                                                         \
+    X(SetDoubleField)                                                                                        \
+    X(GetStaticMethodID)                                                                                     \
+    X(CallStaticObjectMethod)                                                                                \
+    X(CallStaticObjectMethodV)                                                                               \
+    X(CallStaticObjectMethodA)                                                                               \
+    X(CallStaticBooleanMethod)                                                                               \
+    X(CallStaticBooleanMethodV)                                                                              \
+    X(CallStaticBooleanMethodA)                                                                              \
+    X(CallStaticByteMethod)                                                                                  \
+    X(CallStaticByteMethodV)                                                                                 \
+    X(CallStaticByteMethodA)                                                                                 \
+    X(CallStaticCharMethod)                                                                                  \
+    X(CallStaticCharMethodV)                                                                                 \
+    X(CallStaticCharMethodA)                                                                                 \
+    X(CallStaticShortMethod)                                                                                 \
+    X(CallStaticShortMethodV)                                                                                \
+    X(CallStaticShortMethodA)                                                                                \
+    X(CallStaticIntMethod)                                                                                   \
+    X(CallStaticIntMethodV)                                                                                  \
+    X(CallStaticIntMethodA)                                                                                  \
+    X(CallStaticLongMethod)                                                                                  \
+    X(CallStaticLongMethodV)                                                                                 \
+    X(CallStaticLongMethodA)                                                                                 \
+    X(CallStaticFloatMethod)                                                                                 \
+    X(CallStaticFloatMethodV)                                                                                \
+    X(CallStaticFloatMethodA)                                                                                \
+    X(CallStaticDoubleMethod)                                                                                \
+    X(CallStaticDoubleMethodV)                                                                               \
+    X(CallStaticDoubleMethodA)                                                                               \
+    X(CallStaticVoidMethod)                                                                                  \
+    X(CallStaticVoidMethodV)                                                                                 \
+    X(CallStaticVoidMethodA)                                                                                 \
+    X(GetStaticFieldID)                                                                                      \
+    X(GetStaticObjectField)                                                                                  \
+    X(GetStaticBooleanField)                                                                                 \
+    X(GetStaticByteField)                                                                                    \
+    X(GetStaticCharField)                                                                                    \
+    X(GetStaticShortField)                                                                                   \
+    X(GetStaticIntField)                                                                                     \
+    X(GetStaticLongField)                                                                                    \
+    X(GetStaticFloatField)                                                                                   \
+    X(GetStaticDoubleField)                                                                                  \
+    X(SetStaticObjectField)                                                                                  \
+    X(SetStaticBooleanField)                                                                                 \
+    X(SetStaticByteField)                                                                                    \
+    X(SetStaticCharField)                                                                                    \
+    X(SetStaticShortField)                                                                                   \
+    X(SetStaticIntField)                                                                                     \
+    X(SetStaticLongField)                                                                                    \
+    X(SetStaticFloatField)                                                                                   \
+    X(SetStaticDoubleField)                                                                                  \
+    X(NewString)                                                                                             \
+    X(GetStringLength)                                                                                       \
+    X(GetStringChars)                                                                                        \
+    X(ReleaseStringChars)                                                                                    \
+    X(NewStringUTF)                                                                                          \
+    X(GetStringUTFLength)                                                                                    \
+    X(GetStringUTFChars)                                                                                     \
+    X(ReleaseStringUTFChars)                                                                                 \
+    X(GetArrayLength)                                                                                        \
+    X(NewObjectArray)                                                                                        \
+    X(GetObjectArrayElement)                                                                                 \
+    X(SetObjectArrayElement)                                                                                 \
+    X(NewBooleanArray)                                                                                       \
+    X(NewByteArray)                                                                                          \
+    X(NewCharArray)                                                                                          \
+    X(NewShortArray)                                                                                         \
+    X(NewIntArray)                                                                                           \
+    X(NewLongArray)                                                                                          \
+    X(NewFloatArray)                                                                                         \
+    X(NewDoubleArray)                                                                                        \
+    X(GetBooleanArrayElements)                                                                               \
+    X(GetByteArrayElements)                                                                                  \
+    X(GetCharArrayElements)                                                                                  \
+    X(GetShortArrayElements)                                                                                 \
+    X(GetIntArrayElements)                                                                                   \
+    X(GetLongArrayElements)                                                                                  \
+    X(GetFloatArrayElements)                                                                                 \
+    X(GetDoubleArrayElements)                                                                                \
+    X(ReleaseBooleanArrayElements)                                                                           \
+    X(ReleaseByteArrayElements)                                                                              \
+    X(ReleaseCharArrayElements)                                                                              \
+    X(ReleaseShortArrayElements)                                                                             \
+    X(ReleaseIntArrayElements)                                                                               \
+    X(ReleaseLongArrayElements)                                                                              \
+    X(ReleaseFloatArrayElements)                                                                             \
+    X(ReleaseDoubleArrayElements)                                                                            \
+    X(GetBooleanArrayRegion)                                                                                 \
+    X(GetByteArrayRegion)                                                                                    \
+    X(GetCharArrayRegion)                                                                                    \
+    X(GetShortArrayRegion)                                                                                   \
+    X(GetIntArrayRegion)                                                                                     \
+    X(GetLongArrayRegion)                                                                                    \
+    X(GetFloatArrayRegion)                                                                                   \
+    X(GetDoubleArrayRegion)                                                                                  \
+    X(SetBooleanArrayRegion)                                                                                 \
+    X(SetByteArrayRegion)                                                                                    \
+    X(SetCharArrayRegion)                                                                                    \
+    X(SetShortArrayRegion)                                                                                   \
+    X(SetIntArrayRegion)                                                                                     \
+    X(SetLongArrayRegion)                                                                                    \
+    X(SetFloatArrayRegion)                                                                                   \
+    X(SetDoubleArrayRegion)                                                                                  \
+    X(RegisterNatives)                                                                                       \
+    X(UnregisterNatives)                                                                                     \
+    X(MonitorEnter)                                                                                          \
+    X(MonitorExit)                                                                                           \
+    X(GetJavaVM)                                                                                             \
+    X(GetStringRegion)                                                                                       \
+    X(GetStringUTFRegion)                                                                                    \
+    X(GetPrimitiveArrayCritical)                                                                             \
+    X(ReleasePrimitiveArrayCritical)                                                                         \
+    X(GetStringCritical)                                                                                     \
+    X(ReleaseStringCritical)                                                                                 \
+    X(NewWeakGlobalRef)                                                                                      \
+    X(DeleteWeakGlobalRef)                                                                                   \
+    X(ExceptionCheck)                                                                                        \
+    X(NewDirectByteBuffer)                                                                                   \
+    X(GetDirectBufferAddress)                                                                                \
+    X(GetDirectBufferCapacity)                                                                               \
+    X(GetObjectRefType)                                                                                      \
+    X(GetModule)
 
-inline constexpr const char* JNI_VM_FUNCTION_NAMES[] = {
-    "reserved0",           "reserved1",           "reserved2", "DestroyJavaVM",
-    "AttachCurrentThread", "DetachCurrentThread", "GetEnv",    "AttachCurrentThreadAsDaemon",
-};
+#define ENGINE_JNI_VM_FUNCTIONS(X)                                                                           \
+    X(DestroyJavaVM)                                                                                         \
+    X(AttachCurrentThread)                                                                                   \
+    X(DetachCurrentThread)                                                                                   \
+    X(GetEnv)                                                                                                \
+    X(AttachCurrentThreadAsDaemon)
+
+#define ENGINE_JNI_FUNCTION_NAME(Name) #Name,
+
+// The names of all slots, by slot index.
+inline constexpr const char* JNI_ENV_FUNCTION_NAMES[] = {"reserved0", "reserved1", "reserved2", "reserved3",
+                                                         ENGINE_JNI_ENV_FUNCTIONS(ENGINE_JNI_FUNCTION_NAME)};
+inline constexpr const char* JNI_VM_FUNCTION_NAMES[] = {"reserved0", "reserved1", "reserved2",
+                                                        ENGINE_JNI_VM_FUNCTIONS(ENGINE_JNI_FUNCTION_NAME)};
+
+#undef ENGINE_JNI_FUNCTION_NAME
 
 } // namespace engine

@@ -5,10 +5,11 @@
 #include "engine/jni/JniText.h"
 #include "engine/json/JSONNode.h"
 
-#include <array>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <utility>
 
@@ -41,35 +42,37 @@ using Value = StandInJavaVM::Value;
     std::abort();
 }
 
-template <size_t Index> void unimplementedEnvFunction() {
-    const char* name =
-        Index < std::size(JNI_ENV_FUNCTION_NAMES) ? JNI_ENV_FUNCTION_NAMES[Index] : "(unnamed)";
-    fail(std::string("JNI function ") + name +
-         " is not implemented; add it to the stand-in VM if the bridge needs it");
+enum class Table : uint8_t { Env, Vm };
+
+[[noreturn]] void failUnimplemented(Table table, size_t slot) {
+    if (table == Table::Env) {
+        fail(std::string("JNI function ") + JNI_ENV_FUNCTION_NAMES[slot] +
+             " is not implemented; add it to the stand-in VM if the bridge needs it");
+    }
+    fail(std::string("JavaVM function ") + JNI_VM_FUNCTION_NAMES[slot] +
+         " is not implemented by the stand-in VM");
 }
 
-template <size_t Index> void unimplementedVmFunction() {
-    const char* name = Index < std::size(JNI_VM_FUNCTION_NAMES) ? JNI_VM_FUNCTION_NAMES[Index] : "(unnamed)";
-    fail(std::string("JavaVM function ") + name + " is not implemented by the stand-in VM");
-}
+// For a slot of type `Slot`, a function of exactly that type (a call through a pointer of another type
+// is undefined) that stops the process naming the slot.
+template <typename Slot> struct UnimplementedSlot;
+template <typename Result, typename... Args> struct UnimplementedSlot<Result(JNICALL*)(Args...)> {
+    template <Table T, size_t Index> static Result JNICALL call(Args...) { failUnimplemented(T, Index); }
+};
+template <typename Result, typename... Args> struct UnimplementedSlot<Result(JNICALL*)(Args..., ...)> {
+    template <Table T, size_t Index> static Result JNICALL call(Args..., ...) { failUnimplemented(T, Index); }
+};
 
-template <typename Table, size_t... Index>
-void fillWithAborts(Table& table, void (*const* functions)(), std::index_sequence<Index...>) {
-    static_assert(sizeof(void (*)()) == sizeof(void*));
-    ((std::memcpy(reinterpret_cast<char*>(&table) + Index * sizeof(void*), &functions[Index], sizeof(void*))),
-     ...);
-}
-
-template <size_t... Index> constexpr auto envAborts(std::index_sequence<Index...>) {
-    return std::array<void (*)(), sizeof...(Index)>{&unimplementedEnvFunction<Index>...};
-}
-
-template <size_t... Index> constexpr auto vmAborts(std::index_sequence<Index...>) {
-    return std::array<void (*)(), sizeof...(Index)>{&unimplementedVmFunction<Index>...};
+constexpr bool sameText(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
 }
 
 constexpr size_t ENV_SLOTS = sizeof(JNINativeInterface_) / sizeof(void*);
 constexpr size_t VM_SLOTS = sizeof(JNIInvokeInterface_) / sizeof(void*);
+static_assert(std::size(JNI_ENV_FUNCTION_NAMES) == ENV_SLOTS, "every slot of the JNIEnv table is listed");
+static_assert(std::size(JNI_VM_FUNCTION_NAMES) == VM_SLOTS, "every slot of the JavaVM table is listed");
 
 // Reads the arguments of a call, from C varargs or from a jvalue array.
 class ArgumentReader {
@@ -573,10 +576,21 @@ struct StandInJni {
 };
 
 StandInJavaVM::StandInJavaVM() {
-    static constexpr auto envFunctions = envAborts(std::make_index_sequence<ENV_SLOTS>());
-    static constexpr auto vmFunctions = vmAborts(std::make_index_sequence<VM_SLOTS>());
-    fillWithAborts(m_envTable, envFunctions.data(), std::make_index_sequence<ENV_SLOTS>());
-    fillWithAborts(m_vmTable, vmFunctions.data(), std::make_index_sequence<VM_SLOTS>());
+    // Every slot first stops the process naming itself; the functions implemented replace theirs below.
+#define ENGINE_FILL_SLOT(table, kind, Interface, names, Name)                                                \
+    static_assert(sameText(names[offsetof(Interface, Name) / sizeof(void*)], #Name),                         \
+                  "listed in slot order");                                                                   \
+    table.Name =                                                                                             \
+        &UnimplementedSlot<decltype(table.Name)>::call<kind, offsetof(Interface, Name) / sizeof(void*)>;
+#define ENGINE_FILL_ENV_SLOT(Name)                                                                           \
+    ENGINE_FILL_SLOT(m_envTable, Table::Env, JNINativeInterface_, JNI_ENV_FUNCTION_NAMES, Name)
+#define ENGINE_FILL_VM_SLOT(Name)                                                                            \
+    ENGINE_FILL_SLOT(m_vmTable, Table::Vm, JNIInvokeInterface_, JNI_VM_FUNCTION_NAMES, Name)
+    ENGINE_JNI_ENV_FUNCTIONS(ENGINE_FILL_ENV_SLOT)
+    ENGINE_JNI_VM_FUNCTIONS(ENGINE_FILL_VM_SLOT)
+#undef ENGINE_FILL_VM_SLOT
+#undef ENGINE_FILL_ENV_SLOT
+#undef ENGINE_FILL_SLOT
 
     m_envTable.reserved0 = this;
     m_envTable.GetVersion = &StandInJni::getVersion;

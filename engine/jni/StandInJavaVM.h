@@ -97,8 +97,8 @@ private:
     jobject newLocal(std::unique_ptr<Object> object);
     Object& resolve(jobject reference, const char* function);
 
-    JNINativeInterface_ m_envTable;
-    JNIInvokeInterface_ m_vmTable;
+    JNINativeInterface_ m_envTable{}; // reserved slots null, as a VM leaves them
+    JNIInvokeInterface_ m_vmTable{};
     JNIEnv m_env;
     JavaVM m_vm;
 

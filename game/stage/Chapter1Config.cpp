@@ -127,8 +127,8 @@ const char* const WAVES[] = {
     "42 / 0 / 3900: 1x3, 1x0; "
     "-2 / 0 / 3900: 1x3",
     // stage 10 (2 waves)
-    "0 / 0 / 0: none; "
-    "2 / 0 / 3200: 1x14",
+    ("0 / 0 / 0: none; "
+     "2 / 0 / 3200: 1x14"),
 };
 
 const StageTable::GoalRow GOALS[] = {

@@ -159,8 +159,8 @@ const char* const WAVES[] = {
     "33 / 0 / 3900: 1x14; "
     "-2 / 0 / 3900: 1x3",
     // stage 10
-    "0 / 0 / 0: none; "
-    "2 / 0 / 2400: 1x14",
+    ("0 / 0 / 0: none; "
+     "2 / 0 / 2400: 1x14"),
 };
 
 // Pre-battle dialogue: stage, "speaker：text".

@@ -67,9 +67,10 @@ bool SettingLayer::initWidgets() {
         {m_ptrSetting_SoundON_CheckBox, &SettingLayer::SoundON_CheckBoxSelectedEvent},
         {m_ptrSetting_SoundOFF_CheckBox, &SettingLayer::SoundOFF_CheckBoxSelectedEvent},
     };
-    for (const auto& [box, listener] : listeners) {
-        if (box) {
-            box->addEventListener([this, listener](engine::Ref* sender, CheckBoxEvent type) {
+    for (const auto& entry : listeners) {
+        const Listener listener = entry.second; // a plain variable: lambdas may not capture bindings
+        if (entry.first) {
+            entry.first->addEventListener([this, listener](engine::Ref* sender, CheckBoxEvent type) {
                 (this->*listener)(sender, type);
             });
         }
