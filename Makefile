@@ -1,7 +1,7 @@
 # The two commands of the project. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: bootstrap build run test sanitize bench clean
+.PHONY: bootstrap build run test sanitize sanitize-clang bench clean
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -20,6 +20,12 @@ sanitize: bootstrap
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS) --timeout 120
+
+# The same suite built by clang (its own build folder); CI runs the gcc build above.
+sanitize-clang: bootstrap
+	@cmake --preset sanitize-clang >/dev/null
+	@cmake --build --preset sanitize-clang -j $(JOBS)
+	@ctest --preset sanitize-clang -j $(JOBS) --timeout 120
 
 bench: build
 	@./build/default/bench
