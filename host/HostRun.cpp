@@ -3,6 +3,7 @@
 #include "engine/app/GLView.h"
 #include "engine/app/StartUp.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
 #include "host/HostServices.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -122,6 +124,11 @@ void applyOptions(const HostOptions& options, const DataFolder& dataFolder) {
     if (options.seed) {
         engine::RandomDevice::setFixedValue(*options.seed);
     }
+    // The game's time moves with the frames, not with the host's speed: the clocks start at the system's
+    // time and then advance by each frame's dt, so the battle's timed reads repeat from run to run.
+    engine::Clock::setFixedTime(std::time(nullptr));
+    engine::Clock::setFixedMonotonic(0);
+    engine::Clock::setFollowFrames(true);
     engine::FileUtils::getInstance()->setResourceRoot(options.assetsDir);
     engine::FileUtils::getInstance()->setWritablePath(dataFolder.path());
     connectServices(options, dataFolder.path());
