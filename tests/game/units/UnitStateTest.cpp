@@ -3,10 +3,12 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
+#include "host/SceneDump.h"
 #include "support/BattleArena.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -181,6 +183,19 @@ TEST_F(UnitStates, AHitShowsTheBarForThreeSecondsAfterTheLastOne) {
     runFrames(1);
     EXPECT_FALSE(unit->hpBarBg->isVisible()) << "never shown once dead";
     EXPECT_FLOAT_EQ(unit->hpBar->getPercent(), 0.f);
+}
+
+TEST_F(UnitStates, TheDumpShowsWhatAUnitShows) {
+    ArenaUnit* unit = fighter(true);
+    unit->beAttacked(nullptr, 40, true, 0);
+    runFrames(1);
+    const std::vector<std::string> lines = host::dumpTree(unit);
+    auto shows = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows("animation=\"attacked\"")) << testing::PrintToString(lines);
+    EXPECT_TRUE(shows("percent=60")) << testing::PrintToString(lines);
 }
 
 TEST_F(UnitStates, AnEliteKeepsItsBarShown) {

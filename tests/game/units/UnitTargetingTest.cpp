@@ -174,6 +174,18 @@ TEST_F(UnitTargeting, SkillRangesAtTheirBoundaries) {
     }
 }
 
+TEST_F(UnitTargeting, OnScreenTestsGoThroughTheScrolledField) {
+    ArenaUnit* unit = unitAt(true, 1500, 20);
+    ArenaUnit* other = unitAt(false, 1300, 20);
+    EXPECT_FALSE(unit->isUnitInScreen(100)) << "1500 is beyond 1136 + 100";
+    field()->setPositionX(-400); // the camera followed the hero to the right
+    EXPECT_TRUE(unit->isUnitInScreen(0));
+    EXPECT_TRUE(unit->isUnitInScreenCanBeAttacked(other, 0));
+    EXPECT_FALSE(other->isUnitInScreenCanBeAttacked(unit, 0)) << "it must be right of the other";
+    field()->setPositionX(-1600);
+    EXPECT_FALSE(unit->isUnitInScreen(0)) << "left of the screen";
+}
+
 TEST_F(UnitTargeting, AFortHitOfMinus99TakesSixPercentOfItsFullHitPoints) {
     field()->enemyFort = fortAt(3700, 5000);
     ArenaUnit* caster = unitAt(false, 3500, 20);
