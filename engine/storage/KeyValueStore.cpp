@@ -185,7 +185,9 @@ void KeyValueStore::load() {
     std::map<std::string, std::string> values;
     for (const JSONNode& member : document) {
         if (member.getKind() != JSONNode::Kind::String) {
-            keepCorruptFileAside("holding a value that is not a string (key \"" + member.getName() + "\")");
+            std::string reason = "holding a value that is not a string (key ";
+            JSONNode::appendQuoted(reason, member.getName()); // escaped: the file may hold any bytes
+            keepCorruptFileAside(reason + ")");
             return;
         }
         values.emplace(member.getName(), member.asString()); // the first of duplicate keys counts

@@ -131,7 +131,8 @@ TEST(KeyValueStore, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
          "(invalid JSON at byte 14: invalid string: missing closing quote)"},
         {"garbage", "\x01\x02 not json", "(not a JSON object or array (byte 0))"},
         {"array", "[\"a\"]", "(a JSON array, not an object)"},
-        {"non-string value", "{\"_0\": 5}", "(holding a value that is not a string (key \"_0\"))"},
+        {"non-string value", "{\"_0\": \"\", \"\\u001b[2J\": 5}",
+         "(holding a value that is not a string (key \"\\u001b[2J\"))"},
         {"invalid UTF-8", "{\"_0\": \"ok\", \"_1\": \"\xc3(\"}", "(invalid UTF-8 at byte 21)"},
         {"byte-order mark only", "\xEF\xBB\xBF", "(empty after the byte-order mark)"},
     };
