@@ -59,6 +59,27 @@ TEST_F(BattleFieldLists, AListedUnitLivesUntilTheSweepEvenOffItsParent) {
     EXPECT_TRUE(field()->enemyUnits.empty());
 }
 
+TEST_F(BattleFieldLists, TheSweepTakesADyingUnitsEffectsAway) {
+    ArenaUnit* unit = standingEnemy(1000);
+    engine::Node* onUnit = engine::Node::create();
+    unit->addChild(onUnit);
+    engine::Node* onSkeleton = engine::Node::create();
+    unit->skeleton->addChild(onSkeleton);
+    engine::Node* elsewhere = engine::Node::create();
+    field()->addChild(elsewhere);
+    battleScene()->topEffects = {onUnit, onSkeleton, elsewhere};
+    engine::Node* skillEffect = engine::Node::create();
+    field()->addChild(skillEffect);
+    unit->setUserObject(skillEffect); // an effect a skill pinned on the unit
+
+    unit->beAttacked(nullptr, 100, true, 0);
+    runFrames(1);
+    ASSERT_TRUE(field()->enemyUnits.empty());
+    ASSERT_EQ(battleScene()->topEffects.size(), 1u);
+    EXPECT_EQ(battleScene()->topEffects.front().get(), elsewhere);
+    EXPECT_EQ(skillEffect->getParent(), nullptr);
+}
+
 TEST_F(BattleFieldLists, AUnitEnteredTwiceIsListedOnce) {
     ArenaUnit* unit = standingEnemy(1000);
     field()->enlistUnit(unit);

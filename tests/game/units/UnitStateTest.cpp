@@ -3,6 +3,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
+#include "game/profile/Player.h"
+#include "game/units/Soldier.h"
 #include "host/SceneDump.h"
 #include "support/BattleArena.h"
 
@@ -183,6 +185,94 @@ TEST_F(UnitStates, AHitShowsTheBarForThreeSecondsAfterTheLastOne) {
     runFrames(1);
     EXPECT_FALSE(unit->hpBarBg->isVisible()) << "never shown once dead";
     EXPECT_FLOAT_EQ(unit->hpBar->getPercent(), 0.f);
+}
+
+TEST_F(UnitStates, TheSteeredUnitDrivesTheRedAlertAtThirtyPercent) {
+    ArenaUnit* steered = fighter(false);
+    steered->controlled = true;
+    steered->speed = 0;
+    struct Case {
+        int32_t hp;
+        bool shown;
+    };
+    for (const Case& c : {Case{31, false}, Case{30, true}, Case{100, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.hp);
+        steered->hp = c.hp;
+        runFrames(1);
+        EXPECT_EQ(battleScene()->isRedAlertShown(), c.shown);
+    }
+}
+
+TEST_F(UnitStates, TheFlashKillButtonGoesOffAtNormalSpeedOnly) {
+    struct Case {
+        const char* name;
+        bool hero;
+        int state;
+        float schedulerScale;
+        bool stillOn;
+    };
+    const Case cases[] = {
+        {"the hero idle", true, 0, 1.f, false},
+        {"the hero idle while a flash-kill chance is open", true, 0, Hero::FLASH_KILL_TIME_SCALE, true},
+        {"another unit idle", false, 0, 1.f, true},
+        {"another unit in a state of its own", false, 5, 1.f, false},
+        {"the hero in its flash kill", true, 22, 1.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArenaUnit* unit = makeUnit(FIGHTER, false, 100, [&](ArenaUnit& made) { made.isHero = c.hero; });
+        unit->state = c.state;
+        battleScene()->setForwardButtonEffect(true);
+        director->getScheduler()->setTimeScale(c.schedulerScale);
+        unit->onUpdate(enginetest::kFrame);
+        EXPECT_EQ(battleScene()->isForwardButtonEffectOn(), c.stillOn);
+    }
+}
+
+TEST_F(UnitStates, WhileHitOnlyTheMessengerLooksForWhatToAttack) {
+    place(makeUnit(FIGHTER, false, 100, [](ArenaUnit& unit) { unit.speed = 0; }), 960);
+    ArenaUnit* hit = place(makeUnit(FIGHTER, true, 100, [](ArenaUnit& unit) { unit.speed = 0; }), 1000);
+    auto* messenger = new Soldier(Soldier::Messenger);
+    messenger->skeletonRes = FIGHTER;
+    messenger->isEnemy = true;
+    messenger->attackRange = 50;
+    place(engine::initAndAutorelease(messenger), 1000);
+    hit->state = messenger->state = UnitInterface::UnitStateAttacked;
+    hit->onUpdate(enginetest::kFrame);
+    messenger->onUpdate(enginetest::kFrame);
+    EXPECT_EQ(hit->state, UnitInterface::UnitStateAttacked);
+    EXPECT_EQ(messenger->state, UnitInterface::UnitStateAttack);
+}
+
+TEST_F(UnitStates, TheOrcWarriorsDebuffEndsAfterTenSeconds) {
+    ArenaUnit* unit = place(makeUnit(FIGHTER, true, 100, [](ArenaUnit& made) { made.speed = 0; }), 1500);
+    engine::Node* effect = engine::Node::create();
+    unit->addChild(effect);
+    unit->gorvashDebuff = true;
+    unit->gorvashDebuffEffect = effect;
+    runSeconds(9.9f);
+    EXPECT_TRUE(unit->gorvashDebuff);
+    runSeconds(0.2f);
+    EXPECT_FALSE(unit->gorvashDebuff);
+    EXPECT_FLOAT_EQ(unit->gorvashDebuffTime, 0.f);
+    EXPECT_EQ(unit->getChildren().end(),
+              std::find(unit->getChildren().begin(), unit->getChildren().end(), effect));
+}
+
+TEST_F(UnitStates, OnAStageWithASteeredAssistingHeroEveryUnitGetsTheDeathAndHitTiming) {
+    Hero::s_ptrHero = nullptr; // no hero on such a stage
+    Player::getInstance()->m_nCurChapter = 2;
+    Player::getInstance()->m_nCurStage = 6;
+    ASSERT_TRUE(BattleScene::isControlledMentorStage());
+    ArenaUnit* enemy = fighter(true);
+    enemy->setState(UnitInterface::UnitStateAttacked, "", true);
+    EXPECT_FLOAT_EQ(enemy->skeleton->getTimeScale(), 2.f);
+
+    Player::getInstance()->m_nCurStage = 5;
+    EXPECT_FALSE(BattleScene::isControlledMentorStage());
+    Player::getInstance()->m_nCurChapter = 3;
+    Player::getInstance()->m_nCurStage = 1;
+    EXPECT_TRUE(BattleScene::isControlledMentorStage());
 }
 
 TEST_F(UnitStates, TheDumpShowsWhatAUnitShows) {
