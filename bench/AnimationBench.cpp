@@ -2,6 +2,7 @@
 // events and four counting listeners, beside the same loop over 1,000 nodes whose update does nothing
 // (the floor). The difference over 1,000 is the animation cost of one unit a frame; a battle has ~60.
 #include "BenchFrames.h"
+#include "bench/BenchPairs.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonRenderer.h"
 #include "engine/resources/FileUtils.h"
@@ -81,3 +82,12 @@ void FloorFrame(benchmark::State& state) {
 
 BENCHMARK(SkeletonFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FloorFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+const bool g_bPairs = addBenchPairs({
+    {"skeleton frame, 1,000 nodes, beside idle nodes", "SkeletonFrame/1000", "FloorFrame/1000", 0.0,
+     BenchPair::Time::Cpu},
+});
+
+} // namespace
