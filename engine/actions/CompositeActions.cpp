@@ -44,8 +44,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         if (!action) {
             continue;
         }
-        sequence->m_vActions.emplace_back(action);
-        sequence->m_vStarts.push_back(total);
+        sequence->m_vSteps.push_back({RefPtr<FiniteTimeAction>(action), total});
         total += action->getDuration();
     }
     sequence->initWithDuration(static_cast<float>(total));
@@ -57,13 +56,17 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 Sequence* Sequence::clone() const {
-    return create(clones(m_vActions));
+    std::vector<FiniteTimeAction*> copies;
+    for (const Step& step : m_vSteps) {
+        copies.push_back(step.action->clone());
+    }
+    return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = m_vActions.rbegin(); it != m_vActions.rend(); ++it) {
-        FiniteTimeAction* back = (*it)->reverse();
+    for (auto it = m_vSteps.rbegin(); it != m_vSteps.rend(); ++it) {
+        FiniteTimeAction* back = it->action->reverse();
         if (!back) {
             log("Sequence::reverse: an action of the sequence has no reverse");
             return nullptr;
@@ -80,8 +83,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_bCurrentStarted && m_uCurrent < m_vActions.size()) {
-        m_vActions[m_uCurrent]->stop();
+    if (m_bCurrentStarted && m_uCurrent < m_vSteps.size()) {
+        m_vSteps[m_uCurrent].action->stop();
     }
     m_bCurrentStarted = false;
     ActionInterval::stop();
@@ -89,13 +92,14 @@ void Sequence::stop() {
 
 void Sequence::update(float t) {
     const double now = static_cast<double>(t) * m_fDuration;
-    while (m_pTarget && m_uCurrent < m_vActions.size()) {
-        FiniteTimeAction* action = m_vActions[m_uCurrent].get();
+    while (m_pTarget && m_uCurrent < m_vSteps.size()) {
+        const Step& step = m_vSteps[m_uCurrent];
+        FiniteTimeAction* action = step.action.get();
         if (!m_bCurrentStarted) {
             action->startWithTarget(m_pTarget);
             m_bCurrentStarted = true;
         }
-        const double local = now - m_vStarts[m_uCurrent];
+        const double local = now - step.start;
         const double duration = action->getDuration();
         if (t < 1.f && duration > 0.0 && local + TIME_TOLERANCE < duration) {
             action->update(static_cast<float>(local / duration));

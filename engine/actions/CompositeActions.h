@@ -34,8 +34,12 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> m_vActions;
-    std::vector<double> m_vStarts; // each action's start, seconds from the sequence's start
+    // One array, so that a step reads each action's start beside the action.
+    struct Step {
+        RefPtr<FiniteTimeAction> action;
+        double start; // seconds from the sequence's start
+    };
+    std::vector<Step> m_vSteps;
     size_t m_uCurrent = 0;
     bool m_bCurrentStarted = false;
 };

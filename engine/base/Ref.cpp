@@ -2,25 +2,11 @@
 
 #include "engine/base/AutoreleasePool.h"
 
-#include <cassert>
-
 namespace engine {
 
 Ref::~Ref() {
     if (m_ptrAlive) {
         *m_ptrAlive = false;
-    }
-}
-
-void Ref::retain() {
-    assert(m_uReferenceCount > 0 && "retain of a destroyed object");
-    ++m_uReferenceCount;
-}
-
-void Ref::release() {
-    assert(m_uReferenceCount > 0 && "release of a destroyed object");
-    if (--m_uReferenceCount == 0) {
-        delete this;
     }
 }
 

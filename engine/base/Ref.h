@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 
@@ -14,9 +15,17 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    // counting
-    void retain();
-    void release();
+    // counting (inline: the frame's walks retain what they step)
+    void retain() {
+        assert(m_uReferenceCount > 0 && "retain of a destroyed object");
+        ++m_uReferenceCount;
+    }
+    void release() {
+        assert(m_uReferenceCount > 0 && "release of a destroyed object");
+        if (--m_uReferenceCount == 0) {
+            delete this;
+        }
+    }
     Ref* autorelease();
     uint32_t getReferenceCount() const { return m_uReferenceCount; }
 

@@ -13,61 +13,95 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
-ActionManager::TargetActions* ActionManager::find(const Node* target) const {
+ActionManager::TargetActions* ActionManager::find(const Node* target) {
     auto found = m_mapTargets.find(target);
-    return found == m_mapTargets.end() ? nullptr : found->second;
+    return found == m_mapTargets.end() ? nullptr : &m_vTargets[found->second];
+}
+
+const ActionManager::TargetActions* ActionManager::find(const Node* target) const {
+    auto found = m_mapTargets.find(target);
+    return found == m_mapTargets.end() ? nullptr : &m_vTargets[found->second];
 }
 
 void ActionManager::update(float dt) {
-    m_bUpdating = true;
-    const size_t targetCount = m_vTargets.size();
-    for (size_t t = 0; t < targetCount; ++t) {
-        TargetActions& owner = *m_vTargets[t];
-        if (owner.removed || owner.paused) {
-            continue;
-        }
-        // An action may remove its own target from the scene; keep it alive until its step ends.
-        RefPtr<Node> keepTarget(owner.target);
-        const size_t actionCount = owner.actions.size();
-        for (size_t i = 0; i < actionCount && !owner.removed && !owner.paused; ++i) {
-            if (owner.actions[i].removed || owner.actions[i].fresh) {
-                continue;
-            }
-            RefPtr<Action> action = owner.actions[i].action;
-            action->step(dt);
-            if (!owner.removed && !owner.actions[i].removed && action->isDone()) {
-                action->stop();
-                markRemoved(owner, i);
+    {
+        const WalkGuard walk(*this);
+        ++m_uUpdate;
+        // Targets first given an action during the walk are appended behind it and start next frame.
+        const size_t targetCount = m_vTargets.size();
+        for (size_t t = 0; t < targetCount; ++t) {
+            if (!m_vTargets[t].removed && !m_vTargets[t].paused) {
+                stepTarget(t, dt);
             }
         }
     }
-    m_bUpdating = false;
-    compact();
+    sweepEntries();
+    if (m_bEmptiedTargets) {
+        sweepTargets();
+    }
 }
 
-void ActionManager::compact() {
-    for (auto& owner : m_vTargets) {
-        auto& actions = owner->actions;
-        for (Entry& entry : actions) {
-            entry.fresh = false;
+void ActionManager::stepTarget(size_t index, float dt) {
+    // An action may remove its own target from the scene; keep it alive until its step ends.
+    RefPtr<Node> keepTarget(m_vTargets[index].target);
+    // By index, the record looked up again after each step: a step may add actions or targets, which
+    // can move both the record and its entries.
+    const size_t actionCount = m_vTargets[index].actions.size();
+    for (size_t i = 0; i < actionCount; ++i) {
+        TargetActions& owner = m_vTargets[index];
+        if (owner.removed || owner.paused) {
+            return;
         }
+        const Entry& entry = owner.actions[i];
+        if (entry.removed || entry.firstUpdate > m_uUpdate) {
+            continue;
+        }
+        RefPtr<Action> action = entry.action;
+        action->step(dt);
+        TargetActions& after = m_vTargets[index];
+        if (!after.removed && !after.actions[i].removed && action->isDone()) {
+            markRemoved(index, i);
+            action->stop();
+        }
+    }
+}
+
+void ActionManager::markRemoved(size_t index, size_t entry) {
+    m_vTargets[index].actions[entry].removed = true;
+    m_vDirtyTargets.push_back(index);
+}
+
+void ActionManager::removalMade() {
+    if (m_nWalks == 0) {
+        sweepEntries();
+    }
+}
+
+void ActionManager::sweepEntries() {
+    // Only the records that lost an entry: a frame in which nothing ended costs nothing here.
+    for (const size_t index : m_vDirtyTargets) {
+        TargetActions& owner = m_vTargets[index];
+        auto& actions = owner.actions;
         actions.erase(
             std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed; }),
             actions.end());
-        if (actions.empty() && !owner->removed) {
-            owner->removed = true;
-            m_mapTargets.erase(owner->target);
+        if (actions.empty() && !owner.removed) {
+            owner.removed = true;
+            m_mapTargets.erase(owner.target);
         }
+        m_bEmptiedTargets = m_bEmptiedTargets || owner.removed;
     }
-    m_vTargets.erase(
-        std::remove_if(m_vTargets.begin(), m_vTargets.end(), [](const auto& o) { return o->removed; }),
-        m_vTargets.end());
+    m_vDirtyTargets.clear();
 }
 
-void ActionManager::markRemoved(TargetActions& owner, size_t index) {
-    owner.actions[index].removed = true;
-    if (!m_bUpdating) {
-        compact();
+void ActionManager::sweepTargets() {
+    m_bEmptiedTargets = false;
+    const auto isRemoved = [](const TargetActions& owner) { return owner.removed; };
+    const auto first = std::find_if(m_vTargets.begin(), m_vTargets.end(), isRemoved);
+    const size_t moved = static_cast<size_t>(first - m_vTargets.begin());
+    m_vTargets.erase(std::remove_if(first, m_vTargets.end(), isRemoved), m_vTargets.end());
+    for (size_t i = moved; i < m_vTargets.size(); ++i) {
+        m_mapTargets.find(m_vTargets[i].target)->second = i;
     }
 }
 
@@ -77,31 +111,42 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     TargetActions* owner = find(target);
     if (!owner) {
-        auto created = std::make_unique<TargetActions>();
-        created->target = target;
-        created->paused = paused;
-        owner = created.get();
-        m_mapTargets[target] = owner;
-        m_vTargets.push_back(std::move(created));
+        m_mapTargets[target] = m_vTargets.size();
+        m_vTargets.push_back(TargetActions{target, paused, false, {}});
+        owner = &m_vTargets.back();
     }
-    owner->actions.push_back(Entry{RefPtr<Action>(action), false, m_bUpdating});
+    // Added during an update, it steps from the next one; added between updates, in the next one.
+    owner->actions.push_back(Entry{RefPtr<Action>(action), m_uUpdate + 1, false});
     action->startWithTarget(target);
+}
+
+template <typename Match> void ActionManager::removeMatching(size_t index, const Match& matches, bool all) {
+    {
+        const WalkGuard walk(*this);
+        // By index, the record looked up again each time: stopping an action may add others.
+        for (size_t i = 0; i < m_vTargets[index].actions.size(); ++i) {
+            const Entry& entry = m_vTargets[index].actions[i];
+            if (entry.removed || !matches(*entry.action)) {
+                continue;
+            }
+            RefPtr<Action> action = entry.action;
+            markRemoved(index, i);
+            action->stop();
+            if (!all) {
+                break;
+            }
+        }
+    }
+    removalMade();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) {
         return;
     }
-    TargetActions* owner = find(action->getOriginalTarget());
-    if (!owner) {
-        return;
-    }
-    for (size_t i = 0; i < owner->actions.size(); ++i) {
-        if (!owner->actions[i].removed && owner->actions[i].action.get() == action) {
-            action->stop();
-            markRemoved(*owner, i);
-            return;
-        }
+    const auto found = m_mapTargets.find(action->getOriginalTarget());
+    if (found != m_mapTargets.end()) {
+        removeMatching(found->second, [action](const Action& each) { return &each == action; }, false);
     }
 }
 
@@ -114,48 +159,29 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeByTag(int tag, Node* target, bool all) {
-    TargetActions* owner = find(target);
-    if (!owner) {
-        return;
-    }
-    // By index: stopping an action may add others to the target.
-    for (size_t i = 0; i < owner->actions.size(); ++i) {
-        if (!owner->actions[i].removed && owner->actions[i].action->getTag() == tag) {
-            owner->actions[i].action->stop();
-            owner->actions[i].removed = true;
-            if (!all) {
-                break;
-            }
-        }
-    }
-    if (!m_bUpdating) {
-        compact();
+    const auto found = m_mapTargets.find(target);
+    if (found != m_mapTargets.end()) {
+        removeMatching(found->second, [tag](const Action& each) { return each.getTag() == tag; }, all);
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    TargetActions* owner = find(target);
-    if (!owner) {
+    const auto found = m_mapTargets.find(target);
+    if (found == m_mapTargets.end()) {
         return;
     }
-    owner->removed = true;
-    m_mapTargets.erase(target);
-    for (Entry& entry : owner->actions) {
-        if (!entry.removed) {
-            entry.removed = true;
-            entry.action->stop();
-        }
-    }
-    if (!m_bUpdating) {
-        compact();
-    }
+    const size_t index = found->second;
+    // Gone from the look-up at once: an action stopped here may give the node a new one.
+    m_mapTargets.erase(found);
+    m_vTargets[index].removed = true;
+    removeMatching(index, [](const Action&) { return true; }, true);
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (const auto& owner : m_vTargets) {
-        if (!owner->removed) {
-            targets.push_back(owner->target);
+    for (const TargetActions& owner : m_vTargets) {
+        if (!owner.removed) {
+            targets.push_back(owner.target);
         }
     }
     for (Node* target : targets) {
@@ -164,7 +190,7 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (TargetActions* owner = find(target)) {
+    if (const TargetActions* owner = find(target)) {
         for (const Entry& entry : owner->actions) {
             if (!entry.removed && entry.action->getTag() == tag) {
                 return entry.action.get();
@@ -175,7 +201,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    TargetActions* owner = find(target);
+    const TargetActions* owner = find(target);
     if (!owner) {
         return 0;
     }
@@ -196,7 +222,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    TargetActions* owner = find(target);
+    const TargetActions* owner = find(target);
     return owner && owner->paused;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 
-#include <memory>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -12,8 +12,9 @@ class Action;
 class Node;
 
 // Steps every running action once a frame (the scheduler calls `update` before any other update).
-// Actions are kept per target, in the order they were added; an action added during a frame starts
-// stepping on the next one. The manager retains its actions, not their targets: a node removes its
+// Actions are kept per target, in the order they were added; an action added during an update starts
+// stepping on the next one, and a removed one is skipped at once and swept after the walk (see the
+// frame loop in docs/ARCHITECTURE.md). The manager retains its actions, not their targets: a node removes its
 // actions when it is destroyed. Main thread only.
 class ActionManager : public Ref {
 public:
@@ -40,9 +41,11 @@ public:
 private:
     struct Entry {
         RefPtr<Action> action;
+        uint64_t firstUpdate = 0; // the number of the first update that steps it
         bool removed = false;
-        bool fresh = false; // added during the current update: steps from the next one
     };
+    // One target's actions. The records lie side by side in m_vTargets, so the frame's walk reads
+    // contiguous memory; a record's index changes only in `sweepTargets`.
     struct TargetActions {
         Node* target = nullptr;
         bool paused = false;
@@ -50,14 +53,40 @@ private:
         std::vector<Entry> actions;
     };
 
-    TargetActions* find(const Node* target) const;
-    void markRemoved(TargetActions& owner, size_t index);
-    void removeByTag(int tag, Node* target, bool all);
-    void compact();
+    // Held while a walk over the records runs (the update, a removal that stops actions): sweeping
+    // waits until the outermost walk ends, so indices held by a walk stay valid.
+    class WalkGuard {
+    public:
+        explicit WalkGuard(ActionManager& manager) : m_manager(manager) { ++m_manager.m_nWalks; }
+        ~WalkGuard() { --m_manager.m_nWalks; }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
 
-    std::vector<std::unique_ptr<TargetActions>> m_vTargets; // in order of first action
-    std::unordered_map<const Node*, TargetActions*> m_mapTargets;
-    bool m_bUpdating = false;
+    private:
+        ActionManager& m_manager;
+    };
+
+    TargetActions* find(const Node* target);
+    const TargetActions* find(const Node* target) const;
+    void stepTarget(size_t index, float dt);
+    void removeByTag(int tag, Node* target, bool all);
+    // Stops and removes the actions of record `index` that `matches` accepts (only the first unless
+    // `all`).
+    template <typename Match> void removeMatching(size_t index, const Match& matches, bool all);
+    void markRemoved(size_t index, size_t entry);
+    // Outside a walk, drops the removed entries at once; inside one, when the outermost walk ends.
+    void removalMade();
+    void sweepEntries();
+    void sweepTargets();
+
+    std::vector<TargetActions> m_vTargets; // in order of first action
+    std::unordered_map<const Node*, size_t> m_mapTargets; // index into m_vTargets
+    uint64_t m_uUpdate = 0; // the number of the current (or last) update
+    int m_nWalks = 0;
+    std::vector<size_t> m_vDirtyTargets; // records holding entries marked removed, not yet swept
+    // Records marked removed; they stay in place, skipped, until the end of the next update, so that
+    // removing the actions of many nodes (a screen closing) moves no other record.
+    bool m_bEmptiedTargets = false;
 };
 
 } // namespace engine

@@ -25,7 +25,7 @@ struct Scheduler::Timer {
     double elapsed = 0.0;
     bool waitingForDelay = false;
     bool removed = false;
-    bool fresh = false; // scheduled during the current update: counts time from the next one
+    uint64_t firstUpdate = 0; // the number of the first update that counts its time
     TimerTarget* owner = nullptr;
 };
 
@@ -42,10 +42,14 @@ Scheduler::~Scheduler() = default;
 void Scheduler::update(float dt) {
     dt *= m_fTimeScale;
     m_bUpdating = true;
+    ++m_uUpdate;
     runUpdates(dt);
     runTimers(dt);
     m_bUpdating = false;
-    compact();
+    // Nothing to sweep or join on most frames: then the lists are left as they are.
+    if (m_bRemovals || !m_vPendingUpdates.empty()) {
+        compact();
+    }
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -65,7 +69,7 @@ void Scheduler::runTimers(float dt) {
         const size_t timerCount = owner.timers.size();
         for (size_t i = 0; i < timerCount && !owner.removed && !owner.paused; ++i) {
             Timer& timer = *owner.timers[i];
-            if (timer.removed || timer.fresh) {
+            if (timer.removed || timer.firstUpdate > m_uUpdate) {
                 continue;
             }
             timer.elapsed += dt;
@@ -101,6 +105,7 @@ void Scheduler::fire(Timer& timer, float elapsed) {
 }
 
 void Scheduler::compact() {
+    m_bRemovals = false;
     auto isRemoved = [](const auto& item) { return item->removed; };
     m_vUpdates.erase(std::remove_if(m_vUpdates.begin(), m_vUpdates.end(), isRemoved), m_vUpdates.end());
     for (auto& pending : m_vPendingUpdates) {
@@ -114,9 +119,6 @@ void Scheduler::compact() {
     }
     m_vPendingUpdates.clear();
     for (auto& owner : m_vTimerTargets) {
-        for (auto& timer : owner->timers) {
-            timer->fresh = false;
-        }
         owner->timers.erase(std::remove_if(owner->timers.begin(), owner->timers.end(), isRemoved),
                             owner->timers.end());
     }
@@ -149,6 +151,7 @@ void Scheduler::unscheduleUpdate(void* target) {
     }
     found->second->removed = true;
     m_mapUpdates.erase(found);
+    m_bRemovals = true;
     if (!m_bUpdating) {
         compact();
     }
@@ -191,7 +194,8 @@ void Scheduler::addTimer(void* target, bool paused, std::unique_ptr<Timer> timer
         return;
     }
     timer->owner = &owner;
-    timer->fresh = m_bUpdating;
+    // Its time counts from the next update, so one scheduled during an update waits for the next frame.
+    timer->firstUpdate = m_uUpdate + 1;
     owner.timers.push_back(std::move(timer));
 }
 
@@ -227,6 +231,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
 
 void Scheduler::removeTimer(Timer* timer) {
     timer->removed = true;
+    m_bRemovals = true;
     TimerTarget* owner = timer->owner;
     const bool empty = std::all_of(owner->timers.begin(), owner->timers.end(),
                                    [](const auto& each) { return each->removed; });
@@ -282,6 +287,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     }
     owner->removed = true;
     m_mapTimerTargets.erase(found);
+    m_bRemovals = true;
     if (!m_bUpdating) {
         compact();
     }

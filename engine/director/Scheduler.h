@@ -100,6 +100,8 @@ private:
 
     float m_fTimeScale = 1.f;
     bool m_bUpdating = false;
+    uint64_t m_uUpdate = 0;   // the number of the current (or last) update
+    bool m_bRemovals = false; // entries marked removed and not yet swept
 
     std::vector<std::unique_ptr<UpdateEntry>> m_vUpdates; // sorted by priority, then arrival
     std::vector<std::unique_ptr<UpdateEntry>> m_vPendingUpdates;

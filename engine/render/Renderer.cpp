@@ -17,7 +17,11 @@ void Renderer::render(Node* root) {
         return;
     }
     Node* parent = root->getParent();
+    // The visible area is the same for every node of one render: read it once.
+    m_frameVisibleRect = visibleRect();
+    m_bRendering = true;
     visit(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY);
+    m_bRendering = false;
 }
 
 void Renderer::visit(Node* node, const AffineTransform& parentTransform) {
@@ -25,15 +29,16 @@ void Renderer::visit(Node* node, const AffineTransform& parentTransform) {
         return;
     }
     const AffineTransform transform = parentTransform.concat(node->getNodeToParentTransform());
-    // The children are kept sorted by z-order: those below zero are drawn behind their parent.
-    const std::vector<Node*> children = node->getChildren();
-    auto child = children.begin();
-    for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
-        visit(*child, transform);
+    // The children are kept sorted by z-order: those below zero are drawn behind their parent. Walked in
+    // place, not copied: drawing only reads the tree.
+    const std::vector<Node*>& children = node->getChildren();
+    size_t child = 0;
+    for (; child < children.size() && children[child]->getLocalZOrder() < 0; ++child) {
+        visit(children[child], transform);
     }
     node->draw(this, transform, FLAGS_TRANSFORM_DIRTY);
-    for (; child != children.end(); ++child) {
-        visit(*child, transform);
+    for (; child < children.size(); ++child) {
+        visit(children[child], transform);
     }
 }
 
@@ -51,12 +56,16 @@ void Renderer::addCommand(QuadCommand* command) {
 }
 
 bool Renderer::checkVisibility(const AffineTransform& transform, const Size& size) const {
-    Rect visible = m_visibleRect;
-    if (!m_bVisibleRectSet) {
-        Director* director = Director::getInstance();
-        visible = Rect(director->getVisibleOrigin(), director->getVisibleSize());
-    }
+    const Rect visible = m_bRendering ? m_frameVisibleRect : visibleRect();
     return transform.apply(Rect(Vec2::ZERO, size)).intersectsRect(visible);
+}
+
+Rect Renderer::visibleRect() const {
+    if (m_bVisibleRectSet) {
+        return m_visibleRect;
+    }
+    Director* director = Director::getInstance();
+    return Rect(director->getVisibleOrigin(), director->getVisibleSize());
 }
 
 void Renderer::setVisibleRect(const Rect& rect) {

@@ -41,7 +41,8 @@ public:
 
     // Draws a tree as a frame would: each visible node in drawing order (its children of negative
     // z-order, the node, its other children) gets `Node::draw` with its node-to-world transform and
-    // FLAGS_TRANSFORM_DIRTY. A hidden node is skipped with its children.
+    // FLAGS_TRANSFORM_DIRTY. A hidden node is skipped with its children. A draw must not add, remove or
+    // reorder nodes of the tree.
     void render(Node* root);
 
     void addCommand(QuadCommand* command);
@@ -51,15 +52,19 @@ public:
     // Whether a box of `size` (node space, origin at the node's bottom-left) under `transform`
     // overlaps the visible area (world space, pixels).
     bool checkVisibility(const AffineTransform& transform, const Size& size) const;
-    // The visible area; by default the director's visible origin and size, read at each check.
+    // The visible area; by default the director's visible origin and size, read once a render (and at
+    // each check made outside a render).
     void setVisibleRect(const Rect& rect);
 
 private:
     void visit(Node* node, const AffineTransform& parentTransform);
+    Rect visibleRect() const;
 
     std::vector<RecordedDraw> m_vDraws;
     bool m_bVisibleRectSet = false;
     Rect m_visibleRect;
+    bool m_bRendering = false;
+    Rect m_frameVisibleRect; // read at the start of the current render
 };
 
 } // namespace engine

@@ -334,3 +334,34 @@ TEST_F(ActionTest, PositionActionsStackWithEachOtherAndWithMovesMadeByTheGame) {
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 130.f, 1e-3);
 }
+
+TEST_F(ActionTest, StoppingTheActionsOfManyNodesLeavesEveryOtherNodesActionsRunning) {
+    // Nodes losing their last action, between frames and during one, and nodes given a new action
+    // after that: each node must go on with exactly its own actions.
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 8; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->runAction(engine::MoveBy::create(1.f, Vec2(60, 0)));
+    }
+    runFrames(10);
+    nodes[0]->stopAllActions();
+    nodes[3]->stopAllActions();
+    nodes[0]->runAction(engine::MoveBy::create(1.f, Vec2(0, 60)));
+    nodes[4]->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f),
+                                                 engine::CallFunc::create([&nodes] {
+                                                     nodes[5]->stopAllActions();
+                                                     nodes[6]->stopAllActions();
+                                                     nodes[6]->runAction(engine::RotateBy::create(1.f, 60.f));
+                                                 }),
+                                                 nullptr));
+    runFrames(10);
+    const float moved[] = {10.f, 20.f, 20.f, 10.f, 20.f, 12.f, 12.f, 20.f};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(nodes[i]->getPositionX(), moved[i], 0.01f);
+    }
+    EXPECT_NEAR(nodes[0]->getPositionY(), 10.f, 0.01f);
+    EXPECT_NEAR(nodes[6]->getRotation(), 7.f, 0.01f) << "started on the frame after the callback";
+    EXPECT_EQ(nodes[3]->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(nodes[4]->getNumberOfRunningActions(), 1u);
+}
