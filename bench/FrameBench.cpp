@@ -30,8 +30,8 @@ struct SequenceStep {
     float amount;   // pixels along x, degrees, or the opacity reached
 };
 constexpr SequenceStep kSequence[] = {
-    {Step::Move, 0.5f, 40.f},    {Step::Rotate, 0.5f, 90.f},  {Step::Fade, 0.25f, 100.f},
-    {Step::Move, 0.5f, -40.f},   {Step::Rotate, 0.5f, -90.f}, {Step::Fade, 0.25f, 255.f},
+    {Step::Move, 0.5f, 40.f},  {Step::Rotate, 0.5f, 90.f},  {Step::Fade, 0.25f, 100.f},
+    {Step::Move, 0.5f, -40.f}, {Step::Rotate, 0.5f, -90.f}, {Step::Fade, 0.25f, 255.f},
 };
 
 engine::FiniteTimeAction* makeStep(const SequenceStep& step) {
@@ -161,7 +161,10 @@ void drawPlain(const PlainSprite& sprite, std::vector<PlainDraw>& draws) {
     for (const auto& corner : corners) {
         const float x = draw.transform[0] * corner[0] + draw.transform[2] * corner[1] + draw.transform[4];
         const float y = draw.transform[1] * corner[0] + draw.transform[3] * corner[1] + draw.transform[5];
-        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
     }
     if (maxX < 0.f || minX > kScreenWidth || maxY < 0.f || minY > kScreenHeight) {
         return;
@@ -222,7 +225,8 @@ BENCHMARK(FloorFrameUpdateAndRender)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 
 const bool g_bPairs = addBenchPairs({
     {"frame update, 1,000 sprites", "FrameUpdate/1000", "FloorFrameUpdate/1000", 4.0, BenchPair::Time::Cpu},
-    {"frame update, 10,000 sprites", "FrameUpdate/10000", "FloorFrameUpdate/10000", 0.0, BenchPair::Time::Cpu},
+    {"frame update, 10,000 sprites", "FrameUpdate/10000", "FloorFrameUpdate/10000", 0.0,
+     BenchPair::Time::Cpu},
     {"frame update, 10,000 beside 1,000 sprites", "FrameUpdate/10000", "FrameUpdate/1000", 10.5,
      BenchPair::Time::Cpu},
     {"update + render, 1,000 sprites", "FrameUpdateAndRender/1000", "FloorFrameUpdateAndRender/1000", 10.0,

@@ -58,7 +58,8 @@ void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments
         }
         const auto start = std::chrono::steady_clock::now();
         const bool ok = runQuietly(command);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!ok) {
             state.SkipWithError(("cannot run " + arguments[0]).c_str());
             break;

@@ -146,7 +146,8 @@ void ActionManager::removeAction(Action* action) {
     }
     const auto found = m_mapTargets.find(action->getOriginalTarget());
     if (found != m_mapTargets.end()) {
-        removeMatching(found->second, [action](const Action& each) { return &each == action; }, false);
+        removeMatching(
+            found->second, [action](const Action& each) { return &each == action; }, false);
     }
 }
 
@@ -161,7 +162,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeByTag(int tag, Node* target, bool all) {
     const auto found = m_mapTargets.find(target);
     if (found != m_mapTargets.end()) {
-        removeMatching(found->second, [tag](const Action& each) { return each.getTag() == tag; }, all);
+        removeMatching(
+            found->second, [tag](const Action& each) { return each.getTag() == tag; }, all);
     }
 }
 
@@ -174,7 +176,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Gone from the look-up at once: an action stopped here may give the node a new one.
     m_mapTargets.erase(found);
     m_vTargets[index].removed = true;
-    removeMatching(index, [](const Action&) { return true; }, true);
+    removeMatching(
+        index, [](const Action&) { return true; }, true);
 }
 
 void ActionManager::removeAllActions() {

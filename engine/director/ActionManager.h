@@ -79,9 +79,9 @@ private:
     void sweepEntries();
     void sweepTargets();
 
-    std::vector<TargetActions> m_vTargets; // in order of first action
+    std::vector<TargetActions> m_vTargets;                // in order of first action
     std::unordered_map<const Node*, size_t> m_mapTargets; // index into m_vTargets
-    uint64_t m_uUpdate = 0; // the number of the current (or last) update
+    uint64_t m_uUpdate = 0;                               // the number of the current (or last) update
     int m_nWalks = 0;
     std::vector<size_t> m_vDirtyTargets; // records holding entries marked removed, not yet swept
     // Records marked removed; they stay in place, skipped, until the end of the next update, so that
