@@ -2,7 +2,7 @@
 // events and four counting listeners, beside the same loop over 1,000 nodes whose update does nothing
 // (the floor). The difference over 1,000 is the animation cost of one unit a frame; a battle has ~60.
 #include "BenchFrames.h"
-#include "bench/BenchPairs.h"
+#include "BenchPairs.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonRenderer.h"
 #include "engine/resources/FileUtils.h"

@@ -1,7 +1,7 @@
 // The benchmark program's entry: runs every benchmark (by default five repetitions, interleaved at
 // random so that a pair shares the machine's state) and closes with the pairs of BenchPairs.h, each
 // compared on the median of its repetitions.
-#include "bench/BenchPairs.h"
+#include "BenchPairs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // move / rotate / fade sequence, beside a plain loop that does the same arithmetic on structs: the
 // update alone (the action walk), and the update followed by the render walk.
 #include "BenchFrames.h"
-#include "bench/BenchPairs.h"
+#include "BenchPairs.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Texture2D.h"

@@ -1,6 +1,6 @@
 // Launch to the first frame: `game-host --frames 1` (no cloud origin, a fresh data folder in memory each
 // time) beside a process that only loads the game library. Wall time of the whole child process.
-#include "bench/BenchPairs.h"
+#include "BenchPairs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The profile's save: building its text, its digest, the store's flush, and the whole `save2Flash`
 // beside the floor of writing the same file (write, fsync, rename, folder fsync); the profile text's
 // parse and write beside nlohmann-json's.
-#include "bench/BenchPairs.h"
+#include "BenchPairs.h"
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Player.h"
