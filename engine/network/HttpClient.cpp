@@ -3,8 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-
-#include <curl/curl.h>
+#include "engine/network/CurlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,15 +21,18 @@ struct HttpClient::Transfer {
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;
 
+    const CurlLibrary* curl = nullptr; // set with the handles below
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string response;
 
     ~Transfer() {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl->easyCleanup(easy);
         }
-        curl_slist_free_all(headerList);
+        if (headerList != nullptr) {
+            curl->slistFreeAll(headerList);
+        }
     }
 };
 
@@ -58,27 +60,29 @@ long cappedMilliseconds(int seconds, double cap) {
     return static_cast<long>(std::lround(limit * 1000.0));
 }
 
-// Sets up the transfer's easy handle; false when curl refuses (out of memory, unknown option).
-bool prepare(CURL* easy, const std::string& method, const std::string& url, const std::string& body,
-             curl_slist* headers, long connectTimeoutMs, long totalTimeoutMs, std::string* response) {
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody) == CURLE_OK;
-    ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, response) == CURLE_OK;
+// Sets up the transfer's easy handle; false when curl refuses (out of memory, unknown option). The
+// option values are passed in the types curl reads them as (long, curl_off_t, pointers).
+bool prepare(const CurlLibrary& curl, CURL* easy, const std::string& method, const std::string& url,
+             const std::string& body, curl_slist* headers, long connectTimeoutMs, long totalTimeoutMs,
+             std::string* response) {
+    bool ok = curl.easySetopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &appendBody) == CURLE_OK;
+    ok = ok && curl.easySetopt(easy, CURLOPT_WRITEDATA, response) == CURLE_OK;
     if (method == "GET" && body.empty()) {
-        ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+        ok = ok && curl.easySetopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     } else {
         if (method != "POST") {
-            ok = ok && curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str()) == CURLE_OK;
+            ok = ok && curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str()) == CURLE_OK;
         }
         if (!body.empty() || method == "POST") {
-            ok = ok &&
-                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())) == CURLE_OK;
-            ok = ok && curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str()) == CURLE_OK;
+            ok =
+                ok && curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())) == CURLE_OK;
+            ok = ok && curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str()) == CURLE_OK;
         }
     }
     return ok;
@@ -91,9 +95,8 @@ HttpClient* HttpClient::getInstance() {
     return &client;
 }
 
-HttpClient::HttpClient() : m_pScheduler(Director::getInstance()->getScheduler()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+// The network library is not touched here: it is loaded and started with the first request sent.
+HttpClient::HttpClient() : m_pScheduler(Director::getInstance()->getScheduler()) {}
 
 HttpClient::~HttpClient() {
     if (m_worker.joinable()) {
@@ -101,11 +104,11 @@ HttpClient::~HttpClient() {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_bStopping = true;
         }
-        curl_multi_wakeup(static_cast<CURLM*>(m_pMulti));
+        m_pCurl->multiWakeup(static_cast<CURLM*>(m_pMulti));
         m_worker.join();
     }
     if (m_pMulti != nullptr) {
-        curl_multi_cleanup(static_cast<CURLM*>(m_pMulti));
+        m_pCurl->multiCleanup(static_cast<CURLM*>(m_pMulti));
     }
 }
 
@@ -144,27 +147,36 @@ void HttpClient::send(HttpRequest* request) {
     transfer->body = request->getRequestData();
     transfer->connectTimeoutMs = cappedMilliseconds(m_nConnectTimeout, m_dTimeoutCap);
     transfer->totalTimeoutMs = cappedMilliseconds(m_nReadTimeout, m_dTimeoutCap);
-    if (transfer->url.empty()) {
+    if (transfer->url.empty() || !startWorker()) {
         deliver(std::move(transfer), false, 0, {});
         return;
     }
-    startWorker();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_vIncoming.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_pMulti));
+    m_pCurl->multiWakeup(static_cast<CURLM*>(m_pMulti));
 }
 
-void HttpClient::startWorker() {
+bool HttpClient::startWorker() {
     if (m_worker.joinable()) {
-        return;
+        return true;
     }
-    m_pMulti = curl_multi_init();
+    m_pCurl = CurlLibrary::get();
+    if (m_pCurl == nullptr) {
+        return false;
+    }
+    m_pMulti = m_pCurl->multiInit();
+    if (m_pMulti == nullptr) {
+        log("HttpClient: curl could not make its transfer set; the request fails");
+        return false;
+    }
     m_worker = std::thread([this] { runWorker(); });
+    return true;
 }
 
 void HttpClient::runWorker() {
+    const CurlLibrary& curl = *m_pCurl;
     CURLM* multi = static_cast<CURLM*>(m_pMulti);
     std::vector<std::unique_ptr<Transfer>> running;
     for (;;) {
@@ -177,18 +189,19 @@ void HttpClient::runWorker() {
             incoming.swap(m_vIncoming);
         }
         for (std::unique_ptr<Transfer>& transfer : incoming) {
-            transfer->easy = curl_easy_init();
+            transfer->curl = &curl;
+            transfer->easy = curl.easyInit();
             // "Expect:" keeps curl from waiting for a 100-continue the server may never send.
             for (const std::string& line : transfer->headers) {
-                transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+                transfer->headerList = curl.slistAppend(transfer->headerList, line.c_str());
             }
-            transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+            transfer->headerList = curl.slistAppend(transfer->headerList, "Expect:");
             if (transfer->easy == nullptr ||
-                !prepare(transfer->easy, transfer->method, transfer->url, transfer->body,
+                !prepare(curl, transfer->easy, transfer->method, transfer->url, transfer->body,
                          transfer->headerList, transfer->connectTimeoutMs, transfer->totalTimeoutMs,
                          &transfer->response) ||
-                curl_easy_setopt(transfer->easy, CURLOPT_PRIVATE, transfer.get()) != CURLE_OK ||
-                curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+                curl.easySetopt(transfer->easy, CURLOPT_PRIVATE, transfer.get()) != CURLE_OK ||
+                curl.multiAddHandle(multi, transfer->easy) != CURLM_OK) {
                 log("HttpClient: cannot start %s %s; curl refused the request", transfer->method.c_str(),
                     transfer->url.c_str());
                 deliver(std::move(transfer), false, 0, {});
@@ -198,15 +211,15 @@ void HttpClient::runWorker() {
         }
 
         int active = 0;
-        curl_multi_perform(multi, &active);
+        curl.multiPerform(multi, &active);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multiInfoRead(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
-            curl_multi_remove_handle(multi, easy);
+            curl.multiRemoveHandle(multi, easy);
             const auto found =
                 std::find_if(running.begin(), running.end(),
                              [easy](const std::unique_ptr<Transfer>& t) { return t->easy == easy; });
@@ -216,17 +229,17 @@ void HttpClient::runWorker() {
             std::unique_ptr<Transfer> done = std::move(*found);
             running.erase(found);
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             const bool succeeded = result == CURLE_OK && status >= 200 && status <= 299;
             std::string body = std::move(done->response);
             deliver(std::move(done), succeeded, static_cast<int32_t>(status), std::move(body));
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
     // Stopping with transfers still out (the process is ending): they fail, queued like any other
     // completion, so that no request is left without one.
     for (std::unique_ptr<Transfer>& transfer : running) {
-        curl_multi_remove_handle(multi, transfer->easy);
+        curl.multiRemoveHandle(multi, transfer->easy);
         deliver(std::move(transfer), false, 0, {});
     }
     std::vector<std::unique_ptr<Transfer>> unstarted;

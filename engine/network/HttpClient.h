@@ -14,10 +14,13 @@
 namespace engine {
 
 class Scheduler;
+struct CurlLibrary;
 
 // The HTTP client: requests run with libcurl on one worker thread (several at a time); each request's
 // completion runs on the main thread, from the start of a later Director::mainLoop, exactly once, on
 // success, failure and time-out alike. Only http and https are spoken; redirects are not followed.
+// libcurl is loaded and started, and the worker started, with the first request that has somewhere
+// to go; a run that sends none never loads it.
 //
 // A URL without scheme and host ("/1.1/classes/Login") goes to the configured origin (the host's
 // --cloud URL, or a test's loopback server); with no origin such a request fails at once (status 0,
@@ -67,7 +70,8 @@ private:
     struct Delivery;
 
     HttpClient();
-    void startWorker();
+    // Loads libcurl and starts the worker the first time; false when the library is unusable.
+    bool startWorker();
     void runWorker();
     void deliver(std::unique_ptr<Transfer> transfer, bool succeeded, int32_t status, std::string body);
 
@@ -85,6 +89,7 @@ private:
     size_t m_uUnanswered = 0; // sent, completion not yet queued
     std::condition_variable m_answered;
     bool m_bStopping = false;
+    const CurlLibrary* m_pCurl = nullptr; // loaded before the worker starts
     void* m_pMulti = nullptr; // CURLM*: made before the worker starts, used by it (and to wake it)
     std::thread m_worker;
 };

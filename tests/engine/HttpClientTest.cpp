@@ -1,12 +1,14 @@
 #include "engine/network/HttpClient.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
+#include "engine/network/CurlLibrary.h"
 #include "support/TestNetwork.h"
 #include "tools/LoopbackCloud.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <thread>
 
 using engine::HttpClient;
@@ -166,7 +168,12 @@ TEST_F(HttpClientTest, TimesOutAgainstAServerThatNeverAnswers) {
     EXPECT_EQ(m_cloud.getRequests().size(), 1u);
 }
 
-TEST_F(HttpClientTest, PathsWithoutAnOriginFailAtOnceAndAbsoluteUrlsNeedNone) {
+TEST_F(HttpClientTest, PathsWithoutAnOriginFailAtOnceWithoutLoadingCurlAndAbsoluteUrlsNeedNone) {
+    // The process does not bring libcurl in with it: the first request that goes somewhere does.
+    const auto curlInProcess = [] {
+        return dlopen(engine::CurlLibrary::fileName(), RTLD_LAZY | RTLD_NOLOAD);
+    };
+    EXPECT_EQ(curlInProcess(), nullptr);
     HttpClient::getInstance()->setOrigin("");
     EXPECT_EQ(HttpClient::getInstance()->resolveUrl("/1.1/classes/Login"), "");
     Outcome noOrigin;
@@ -177,11 +184,15 @@ TEST_F(HttpClientTest, PathsWithoutAnOriginFailAtOnceAndAbsoluteUrlsNeedNone) {
     EXPECT_FALSE(noOrigin.succeeded);
     EXPECT_EQ(noOrigin.status, 0);
     EXPECT_TRUE(m_cloud.getRequests().empty());
+    EXPECT_FALSE(engine::CurlLibrary::isLoaded()) << "a request with nowhere to go starts nothing";
+    EXPECT_EQ(curlInProcess(), nullptr);
 
     Outcome absolute;
     send(HttpRequest::Type::GET, m_cloud.getOrigin() + "/1.1/classes/Configure", "", absolute);
     ASSERT_TRUE(runFramesUntil(absolute));
     EXPECT_TRUE(absolute.succeeded);
+    EXPECT_TRUE(engine::CurlLibrary::isLoaded());
+    EXPECT_NE(curlInProcess(), nullptr);
 
     HttpClient::getInstance()->setOrigin("http://cloud.example/");
     EXPECT_EQ(HttpClient::getInstance()->resolveUrl("/1.1/batch"), "http://cloud.example/1.1/batch");
