@@ -198,6 +198,61 @@ bool needsNoEscape(unsigned char byte) {
     return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
 }
 
+// The letter of a two-byte escape (n for a line feed), or 0 for a control character written as u00XX.
+char shortEscape(unsigned char byte) {
+    switch (byte) {
+    case '"':
+    case '\\':
+        return static_cast<char>(byte);
+    case '\b':
+        return 'b';
+    case '\f':
+        return 'f';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\t':
+        return 't';
+    default:
+        return 0;
+    }
+}
+
+// Walks `text` as a quoted JSON string writes it: `kept(bytes, count)` for a run written as it is
+// (valid UTF-8 included, or the replacement character of an invalid sequence), `escaped(byte)` for an
+// ASCII byte written as an escape.
+template <typename Kept, typename Escaped>
+void walkQuoted(std::string_view text, const Kept& kept, const Escaped& escaped) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t run = pos;
+        while (run < text.size() && needsNoEscape(static_cast<unsigned char>(text[run]))) {
+            ++run;
+        }
+        if (run > pos) {
+            kept(text.data() + pos, run - pos);
+            pos = run;
+            continue;
+        }
+        const unsigned char byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            escaped(byte);
+            ++pos;
+            continue;
+        }
+        size_t consumed = 0;
+        const size_t length = utf8SequenceLength(text, pos, consumed);
+        if (length == 0) {
+            kept("\xEF\xBF\xBD", 3);
+            pos += consumed;
+        } else {
+            kept(text.data() + pos, length);
+            pos += length;
+        }
+    }
+}
+
 // nlohmann-json's message without its prefix and without the bytes it last read (they may be anything):
 // "syntax error while parsing value - unexpected '}'; expected string literal" gives "unexpected '}';
 // expected string literal".
@@ -553,66 +608,36 @@ void JSONNode::appendNumber(std::string& out) const {
 
 void JSONNode::appendQuoted(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
-    // Written through a pointer into room for the worst case (six bytes per input byte), then trimmed:
-    // a save quotes a 20 KB profile text and appending byte by byte costs several times more.
+    // Two walks over the text: one measures the quoted form, the other writes it through a pointer into
+    // exactly that much room. A save quotes a profile text of tens of kilobytes with an escape every
+    // few bytes; appending byte by byte, or making room for the worst case, costs several times more.
+    size_t quotedSize = 2;
+    walkQuoted(
+        text, [&quotedSize](const char*, size_t count) { quotedSize += count; },
+        [&quotedSize](unsigned char byte) { quotedSize += shortEscape(byte) ? 2 : 6; });
     const size_t start = out.size();
-    out.resize(start + 2 + 6 * text.size());
+    out.resize(start + quotedSize);
     char* cursor = out.data() + start;
-    const auto put = [&cursor](const char* bytes, size_t count) {
-        std::memcpy(cursor, bytes, count);
-        cursor += count;
-    };
     *cursor++ = '"';
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const unsigned char byte = static_cast<unsigned char>(text[pos]);
-        if (needsNoEscape(byte)) {
-            *cursor++ = static_cast<char>(byte);
-            ++pos;
-            continue;
-        }
-        if (byte >= 0x80) {
-            size_t consumed = 0;
-            const size_t length = utf8SequenceLength(text, pos, consumed);
-            if (length == 0) {
-                put("\xEF\xBF\xBD", 3);
-                pos += consumed;
-            } else {
-                put(text.data() + pos, length);
-                pos += length;
+    walkQuoted(
+        text,
+        [&cursor](const char* bytes, size_t count) {
+            std::memcpy(cursor, bytes, count);
+            cursor += count;
+        },
+        [&cursor](unsigned char byte) {
+            *cursor++ = '\\';
+            if (const char letter = shortEscape(byte)) {
+                *cursor++ = letter;
+                return;
             }
-            continue;
-        }
-        *cursor++ = '\\';
-        switch (byte) {
-        case '"':
-        case '\\':
-            *cursor++ = static_cast<char>(byte);
-            break;
-        case '\b':
-            *cursor++ = 'b';
-            break;
-        case '\f':
-            *cursor++ = 'f';
-            break;
-        case '\n':
-            *cursor++ = 'n';
-            break;
-        case '\r':
-            *cursor++ = 'r';
-            break;
-        case '\t':
-            *cursor++ = 't';
-            break;
-        default: // the other control characters
-            put("u00", 3);
-            *cursor++ = HEX[byte >> 4];
-            *cursor++ = HEX[byte & 0xF];
-        }
-        ++pos;
-    }
-    *cursor++ = '"';
-    out.resize(static_cast<size_t>(cursor - out.data()));
+            // the other control characters
+            std::memcpy(cursor, "u00", 3);
+            cursor[3] = HEX[byte >> 4];
+            cursor[4] = HEX[byte & 0xF];
+            cursor += 5;
+        });
+    *cursor = '"';
 }
 
 } // namespace engine

@@ -91,6 +91,8 @@ public:
     // Appends a child. A null node becomes an object first; other scalars take no children (the child
     // is dropped and one line is logged).
     void pushBack(JSONNode child);
+    // Makes room for `count` children, so that a writer that knows how many it adds grows the list once.
+    void reserve(size_t count) { m_vChildren.reserve(count); }
     const JSONNode& at(size_t index) const { return m_vChildren.at(index); }
     // The first member named exactly `name`, or null when this is not an object or has no such member.
     // The pointer stays valid until this node's children change or the node goes; a temporary node
@@ -112,6 +114,8 @@ public:
     // writing
     // Compact JSON text of this node; the node's own name is not written.
     std::string write() const;
+    // The same text appended to `out` (a writer that reserved room for it avoids the growth).
+    void write(std::string& out) const { writeTo(out); }
     // Appends `text` to `out` as a quoted JSON string, escaped as `write` does.
     static void appendQuoted(std::string& out, std::string_view text);
 

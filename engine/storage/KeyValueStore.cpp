@@ -20,10 +20,20 @@ std::string g_strDirectory;
 std::unique_ptr<KeyValueStore> g_ptrInstance;
 std::function<void()> g_beforeRenameHook;
 std::function<int()> g_readHook;
+std::function<int(KeyValueStore::WriteStep)> g_writeStepHook;
 std::function<void(size_t)> g_flushObserver;
 std::function<void(const std::string&)> g_flushFailureObserver;
 
 constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// True, with errno set, when the test hook fails this step of a flush.
+bool injectedFailure(KeyValueStore::WriteStep step) {
+    const int injected = g_writeStepHook ? g_writeStepHook(step) : 0;
+    if (injected != 0) {
+        errno = injected;
+    }
+    return injected != 0;
+}
 
 bool writeAll(int fd, const std::string& bytes) {
     size_t written = 0;
@@ -132,6 +142,10 @@ void KeyValueStore::setBeforeRenameHook(std::function<void()> hook) {
 
 void KeyValueStore::setReadHook(std::function<int()> hook) {
     g_readHook = std::move(hook);
+}
+
+void KeyValueStore::setWriteStepHook(std::function<int(WriteStep step)> hook) {
+    g_writeStepHook = std::move(hook);
 }
 
 KeyValueStore::KeyValueStore(const std::string& directory) : m_strDirectory(directory) {
@@ -265,9 +279,15 @@ bool KeyValueStore::flush() {
     if (fd < 0) {
         return failFlush("cannot create " + temporaryPath + " (" + std::strerror(errno) + ")");
     }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0 && !injectedFailure(WriteStep::SyncFile);
+    int writeError = errno;
+    // A failed close may be the first report of a failed write (on a network or quota-bound file
+    // system): it fails the flush like the write itself.
+    const bool closed = ::close(fd) == 0 && !injectedFailure(WriteStep::CloseFile);
+    if (!closed && written) {
+        written = false;
+        writeError = errno;
+    }
     if (!written) {
         ::unlink(temporaryPath.c_str());
         return failFlush("cannot write " + temporaryPath + " (" + std::strerror(writeError) + ")");
@@ -281,7 +301,7 @@ bool KeyValueStore::flush() {
         return failFlush("cannot replace " + m_strFilePath + " (" + std::strerror(renameError) + ")");
     }
     // Without this the rename itself may be lost on power failure, bringing the old file back.
-    if (!syncDirectory(m_strDirectory)) {
+    if (!syncDirectory(m_strDirectory) || injectedFailure(WriteStep::SyncFolder)) {
         if (!isFolderSyncUnsupported(errno)) {
             return failFlush("cannot sync the folder " + m_strDirectory + " (" + std::strerror(errno) + ")");
         }

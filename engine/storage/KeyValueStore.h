@@ -12,7 +12,8 @@ namespace engine {
 // Values live in memory; `flush` writes them all to a temporary file, syncs it, renames it over
 // `store.json` and syncs the folder. A crash at any moment therefore leaves either the old or the new
 // file whole, and keys set before one flush land together. A file system that cannot sync folders
-// (EINVAL, ENOTSUP) gets a logged warning; any other failure fails the flush.
+// (EINVAL, ENOTSUP) gets a logged warning; any other failure of a step, the temporary file's close
+// included, fails the flush.
 //
 // Loading: a missing file starts the store empty, silently. A file read whole that is not a store (empty,
 // not JSON, invalid UTF-8, not an object of strings) is corrupt: it is kept beside the store as
@@ -65,6 +66,12 @@ public:
     // Called as the store opens its file for reading; a non-zero result fails the read with that errno
     // (tests inject passing errors such as EMFILE). Null removes it.
     static void setReadHook(std::function<int()> hook);
+    // The steps of a flush after the temporary file is written, in their order.
+    enum class WriteStep { SyncFile, CloseFile, SyncFolder };
+    // Called after each of those steps succeeded; a non-zero result fails the step with that errno
+    // (tests: a folder sync refused by the file system, a close that reports a lost write). Null
+    // removes it.
+    static void setWriteStepHook(std::function<int(WriteStep step)> hook);
 
 private:
     void load();

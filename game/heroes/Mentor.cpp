@@ -38,6 +38,7 @@ const std::vector<std::string>& Mentor::soundsOf(int32_t type) {
 
 engine::JSONNode Mentor::BasicInfo::Serialize() const {
     engine::JSONNode node = engine::JSONNode::makeObject();
+    node.reserve(5); // the members below
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorLv), m_nLv));
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorExp), m_nExp));
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorType), static_cast<int32_t>(m_eType)));

@@ -36,6 +36,7 @@ bool Skill::isSkillUnLock(const Hero* hero) const {
 
 engine::JSONNode Skill::Serialize() const {
     engine::JSONNode node = engine::JSONNode::makeObject();
+    node.reserve(3); // the members below
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SkillLv), level));
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SkillType), static_cast<int32_t>(type)));
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SkillDashBoardIndex), dashBoardIndex));

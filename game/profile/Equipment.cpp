@@ -233,6 +233,7 @@ void Equipment::sortInventory(std::vector<std::vector<Equipment>>& inventory) {
 
 engine::JSONNode Equipment::Serialize() const {
     engine::JSONNode node = engine::JSONNode::makeObject();
+    node.reserve(7); // the members below
     if (!m_bFragment) {
         node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipLv), m_nEnpowerLv));
         node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipStar), m_nStar));

@@ -11,9 +11,15 @@ static_assert(sizeof(GAME_PROFILE_DIGEST_SUFFIX) - 1 == 14, "the profile digest 
 
 namespace {
 
+// The members of the profile's document: 25 values and 9 sections.
+constexpr size_t DOCUMENT_MEMBERS = 34;
+
+size_t g_uLastTextSize = 0; // of the last profile text written; main thread only
+
 template <typename Record>
 void appendSection(engine::JSONNode& document, const char* key, const std::vector<Record>& records) {
     engine::JSONNode section = engine::JSONNode::makeArray(Util::TAG(key));
+    section.reserve(records.size());
     for (const Record& record : records) {
         section.pushBack(record.Serialize());
     }
@@ -29,6 +35,7 @@ std::string Player::EncodeMD5String(const std::string& text) {
 std::string Player::Serialize() {
     using engine::JSONNode;
     JSONNode document = JSONNode::makeObject();
+    document.reserve(DOCUMENT_MEMBERS);
     document.pushBack(JSONNode(Util::TAG(KEY_LoginCounter), m_nLoginCounter));
     document.pushBack(JSONNode(Util::TAG(KEY_LoginID), m_strLoginID));
     document.pushBack(JSONNode(Util::TAG(KEY_LoginTime), m_nLoginTime));
@@ -63,7 +70,12 @@ std::string Player::Serialize() {
     SerializeTalentPoint(document);
     SerializeMission(document);
     SerializeAchievement(document);
-    return document.write();
+    // Room for a text as long as the last one: the text is written without growing on most saves.
+    std::string text;
+    text.reserve(g_uLastTextSize + g_uLastTextSize / 8);
+    document.write(text);
+    g_uLastTextSize = text.size();
+    return text;
 }
 
 void Player::save2Flash() {
@@ -85,8 +97,10 @@ void Player::SerializeSkill(engine::JSONNode& document) const {
 
 void Player::SerializeInventory(engine::JSONNode& document) const {
     engine::JSONNode section = engine::JSONNode::makeArray(Util::TAG(KEY_Inventory));
+    section.reserve(m_vInventory.size());
     for (const std::vector<Equipment>& column : m_vInventory) {
         engine::JSONNode items = engine::JSONNode::makeArray();
+        items.reserve(column.size());
         for (const Equipment& item : column) {
             items.pushBack(item.Serialize());
         }

@@ -221,6 +221,7 @@ engine::Sprite* TalentPoint::getSprite() const {
 
 engine::JSONNode TalentPoint::Serialize() const {
     engine::JSONNode node = engine::JSONNode::makeObject();
+    node.reserve(4); // the members below
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_TalentPointType), static_cast<int32_t>(m_eType)));
     node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_TalentPointIndex), m_nIndex));
     node.pushBack(

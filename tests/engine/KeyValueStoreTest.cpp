@@ -256,6 +256,57 @@ TEST(KeyValueStore, FlushIntoAMissingFolderFailsAndKeepsTheValues) {
     EXPECT_EQ(store.getStringForKey("k"), "v");
 }
 
+TEST(KeyValueStore, AFailedSyncOrCloseFailsTheFlushUnlessTheFolderCannotBeSyncedAtAll) {
+    using Step = KeyValueStore::WriteStep;
+    const struct Row {
+        const char* label;
+        Step step;
+        int injectedErrno;
+        bool flushed;
+        const char* fileAfter; // the value of "k" in the file after the flush
+        const char* logged;
+    } rows[] = {
+        {"the file's sync", Step::SyncFile, EIO, false, "old", "cannot write"},
+        {"the file's close", Step::CloseFile, EIO, false, "old", "cannot write"},
+        {"the folder's sync, refused by the disk", Step::SyncFolder, EIO, false, "new",
+         "cannot sync the folder"},
+        {"the folder's sync, not supported", Step::SyncFolder, EINVAL, true, "new", "cannot sync folders"},
+        {"the folder's sync, not supported either", Step::SyncFolder, ENOTSUP, true, "new",
+         "cannot sync folders"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        KeyValueStore store(testsupport::dataDir());
+        store.setStringForKey("k", "old");
+        ASSERT_TRUE(store.flush());
+        std::string failure;
+        KeyValueStore::setFlushFailureObserver([&failure](const std::string& reason) { failure = reason; });
+        KeyValueStore::setWriteStepHook(
+            [&row](Step step) { return step == row.step ? row.injectedErrno : 0; });
+        store.setStringForKey("k", "new");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.flush(), row.flushed);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(row.logged), std::string::npos);
+        KeyValueStore::setWriteStepHook(nullptr);
+        KeyValueStore::setFlushFailureObserver(nullptr);
+        EXPECT_EQ(failure.empty(), row.flushed) << failure;
+        EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("k"), row.fileAfter);
+        EXPECT_FALSE(fs::exists(storePath() + ".tmp"));
+        EXPECT_EQ(store.getStringForKey("k"), "new") << "a failed flush keeps the values";
+    }
+}
+
+TEST(KeyValueStore, AStoreFileWrittenByEarlierBuildsLoadsAndKeepsItsValues) {
+    // A store file as earlier builds wrote it: members one a line, the profile text escaped inside.
+    writeFile(storePath(), "{\n  \"_0\": \"{\\\"_4\\\":1,\\\"_6\\\":\\\"5f1e\\\"}\",\n"
+                           "  \"_1\": \"0cc175b9c0f1b6a831c399e269772661\"\n}\n");
+    KeyValueStore store(testsupport::dataDir());
+    EXPECT_EQ(store.getStringForKey("_0"), R"({"_4":1,"_6":"5f1e"})");
+    EXPECT_EQ(store.getStringForKey("_1"), "0cc175b9c0f1b6a831c399e269772661");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), R"({"_4":1,"_6":"5f1e"})");
+}
+
 TEST(KeyValueStore, ProcessWideStoreOpensInTheConfiguredFolder) {
     KeyValueStore::setDirectory(testsupport::dataDir());
     KeyValueStore* store = KeyValueStore::getInstance();
