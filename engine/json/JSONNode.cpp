@@ -325,23 +325,35 @@ private:
             return false;
         }
         m_vOpen.emplace_back(kind, takeKey());
+        m_vFirstChild.push_back(m_vChildren.size());
         return true;
     }
+    // The container's children move from the shared list into a list of exactly their number: one
+    // allocation per container instead of one per doubling.
     bool close() {
         JSONNode finished = std::move(m_vOpen.back());
         m_vOpen.pop_back();
+        const auto first = m_vChildren.begin() + static_cast<std::ptrdiff_t>(m_vFirstChild.back());
+        m_vFirstChild.pop_back();
+        finished.reserve(static_cast<size_t>(m_vChildren.end() - first));
+        for (auto child = first; child != m_vChildren.end(); ++child) {
+            finished.pushBack(std::move(*child));
+        }
+        m_vChildren.erase(first, m_vChildren.end());
         return addValue(std::move(finished));
     }
     bool addValue(JSONNode node) {
         if (m_vOpen.empty()) {
             m_result = std::move(node);
         } else {
-            m_vOpen.back().pushBack(std::move(node));
+            m_vChildren.push_back(std::move(node));
         }
         return true;
     }
 
-    std::vector<JSONNode> m_vOpen;
+    std::vector<JSONNode> m_vOpen;     // the containers being read, outermost first, without children
+    std::vector<size_t> m_vFirstChild; // where each open container's children start in m_vChildren
+    std::vector<JSONNode> m_vChildren; // the children read so far of every open container, in order
     std::string m_strKey;
     JSONNode m_result;
     size_t m_nFirstByte;
