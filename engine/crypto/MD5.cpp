@@ -1,36 +1,111 @@
 #include "engine/crypto/MD5.h"
 
-#include "engine/base/Log.h"
+#include <array>
+#include <cstdint>
+#include <cstring>
 
-#include <openssl/evp.h>
+// MD5 as RFC 1321 defines it, written here rather than taken from a crypto library: the game needs
+// nothing else of one, and loading and starting such a library was a noticeable part of the launch.
 
 namespace engine {
 
 namespace {
 
-// Fetched once: an implicit fetch on every digest costs more than hashing a profile.
-const EVP_MD* md5Algorithm() {
-    static const EVP_MD* const algorithm = [] {
-        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
-        return fetched ? fetched : EVP_md5();
-    }();
-    return algorithm;
+// The additive constants: the integer part of |sin(i + 1)| * 2^32.
+constexpr uint32_t ROUND_CONSTANTS[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
+};
+
+// The left rotations of each round's four steps.
+constexpr int ROTATIONS[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+constexpr size_t BLOCK_BYTES = 64;
+
+uint32_t rotateLeft(uint32_t value, int bits) {
+    return (value << bits) | (value >> (32 - bits));
+}
+
+uint32_t littleEndianWord(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// Folds one 64-byte block into the state.
+void processBlock(std::array<uint32_t, 4>& state, const unsigned char* block) {
+    uint32_t words[16];
+    for (int i = 0; i < 16; ++i) {
+        words[i] = littleEndianWord(block + 4 * i);
+    }
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    // One step: the round's mix of b, c and d, a message word and a constant, rotated into b.
+    const auto step = [&](int i, uint32_t mixed, int word) {
+        const uint32_t next =
+            b + rotateLeft(a + mixed + ROUND_CONSTANTS[i] + words[word], ROTATIONS[i / 16][i % 4]);
+        a = d;
+        d = c;
+        c = b;
+        b = next;
+    };
+    // Unrolled, each step's word, rotation and constant are known when it is compiled.
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) {
+        step(i, (b & c) | (~b & d), i);
+    }
+#pragma GCC unroll 16
+    for (int i = 16; i < 32; ++i) {
+        step(i, (d & b) | (~d & c), (5 * i + 1) % 16);
+    }
+#pragma GCC unroll 16
+    for (int i = 32; i < 48; ++i) {
+        step(i, b ^ c ^ d, (3 * i + 5) % 16);
+    }
+#pragma GCC unroll 16
+    for (int i = 48; i < 64; ++i) {
+        step(i, c ^ (b | ~d), (7 * i) % 16);
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
 }
 
 } // namespace
 
 std::string md5Hex(const void* data, size_t size) {
     static constexpr char HEX[] = "0123456789abcdef";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data, size, digest, &length, md5Algorithm(), nullptr) != 1 || length != 16) {
-        log("md5Hex: OpenSSL could not compute an MD5 digest; check that its default provider loads");
-        return {};
+    std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const size_t whole = size - size % BLOCK_BYTES;
+    for (size_t offset = 0; offset < whole; offset += BLOCK_BYTES) {
+        processBlock(state, bytes + offset);
     }
-    std::string hex(2 * length, '0');
-    for (unsigned int i = 0; i < length; ++i) {
-        hex[2 * i] = HEX[digest[i] >> 4];
-        hex[2 * i + 1] = HEX[digest[i] & 0xF];
+    // The rest, a 1 bit, zeros up to 56 bytes of the last block, and the length in bits (little-endian).
+    unsigned char tail[2 * BLOCK_BYTES] = {};
+    const size_t rest = size - whole;
+    if (rest > 0) {
+        std::memcpy(tail, bytes + whole, rest);
+    }
+    tail[rest] = 0x80;
+    const size_t tailBytes = rest < BLOCK_BYTES - 8 ? BLOCK_BYTES : 2 * BLOCK_BYTES;
+    const uint64_t bits = static_cast<uint64_t>(size) * 8;
+    for (int i = 0; i < 8; ++i) {
+        tail[tailBytes - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    for (size_t offset = 0; offset < tailBytes; offset += BLOCK_BYTES) {
+        processBlock(state, tail + offset);
+    }
+    std::string hex(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(state[i / 4] >> (8 * (i % 4)));
+        hex[2 * i] = HEX[byte >> 4];
+        hex[2 * i + 1] = HEX[byte & 0xF];
     }
     return hex;
 }

@@ -17,6 +17,12 @@ TEST(MD5, DigestsMatchTheReferenceVectorsInLowercaseHex) {
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
         {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
+        // lengths about the padding's edges: the length still fits the last block, or needs one more
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
