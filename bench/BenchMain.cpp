@@ -51,13 +51,13 @@ public:
     }
 
     void printPairs() const {
-        std::printf("\n%-48s %14s %14s %8s %8s\n", "project beside its floor", "project (us)", "floor (us)",
+        std::printf("\n%-60s %14s %14s %8s %8s\n", "project beside its floor", "project (us)", "floor (us)",
                     "ratio", "goal");
         for (const BenchPair& pair : pairs()) {
             const auto project = m_mFigures.find(pair.project);
             const auto floor = m_mFigures.find(pair.floor);
             if (project == m_mFigures.end() || floor == m_mFigures.end()) {
-                std::printf("%-48s %s\n", pair.label, "not run");
+                std::printf("%-60s %s\n", pair.label, "not run");
                 continue;
             }
             const bool real = pair.time == BenchPair::Time::Real;
@@ -68,7 +68,7 @@ public:
             if (pair.goal > 0.0) {
                 std::snprintf(goal, sizeof goal, "%.2f", pair.goal);
             }
-            std::printf("%-48s %14.2f %14.2f %8.2f %8s%s\n", pair.label, mine, base, ratio, goal,
+            std::printf("%-60s %14.2f %14.2f %8.2f %8s%s\n", pair.label, mine, base, ratio, goal,
                         pair.goal > 0.0 && ratio > pair.goal ? "  over" : "");
         }
     }

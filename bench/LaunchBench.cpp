@@ -81,7 +81,7 @@ BENCHMARK(LaunchHost)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorLoadLibrary)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool g_bPairs = addBenchPairs({
-    {"launch to the first frame, loading the library", "LaunchHost", "FloorLoadLibrary", 0.0,
+    {"launch to the first frame (goal: 5 ms), loading the library", "LaunchHost", "FloorLoadLibrary", 0.0,
      BenchPair::Time::Real},
 });
 
