@@ -2,6 +2,8 @@
 
 #include "game/heroes/HeroData.h"
 
+#include <algorithm>
+
 Hero* Hero::s_ptrHero = nullptr;
 std::string Hero::SPINE_RES;
 
@@ -36,4 +38,8 @@ float Hero::getCriticalRate() const {
 
 float Hero::getAgility() const {
     return 1.f + m_fEquipAgility;
+}
+
+void Hero::addCurrentHP(int32_t amount) {
+    hp = std::min(hp + amount, maxHp);
 }

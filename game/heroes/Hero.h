@@ -20,6 +20,10 @@ public:
     static constexpr float FURY_KILL_TIME_SCALE = 0.33f;
     // The scheduler's time scale while a flash-kill chance is open.
     static constexpr float FLASH_KILL_TIME_SCALE = 1.01f;
+    // Seconds a flash-kill chance stays open after a soldier is marked.
+    static constexpr float FLASH_KILL_SLOWDOWN_TIME = 1.f;
+    // The most flash-kill charges the hero holds.
+    static constexpr int32_t FLASH_KILL_POWER_MAX = 7;
 
     Hero() { isHero = true; }
     ~Hero() override;
@@ -34,6 +38,18 @@ public:
 
     // Set while the hero's fury kill runs.
     bool inFuryKill = false;
+
+    // --- kills and flash-kill charges
+    // Current hit points += `amount`, never above `maxHp` (no lower bound).
+    void addCurrentHP(int32_t amount);
+    // Called after a soldier kill raised `killCounter`: every 5th kill (4th with
+    // `quickFlashKillCharge`) resets the counter and adds a charge up to FLASH_KILL_POWER_MAX. True
+    // when a charge was added (false at the cap, the counter still reset).
+    bool checkKillCounterAndSetFlashKillPower();
+    int32_t killCounter = 0;       // soldier kills toward the next charge
+    int32_t flashKillPower = 0;    // flash-kill charges, 0..FLASH_KILL_POWER_MAX
+    bool isHeavyAttack = false;    // the current normal attack is the combo's third ("attack3")
+    bool isBrassKnightAttack = false; // the current attack is the BrassKnight suit attack
 
     // suit effects
     int32_t m_eSuitSerialA = -1; // serial of the two-piece set in slot A, -1 free
@@ -56,9 +72,9 @@ public:
     bool m_bSuitVanguards = false;
     bool m_bSuitFlashKillHeal = false;
     bool m_bSuitSummonHaste = false;
-    bool m_bSuitPigBomb = false;
+    bool pigBombEnabled = false;
     bool m_bSuitAreaAttack = false;
-    bool m_bSuitQuickFlashPower = false;
+    bool quickFlashKillCharge = false;
 
     // talent effects
     int32_t m_nTalentAttack = 0;
@@ -69,7 +85,7 @@ public:
     int32_t m_nTalentFuryPoint = 0; // fury points (percent) a critical normal attack adds
     float m_fTalentLifeSteal = 0.f; // share of attack healed per normal attack
     float m_fTalentFullHpDamage = 0.f;
-    float m_fTalentKillHeal = 0.f;
+    float talentKillHeal = 0.f;
     int32_t m_nTalentFuryKillTime = 0; // seconds added to the fury kill
     float m_fTalentRegen = 0.f;
     float m_fTalentAllyDeathHeal = 0.f;

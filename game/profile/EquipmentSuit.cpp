@@ -70,8 +70,8 @@ const FourPieceSet FOUR_PIECE_SETS[] = {
     {1, {nullptr, nullptr}, -1, true, false},
     {2, {nullptr, nullptr}, -1, false, true},
     {3, {&Hero::m_bSuitFlashKillHeal, nullptr}, Skill::HillMash, false, false},
-    {4, {&Hero::m_bSuitPigBomb, &Hero::m_bSuitAreaAttack}, -1, false, false},
-    {5, {&Hero::m_bSuitQuickFlashPower, nullptr}, Skill::VORNASKE, false, false},
+    {4, {&Hero::pigBombEnabled, &Hero::m_bSuitAreaAttack}, -1, false, false},
+    {5, {&Hero::quickFlashKillCharge, nullptr}, Skill::VORNASKE, false, false},
     {6, {&Hero::m_bSuitSummonHaste, nullptr}, -1, false, false},
     {7, {nullptr, nullptr}, Skill::WhirlWind, false, false},
 };

@@ -80,7 +80,7 @@ const EffectRow EFFECT_ROWS[] = {
     {A, 1, 2, Effect::Integer,        &Hero::m_nTalentFuryPoint,     nullptr, nullptr},
     {A, 1, 3, Effect::Float,          nullptr, &Hero::m_fTalentLifeSteal, nullptr},
     {A, 1, 4, Effect::Float,          nullptr, &Hero::m_fTalentFullHpDamage, nullptr},
-    {A, 1, 5, Effect::Float,          nullptr, &Hero::m_fTalentKillHeal, nullptr},
+    {A, 1, 5, Effect::Float,          nullptr, &Hero::talentKillHeal, nullptr},
     {A, 2, 0, Effect::Integer,        &Hero::m_nTalentFuryKillTime,  nullptr, nullptr},
     {D, 0, 0, Effect::HpShare,        &Hero::m_nTalentHp,            nullptr, nullptr},
     {D, 1, 0, Effect::DefenceShare,   &Hero::m_nTalentDefence,       nullptr, nullptr},

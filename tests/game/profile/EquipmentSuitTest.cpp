@@ -37,8 +37,8 @@ struct HeroNumbers {
                             {},
                             {}};
         numbers.flags = {hero.m_bSuitShield,        hero.m_bSuitExtraMirror,    hero.m_bSuitVanguards,
-                         hero.m_bSuitFlashKillHeal, hero.m_bSuitSummonHaste,    hero.m_bSuitPigBomb,
-                         hero.m_bSuitAreaAttack,    hero.m_bSuitQuickFlashPower};
+                         hero.m_bSuitFlashKillHeal, hero.m_bSuitSummonHaste,    hero.pigBombEnabled,
+                         hero.m_bSuitAreaAttack,    hero.quickFlashKillCharge};
         for (const Skill& skill : Player::getInstance()->m_vSkills) {
             numbers.skillBonus.push_back(skill.bonusLevel);
         }
@@ -228,8 +228,8 @@ TEST_F(SuitEffects, FourPiecesOfASuitGrantItsSetAndLosingOneTakesItAway) {
         {1, {}, {0, 1, 2, 3, 4, 5, 6, 7}, {6, 7}},
         {2, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {3, {&Hero::m_bSuitFlashKillHeal, &Hero::m_bSuitShield}, {5}, {}},
-        {4, {&Hero::m_bSuitPigBomb, &Hero::m_bSuitAreaAttack, &Hero::m_bSuitExtraMirror}, {}, {}},
-        {5, {&Hero::m_bSuitQuickFlashPower}, {4}, {}},
+        {4, {&Hero::pigBombEnabled, &Hero::m_bSuitAreaAttack, &Hero::m_bSuitExtraMirror}, {}, {}},
+        {5, {&Hero::quickFlashKillCharge}, {4}, {}},
         {6, {&Hero::m_bSuitSummonHaste}, {}, {}},
         {7, {}, {0}, {}},
     };

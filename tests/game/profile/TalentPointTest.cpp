@@ -95,7 +95,7 @@ TEST(TalentPoint, EveryTalentWritesItsMemberAndDisableRestoresIt) {
         {T::Attack, 1, 2, 2, nullptr, &Hero::m_nTalentFuryPoint, 5},
         {T::Attack, 1, 3, 1, &Hero::m_fTalentLifeSteal, nullptr, 0.02f},
         {T::Attack, 1, 4, 3, &Hero::m_fTalentFullHpDamage, nullptr, 0.10f},
-        {T::Attack, 1, 5, 2, &Hero::m_fTalentKillHeal, nullptr, 0.02f},
+        {T::Attack, 1, 5, 2, &Hero::talentKillHeal, nullptr, 0.02f},
         {T::Attack, 2, 0, 1, nullptr, &Hero::m_nTalentFuryKillTime, 2},
         {T::Defence, 1, 1, 3, &Hero::m_fTalentRegen, nullptr, 0.03f},
         {T::Defence, 1, 2, 1, &Hero::m_fTalentAllyDeathHeal, nullptr, 0.03f},

@@ -1,0 +1,22 @@
+// The hero's flash-kill charges, earned by soldier kills.
+#include "game/heroes/Hero.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t KILLS_PER_CHARGE = 5;
+constexpr int32_t KILLS_PER_QUICK_CHARGE = 4;
+
+} // namespace
+
+bool Hero::checkKillCounterAndSetFlashKillPower() {
+    const int32_t killsNeeded = quickFlashKillCharge ? KILLS_PER_QUICK_CHARGE : KILLS_PER_CHARGE;
+    if (killCounter != KILLS_PER_CHARGE && killCounter != killsNeeded) {
+        return false;
+    }
+    killCounter = 0;
+    const bool belowCap = flashKillPower < FLASH_KILL_POWER_MAX;
+    flashKillPower = std::min(flashKillPower + 1, FLASH_KILL_POWER_MAX);
+    return belowCap;
+}

@@ -1,0 +1,22 @@
+#include "game/menu/GuideLayer.h"
+
+#include "game/profile/Player.h"
+
+engine::WeakRef<GuideLayer> GuideLayer::s_ptrGuideLayer;
+
+namespace {
+
+constexpr Player::GuideStep FIRST_BATTLE_STEP = 1;
+constexpr Player::GuideStep FLASH_KILL_STEP = 6;
+
+bool isStepFinished(const Player* player, Player::GuideStep step) {
+    return (player->m_nGuideStep2 & (1u << step)) != 0;
+}
+
+} // namespace
+
+bool GuideLayer::isFlashKillLessonDue() {
+    const Player* player = Player::getInstance();
+    return isStepFinished(player, FIRST_BATTLE_STEP) && !isStepFinished(player, FLASH_KILL_STEP) &&
+           player->m_nChapter == 1 && player->m_nStage == 2;
+}

@@ -1,0 +1,98 @@
+// The soldier skeleton's events and loop ends.
+#include "game/battle/BattleScene.h"
+#include "game/heroes/Hero.h"
+#include "game/services/Util.h"
+#include "game/units/Soldier.h"
+
+#include <string>
+
+namespace {
+
+void onAttack(Soldier& soldier) {
+    soldier.attack(1.f);
+    soldier.setCDTagAfterAttack();
+    const std::vector<std::string>& sounds = Soldier::SOUNDS[soldier.soldierType];
+    if (!sounds.empty() && soldier.isUnitInScreen(0)) {
+        Util::playSound(sounds.front(), false);
+    }
+}
+
+void onSkillAttack(Soldier& soldier) {
+    soldier.skillAttack();
+    soldier.setCDTagAfterAttack();
+}
+
+void onShowDieEffect(Soldier& soldier) {
+    soldier.showDieEffect();
+}
+
+void onShowBloodEffect(Soldier&) {}
+
+void onStartOneKill(Soldier& soldier) {
+    soldier.startOneKill();
+}
+
+void onEndOneKill(Soldier&) {}
+
+void onShowFlashKillBlood(Soldier& soldier) {
+    soldier.showFlashKillBlood();
+}
+
+// The keys in the order they are tried: the first key the event's name contains (case-sensitive)
+// decides, so "skillAttack" is no "attack".
+struct EventRow {
+    const char* key;
+    void (*handle)(Soldier&);
+};
+
+const EventRow EVENTS[] = {
+    {"attack", onAttack},
+    {"skillAttack", onSkillAttack},
+    {"showDieEffect", onShowDieEffect},
+    {"showBloodEffect", onShowBloodEffect},
+    {"StartOneKill", onStartOneKill},
+    {"EndOneKill", onEndOneKill},
+    {"showFlashKillBlood", onShowFlashKillBlood},
+};
+
+// States whose animation's end returns the soldier to idle.
+bool idlesAtLoopEnd(int state) {
+    switch (state) {
+    case UnitInterface::UnitStateAttack:
+    case UnitInterface::UnitStateAttacked:
+    case Soldier::SOLDIER_STATE_SKILL:
+    case Soldier::SOLDIER_STATE_RISE:
+    case 7:
+    case 9:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void SoldierEventHelper::eventListener(int, const engine::SkeletonEvent& event) {
+    auto* soldier = dynamic_cast<Soldier*>(unit);
+    if (!soldier) {
+        return;
+    }
+    for (const EventRow& row : EVENTS) {
+        if (event.name.find(row.key) != std::string::npos) {
+            row.handle(*soldier);
+            return;
+        }
+    }
+}
+
+void SoldierEventHelper::loopCompleteListener(int, int) {
+    if (idlesAtLoopEnd(unit->state)) {
+        unit->setState(UnitInterface::UnitStateIdle, "", true);
+    }
+    if (!unit->skeleton) {
+        return;
+    }
+    const Hero* hero = Hero::s_ptrHero;
+    const bool slowed = !BattleScene::isControlledMentorStage() && hero && hero->inFuryKill;
+    unit->skeleton->setTimeScale(slowed ? Hero::FURY_KILL_TIME_SCALE : unit->timeScale);
+}
