@@ -46,9 +46,9 @@ public:
     // `quickFlashKillCharge`) resets the counter and adds a charge up to FLASH_KILL_POWER_MAX. True
     // when a charge was added (false at the cap, the counter still reset).
     bool checkKillCounterAndSetFlashKillPower();
-    int32_t killCounter = 0;       // soldier kills toward the next charge
-    int32_t flashKillPower = 0;    // flash-kill charges, 0..FLASH_KILL_POWER_MAX
-    bool isHeavyAttack = false;    // the current normal attack is the combo's third ("attack3")
+    int32_t killCounter = 0;          // soldier kills toward the next charge
+    int32_t flashKillPower = 0;       // flash-kill charges, 0..FLASH_KILL_POWER_MAX
+    bool isHeavyAttack = false;       // the current normal attack is the combo's third ("attack3")
     bool isBrassKnightAttack = false; // the current attack is the BrassKnight suit attack
 
     // suit effects

@@ -15,6 +15,10 @@ bool isStepFinished(const Player* player, Player::GuideStep step) {
 
 } // namespace
 
+GuideLayer* GuideLayer::create() {
+    return engine::initAndAutorelease(new GuideLayer());
+}
+
 bool GuideLayer::isFlashKillLessonDue() {
     const Player* player = Player::getInstance();
     return isStepFinished(player, FIRST_BATTLE_STEP) && !isStepFinished(player, FLASH_KILL_STEP) &&

@@ -11,6 +11,9 @@ public:
     // The live tutorial layer; reads null when no tutorial runs.
     static engine::WeakRef<GuideLayer> s_ptrGuideLayer;
 
+    // Autoreleased; null when the layer cannot be made.
+    static GuideLayer* create();
+
     // The flash-kill lesson is due: tutorial step 1 is finished, step 6 is not, and the profile's
     // reached stage is chapter 1 stage 2.
     static bool isFlashKillLessonDue();

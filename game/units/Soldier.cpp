@@ -149,7 +149,8 @@ void Soldier::setEliteSoldier() {
     }
     maxHp = scaled(maxHp, ELITE_PROPERTY_SCALE);
     hp = scaled(hp, ELITE_PROPERTY_SCALE);
-    attackPower = scaled(attackPower, isRemoteAttackUnit() ? ELITE_REMOTE_ATTACK_SCALE : ELITE_PROPERTY_SCALE);
+    attackPower =
+        scaled(attackPower, isRemoteAttackUnit() ? ELITE_REMOTE_ATTACK_SCALE : ELITE_PROPERTY_SCALE);
     const float nodeScale = soldierType == Wrathward ? ELITE_WRATHWARD_ARMATURE_SCALE : ELITE_ARMATURE_SCALE;
     if (skeleton) {
         skeleton->setScale(nodeScale);

@@ -48,11 +48,11 @@ public:
     static const PerKind<std::string> SPINE_RES; // skeleton resource, path without extension
     // The kinds' names, then "any soldier" twice (14, 15) and "elite" (16), for the goal texts.
     static const std::array<std::wstring, 17> SOLDIER_NAME;
-    static const PerKind<float> ARMATURE_SCALE;      // skeleton data scale
-    static const PerKind<float> ARMATURE_TIME_SCALE; // the unit's own animation speed
-    static const PerKind<float> ATTACK_CD;           // seconds added after each attack animation
-    static const PerKind<int32_t> SPEED;             // pixels per second
-    static const PerKind<int32_t> ATTACK_RANGE;      // pixels, before init's random spread
+    static const PerKind<float> ARMATURE_SCALE;       // skeleton data scale
+    static const PerKind<float> ARMATURE_TIME_SCALE;  // the unit's own animation speed
+    static const PerKind<float> ATTACK_CD;            // seconds added after each attack animation
+    static const PerKind<int32_t> SPEED;              // pixels per second
+    static const PerKind<int32_t> ATTACK_RANGE;       // pixels, before init's random spread
     static const PerKind<int32_t> SOLDIER_HALF_SHADE; // half body width before the armature scale
     // (hp, attack) multipliers of the stage's soldier base pair.
     static const PerKind<std::pair<int32_t, int32_t>> SOLDIER_PROPERTY_RATIO;

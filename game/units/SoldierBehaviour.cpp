@@ -190,7 +190,8 @@ bool Soldier::findHealTarget() {
     std::vector<UnitInterface*> wounded;
     for (UnitInterface* unit : isEnemy ? field->enemyUnits : field->allyUnits) {
         // A dead unit still listed until the sweep is past healing; the messenger is never healed.
-        if (unit->isAssasinationTarget() || unit->hp <= 0 || unit->state == UnitStateDead || unit->maxHp <= 0) {
+        if (unit->isAssasinationTarget() || unit->hp <= 0 || unit->state == UnitStateDead ||
+            unit->maxHp <= 0) {
             continue;
         }
         if (std::fabs(unit->getPositionX() - getPositionX()) <= static_cast<float>(attackRange)) {
@@ -318,12 +319,14 @@ void Soldier::showFlashKillPowerParticle() const {
     }
     const engine::Vec2 start = scene->convertToNodeSpace(
         parent->convertToWorldSpace(getPosition() + engine::Vec2(0, getUnitHeight() * 0.5f)));
-    const engine::Vec2 end = scene->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()));
+    const engine::Vec2 end =
+        scene->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()));
     power->setScale(0.4f);
     power->setPosition(start);
     // The unsigned angle between the two position vectors.
     const float lengths = end.length() * start.length();
-    const float cosine = lengths > 0 ? std::clamp((end.x * start.x + end.y * start.y) / lengths, -1.f, 1.f) : 1.f;
+    const float cosine =
+        lengths > 0 ? std::clamp((end.x * start.x + end.y * start.y) / lengths, -1.f, 1.f) : 1.f;
     power->setRotation(std::acos(cosine) * 180.f / 3.1416f);
     scene->addChild(power, 99999);
     engine::WeakRef<engine::Node> iconRef(icon);
@@ -349,11 +352,12 @@ void Soldier::showDieEffect() {
     addChild(effect, -1);
     effect->runAction(Util::CreateAnimationAction(9, "die_effect0", 0.025f, false));
     engine::WeakRef<engine::Node> effectRef(effect);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.24f), engine::CallFunc::create([effectRef] {
-                                           if (engine::Node* shown = effectRef.get()) {
-                                               shown->removeFromParent();
-                                           }
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.24f), engine::CallFunc::create([effectRef] {
+                                     if (engine::Node* shown = effectRef.get()) {
+                                         shown->removeFromParent();
+                                     }
+                                 })));
 }
 
 void Soldier::showFlashKillBlood() {
@@ -401,8 +405,8 @@ void Soldier::startOneKill() {
     if (Util::random(1, 100) > MARK_CHANCE && !lessonDue) {
         return;
     }
-    if (hero->flashKillPower < 1 || !isMarkingState(hero->state) || hero->inFuryKill || isReachedStage(1, 1) ||
-        hero->isHeavyAttack || hero->isBrassKnightAttack) {
+    if (hero->flashKillPower < 1 || !isMarkingState(hero->state) || hero->inFuryKill ||
+        isReachedStage(1, 1) || hero->isHeavyAttack || hero->isBrassKnightAttack) {
         return;
     }
     setOneKillState(true);

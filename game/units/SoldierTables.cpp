@@ -119,7 +119,8 @@ const RangedRow RANGED[] = {
 const char* const ARCHER_ATTACK_SOUND = "Audio/BattleField/Soldier/archer_attack";
 
 // One column of a row table, by kind.
-template <typename Row, typename T> PerKind<T> column(const Row (&rows)[Soldier::SOLDIER_TYPE_COUNT], T Row::*field) {
+template <typename Row, typename T>
+PerKind<T> column(const Row (&rows)[Soldier::SOLDIER_TYPE_COUNT], T Row::*field) {
     PerKind<T> values{};
     for (size_t kind = 0; kind < values.size(); ++kind) {
         values[kind] = rows[kind].*field;
@@ -175,7 +176,8 @@ const Soldier::PerKind<int32_t> Soldier::ATTACK_RANGE = column(TUNING, &TuningRo
 const Soldier::PerKind<int32_t> Soldier::SOLDIER_HALF_SHADE = column(TUNING, &TuningRow::halfShade);
 const Soldier::PerKind<std::pair<int32_t, int32_t>> Soldier::SOLDIER_PROPERTY_RATIO =
     column(TUNING, &TuningRow::propertyRatio);
-const Soldier::PerKind<int32_t> Soldier::SOLDIER_FALLBACK_DISTANCE = column(TUNING, &TuningRow::fallbackDistance);
+const Soldier::PerKind<int32_t> Soldier::SOLDIER_FALLBACK_DISTANCE =
+    column(TUNING, &TuningRow::fallbackDistance);
 const Soldier::PerKind<int32_t> Soldier::DIE_EFFECT_OFFSETX = column(DIE_EFFECT, &DieEffectRow::offsetX);
 const Soldier::PerKind<int32_t> Soldier::DIE_EFFECT_OFFSETY = column(DIE_EFFECT, &DieEffectRow::offsetY);
 const Soldier::PerKind<float> Soldier::DIE_EFFECT_SCALE = column(DIE_EFFECT, &DieEffectRow::scale);
