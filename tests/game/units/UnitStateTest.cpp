@@ -237,11 +237,14 @@ TEST_F(UnitStates, WhileHitOnlyTheMessengerLooksForWhatToAttack) {
     messenger->isEnemy = true;
     messenger->attackRange = 50;
     place(engine::initAndAutorelease(messenger), 1000);
-    hit->state = messenger->state = UnitInterface::UnitStateAttacked;
+    field()->gameState = BattleField::GAME_STATE_RUNNING;
+    hit->state = UnitInterface::UnitStateAttacked;
+    messenger->setState(UnitInterface::UnitStateAttacked, "", false);
     hit->onUpdate(enginetest::kFrame);
     messenger->onUpdate(enginetest::kFrame);
     EXPECT_EQ(hit->state, UnitInterface::UnitStateAttacked);
-    EXPECT_EQ(messenger->state, UnitInterface::UnitStateAttack);
+    // The messenger's idle step never attacks: it runs on.
+    EXPECT_EQ(messenger->state, UnitInterface::UnitStateRun);
 }
 
 TEST_F(UnitStates, TheOrcWarriorsDebuffEndsAfterTenSeconds) {
