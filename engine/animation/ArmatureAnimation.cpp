@@ -80,8 +80,7 @@ void ArmatureAnimation::update(float dt) {
     AnimationTimeline::Occurrence occurrence;
     while (m_pMovement != nullptr) {
         // The frame this step reaches in the current pass, for the frame events on the way.
-        const int reached =
-            static_cast<int>(std::floor(m_timeline.timeAfter(remaining) * frameRate + TIME_TOLERANCE));
+        const int reached = frameAt(m_timeline.timeAfter(remaining), frameRate);
         const MovementData& movement = *m_pMovement;
         if (!m_timeline.advance(remaining, occurrence)) {
             return;

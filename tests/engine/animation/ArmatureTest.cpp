@@ -106,6 +106,45 @@ TEST_F(ArmatureTest, AFrameEventReportsTheFrameTheStepReached) {
                                                    "32:step wheel 15/30", "32:loop run"}));
 }
 
+// Frame times summed from 1/60 s steps fall just short of many keyed frames; the event is due within the
+// engine's time tolerance, and the frame it reports as reached must be that frame too, never the one before.
+TEST_F(ArmatureTest, AFrameEventOnEveryFrameReportsTheFrameTheArmatureShowsAfterTheStep) {
+    for (const int frameRate : {24, 30, 60}) {
+        SCOPED_TRACE(frameRate);
+        std::string events;
+        for (int keyed = 1; keyed < 120; ++keyed) {
+            events += std::string(keyed > 1 ? ", " : "") + R"({"name": "tick", "frame": )" +
+                      std::to_string(keyed) + "}";
+        }
+        const std::string file = "Test/Ticker" + std::to_string(frameRate) + ".ExportJson";
+        const std::string movement = R"({"name": "tick", "duration": 120, "events": [)" + events + "]}";
+        writeFile(file, R"({"frameRate": )" + std::to_string(frameRate) +
+                            R"(, "armatures": [{"name": "Ticker", "movements": [)" + movement + "]}]}");
+        ASSERT_TRUE(manager()->addArmatureFileInfo(file));
+        Armature* ticker = Armature::create("Ticker");
+        scene->addChild(ticker);
+        std::vector<std::pair<int, int>> reported; // origin, current
+        ticker->getAnimation()->setFrameEventCallFunc(
+            [&reported](const engine::Bone*, const std::string&, int origin, int current) {
+                reported.emplace_back(origin, current);
+            });
+        ticker->getAnimation()->play("tick");
+        int delivered = 0;
+        for (int frame = 0; frame < 60 * 120 / frameRate; ++frame) {
+            reported.clear();
+            step(1);
+            for (const auto& [origin, current] : reported) {
+                EXPECT_GE(current, origin) << "step " << frame;
+                EXPECT_EQ(current, ticker->getAnimation()->getCurrentFrameIndex()) << "step " << frame;
+            }
+            delivered += static_cast<int>(reported.size());
+        }
+        EXPECT_EQ(delivered, 119);
+        ticker->removeFromParent();
+        manager()->removeArmatureFileInfo(file);
+    }
+}
+
 TEST_F(ArmatureTest, ABonesPositionIsInTheArmaturesSpace) {
     Armature* car = makeCar();
     ASSERT_NE(car->getBone("wheel"), nullptr);
