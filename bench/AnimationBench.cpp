@@ -57,9 +57,10 @@ void SkeletonFrame(benchmark::State& state) {
         node->setCompleteListener([&counts](int, int) { ++counts.completions; });
         node->setEventListener([&counts](int, const engine::SkeletonEvent&) { ++counts.events; });
         node->setAnimation(0, "attack", true);
-        // Spread the nodes over the animation so that events arrive on every frame, as in a battle.
-        node->update(static_cast<float>(i % 60) * kFrame);
         scene->addChild(node);
+        // Spread the nodes over the animation so that events arrive on every frame, as in a battle (a node
+        // advances only while it runs, so after it joined the running scene).
+        node->update(static_cast<float>(i % 60) * kFrame);
     }
     bench::measureFrames(state, nodeCount);
     // Counted over the settling frame and the measured ones.
