@@ -28,31 +28,10 @@ std::string formatNumber(float value) {
     return text;
 }
 
-// Keeps a dump line one line: quotes, backslashes and line breaks of a name or text are escaped.
-std::string quoted(const std::string& text) {
-    std::string result = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            result += "\\\"";
-            break;
-        case '\\':
-            result += "\\\\";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result + "\"";
-}
-
 std::string describe(const engine::Node* node) {
     std::string line = node->getDescription();
     if (!node->getName().empty()) {
-        line += " name=" + quoted(node->getName());
+        line += engine::Node::describeField("name", node->getName());
     }
     if (node->getTag() != engine::Node::INVALID_TAG) {
         line += " tag=" + std::to_string(node->getTag());
@@ -61,7 +40,7 @@ std::string describe(const engine::Node* node) {
     line += node->isVisible() ? " visible" : " hidden";
     const std::string text = node->getDescriptionText();
     if (!text.empty()) {
-        line += " text=" + quoted(text);
+        line += engine::Node::describeField("text", text);
     }
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node)) {
         line += widget->getWidgetDescription();

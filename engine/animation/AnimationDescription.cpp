@@ -1,34 +1,15 @@
 #include "engine/animation/AnimationDescription.h"
 
-#include <cstdio>
+#include "engine/scene/Node.h"
 
 namespace engine {
 
-namespace {
-
-std::string formatNumber(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-} // namespace
-
 std::string describePlayback(const char* kind, const std::string* name, float time, float timeScale) {
-    std::string description = std::string(" ") + kind + "=";
+    const std::string scale = Node::describeField("timeScale", timeScale);
     if (name == nullptr) {
-        description += "none";
-    } else {
-        description += "\"";
-        for (char c : *name) {
-            if (c == '"' || c == '\\') {
-                description += '\\';
-            }
-            description += c;
-        }
-        description += "\" time=" + formatNumber(time);
+        return std::string(" ") + kind + "=none" + scale;
     }
-    return description + " timeScale=" + formatNumber(timeScale);
+    return Node::describeField(kind, *name) + Node::describeField("time", time) + scale;
 }
 
 } // namespace engine

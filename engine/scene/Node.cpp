@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -77,6 +78,27 @@ std::string Node::getDescription() const {
         }
     }
     return name;
+}
+
+std::string Node::describeField(const std::string& key, const std::string& text) {
+    std::string item = " " + key + "=\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            item += '\\';
+            item += c;
+        } else if (c == '\n') {
+            item += "\\n";
+        } else {
+            item += c;
+        }
+    }
+    return item + "\"";
+}
+
+std::string Node::describeField(const std::string& key, float value) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", value);
+    return " " + key + "=" + number;
 }
 
 // tree

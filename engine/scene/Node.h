@@ -44,6 +44,10 @@ public:
     virtual std::string getDescription() const;
     // The text the node shows, if it is a text node; empty otherwise.
     virtual std::string getDescriptionText() const { return {}; }
+    // One item of a description, led by a space: ` key="text"` (quotes, backslashes and line breaks
+    // escaped, so that a dump line stays one line), or ` key=number` (%g).
+    static std::string describeField(const std::string& key, const std::string& text);
+    static std::string describeField(const std::string& key, float value);
 
     // tree
     virtual void addChild(Node* child);

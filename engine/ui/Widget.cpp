@@ -5,8 +5,6 @@
 #include "engine/events/Touch.h"
 #include "engine/ui/Layout.h"
 
-#include <sstream>
-
 namespace engine {
 namespace ui {
 
@@ -290,27 +288,6 @@ std::string Widget::getWidgetDescription() const {
         description += " grey";
     }
     return description;
-}
-
-std::string Widget::describeField(const std::string& key, const std::string& value) {
-    std::string item = " " + key + "=\"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') {
-            item += '\\';
-            item += c;
-        } else if (c == '\n') {
-            item += "\\n";
-        } else {
-            item += c;
-        }
-    }
-    return item + "\"";
-}
-
-std::string Widget::describeField(const std::string& key, float value) {
-    std::ostringstream out;
-    out << " " << key << "=" << value;
-    return out.str();
 }
 
 // search

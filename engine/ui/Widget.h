@@ -118,10 +118,6 @@ protected:
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
     Widget* getParentWidget() const;
-    // One description item: ` key="value"` (quotes, backslashes and line breaks escaped), or
-    // ` key=number`.
-    static std::string describeField(const std::string& key, const std::string& value);
-    static std::string describeField(const std::string& key, float value);
     void dispatchTouchEvent(TouchEventType type, Touch* touch);
 
 private:

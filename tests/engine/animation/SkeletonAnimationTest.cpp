@@ -262,6 +262,12 @@ TEST_F(SkeletonAnimationTest, TheDumpDescriptionShowsTheMainTrack) {
     node->setTimeScale(0.5f);
     step(30);
     EXPECT_EQ(node->describeAnimation(), " animation=\"idle\" time=0.25 timeScale=0.5");
+
+    // A name from a file may hold anything: the dump line stays one line.
+    writeSkeleton("Unit/odd", R"({"animations": {"say \"hi\"\nthen go": {"duration": 1}}})");
+    SkeletonAnimation* odd = SkeletonAnimation::createWithFile("Unit/odd.json", "Unit/odd.atlas", 1.f);
+    ASSERT_TRUE(odd->setAnimation(0, "say \"hi\"\nthen go", false));
+    EXPECT_EQ(odd->describeAnimation(), R"( animation="say \"hi\"\nthen go" time=0 timeScale=1)");
 }
 
 // asynchronous loading
