@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -194,8 +195,17 @@ size_t utf8SequenceLength(std::string_view text, size_t pos, size_t& consumed) {
     return length;
 }
 
+// The bytes written as they are inside a quoted string, as a table: quoting looks each byte up once.
+constexpr std::array<bool, 256> PLAIN_BYTES = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x80; ++byte) {
+        plain[static_cast<size_t>(byte)] = byte != '"' && byte != '\\';
+    }
+    return plain;
+}();
+
 bool needsNoEscape(unsigned char byte) {
-    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    return PLAIN_BYTES[byte];
 }
 
 // The letter of a two-byte escape (n for a line feed), or 0 for a control character written as u00XX.
@@ -219,38 +229,40 @@ char shortEscape(unsigned char byte) {
     }
 }
 
-// Walks `text` as a quoted JSON string writes it: `kept(bytes, count)` for a run written as it is
-// (valid UTF-8 included, or the replacement character of an invalid sequence), `escaped(byte)` for an
-// ASCII byte written as an escape.
-template <typename Kept, typename Escaped>
-void walkQuoted(std::string_view text, const Kept& kept, const Escaped& escaped) {
+// How many bytes more than itself `byte` takes in a quoted string when it is ASCII: 0 as it is, 1 for a
+// two-byte escape, 5 for a control character written as u00XX.
+constexpr std::array<uint8_t, 128> ESCAPE_EXTRA = [] {
+    std::array<uint8_t, 128> extra{};
+    for (int byte = 0; byte < 0x20; ++byte) {
+        extra[static_cast<size_t>(byte)] = 5;
+    }
+    for (const char escaped : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) {
+        extra[static_cast<size_t>(escaped)] = 1;
+    }
+    return extra;
+}();
+
+// The length of `text` quoted, the quotes included.
+size_t quotedLength(std::string_view text) {
+    size_t length = 2 + text.size();
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t run = pos;
-        while (run < text.size() && needsNoEscape(static_cast<unsigned char>(text[run]))) {
-            ++run;
-        }
-        if (run > pos) {
-            kept(text.data() + pos, run - pos);
-            pos = run;
-            continue;
-        }
         const unsigned char byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
-            escaped(byte);
+            length += ESCAPE_EXTRA[byte];
             ++pos;
             continue;
         }
         size_t consumed = 0;
-        const size_t length = utf8SequenceLength(text, pos, consumed);
-        if (length == 0) {
-            kept("\xEF\xBF\xBD", 3);
+        const size_t sequence = utf8SequenceLength(text, pos, consumed);
+        if (sequence == 0) {
+            length = length + 3 - consumed; // the replacement character for the invalid sequence
             pos += consumed;
         } else {
-            kept(text.data() + pos, length);
-            pos += length;
+            pos += sequence;
         }
     }
+    return length;
 }
 
 // nlohmann-json's message without its prefix and without the bytes it last read (they may be anything):
@@ -620,35 +632,46 @@ void JSONNode::appendNumber(std::string& out) const {
 
 void JSONNode::appendQuoted(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
-    // Two walks over the text: one measures the quoted form, the other writes it through a pointer into
-    // exactly that much room. A save quotes a profile text of tens of kilobytes with an escape every
-    // few bytes; appending byte by byte, or making room for the worst case, costs several times more.
-    size_t quotedSize = 2;
-    walkQuoted(
-        text, [&quotedSize](const char*, size_t count) { quotedSize += count; },
-        [&quotedSize](unsigned char byte) { quotedSize += shortEscape(byte) ? 2 : 6; });
+    // Measured first, then written through a pointer into exactly that much room: a save quotes a
+    // profile text of tens of kilobytes with an escape every few bytes, and appending byte by byte, or
+    // making room for the worst case, costs several times more.
     const size_t start = out.size();
-    out.resize(start + quotedSize);
+    out.resize(start + quotedLength(text));
     char* cursor = out.data() + start;
     *cursor++ = '"';
-    walkQuoted(
-        text,
-        [&cursor](const char* bytes, size_t count) {
-            std::memcpy(cursor, bytes, count);
-            cursor += count;
-        },
-        [&cursor](unsigned char byte) {
-            *cursor++ = '\\';
-            if (const char letter = shortEscape(byte)) {
-                *cursor++ = letter;
-                return;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[pos]);
+        if (needsNoEscape(byte)) {
+            *cursor++ = static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        if (byte >= 0x80) {
+            size_t consumed = 0;
+            const size_t length = utf8SequenceLength(text, pos, consumed);
+            if (length == 0) {
+                std::memcpy(cursor, "\xEF\xBF\xBD", 3);
+                cursor += 3;
+                pos += consumed;
+            } else {
+                std::memcpy(cursor, text.data() + pos, length);
+                cursor += length;
+                pos += length;
             }
-            // the other control characters
+            continue;
+        }
+        *cursor++ = '\\';
+        if (const char letter = shortEscape(byte)) {
+            *cursor++ = letter;
+        } else { // the other control characters
             std::memcpy(cursor, "u00", 3);
             cursor[3] = HEX[byte >> 4];
             cursor[4] = HEX[byte & 0xF];
             cursor += 5;
-        });
+        }
+        ++pos;
+    }
     *cursor = '"';
 }
 
