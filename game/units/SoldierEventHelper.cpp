@@ -55,6 +55,10 @@ const EventRow EVENTS[] = {
     {"showFlashKillBlood", onShowFlashKillBlood},
 };
 
+// The hit's variant ("attacked2"), and state 9, which no soldier table names but a pass can end in.
+constexpr int SOLDIER_STATE_ATTACKED2 = 7;
+constexpr int SOLDIER_STATE_9 = 9;
+
 // States whose animation's end returns the soldier to idle.
 bool idlesAtLoopEnd(int state) {
     switch (state) {
@@ -62,8 +66,8 @@ bool idlesAtLoopEnd(int state) {
     case UnitInterface::UnitStateAttacked:
     case Soldier::SOLDIER_STATE_SKILL:
     case Soldier::SOLDIER_STATE_RISE:
-    case 7:
-    case 9:
+    case SOLDIER_STATE_ATTACKED2:
+    case SOLDIER_STATE_9:
         return true;
     default:
         return false;
