@@ -44,6 +44,9 @@ public:
     void showRedAlert() { m_bRedAlertShown = true; }
     void hideRedAlert() { m_bRedAlertShown = false; }
     bool isRedAlertShown() const { return m_bRedAlertShown; }
+    // A damped vertical shake of the playfield (BattleSceneShake.cpp): six rounds of a move down and back
+    // up by 20, 19 ... 15 px, about 0.5 s in all.
+    void shakeWorld();
     // Forgets `node` in the list of effects drawn on top.
     void removeTopEffects(engine::Node* node);
 

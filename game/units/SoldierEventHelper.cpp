@@ -2,6 +2,7 @@
 #include "game/battle/BattleScene.h"
 #include "game/heroes/Hero.h"
 #include "game/services/Util.h"
+#include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 
 #include <string>
@@ -90,13 +91,17 @@ void SoldierEventHelper::eventListener(int, const engine::SkeletonEvent& event) 
 }
 
 void SoldierEventHelper::loopCompleteListener(int, int) {
+    const Hero* hero = Hero::s_ptrHero;
     if (idlesAtLoopEnd(unit->state)) {
         unit->setState(UnitInterface::UnitStateIdle, "", true);
+    } else if (unit->state == UnitInterface::UnitStateDead && hero && hero->pigBombEnabled) {
+        if (auto* pig = dynamic_cast<SmallPig*>(unit)) {
+            pig->pigBomb();
+        }
     }
     if (!unit->skeleton) {
         return;
     }
-    const Hero* hero = Hero::s_ptrHero;
     const bool slowed = !BattleScene::isControlledMentorStage() && hero && hero->inFuryKill;
     unit->skeleton->setTimeScale(slowed ? Hero::FURY_KILL_TIME_SCALE : unit->timeScale);
 }

@@ -9,6 +9,7 @@
 #include "game/heroes/Hero.h"
 #include "game/heroes/Mentor.h"
 #include "game/profile/Player.h"
+#include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ const SecondForm SECOND_FORMS[] = {
     {Mentor::Vessaran2, Mentor::VessaranDemon2},
 };
 
-// The skeletons an assisting hero chosen for battle brings: its own and its second form's.
+// The skeletons an assisting hero chosen for battle brings: its own, its second form's and its spell's.
 bool isSkeletonOfBattleMentor(const std::string& key, const Mentor::BasicInfo& mentor) {
     const size_t kind = static_cast<size_t>(mentor.m_eType);
     if (kind < Mentor::SPINE_RES.size() && key == Mentor::SPINE_RES[kind]) {
@@ -40,7 +41,8 @@ bool isSkeletonOfBattleMentor(const std::string& key, const Mentor::BasicInfo& m
             return true;
         }
     }
-    return false;
+    // The frost mage's spell makes pigs.
+    return mentor.m_eType == Mentor::Elsmere && key == SmallPig::SPINE_RES;
 }
 
 bool isKeptSkeleton(const std::string& key, bool keepBattleMentors) {

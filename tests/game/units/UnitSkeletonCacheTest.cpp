@@ -60,6 +60,8 @@ TEST_F(UnitSkeletonCache, ClearingKeepsTheHerosAndWhenAskedTheChosenAssistingHer
     const std::string hunter = Mentor::SPINE_RES[Mentor::Vessaran2];
     const std::string demon = "Boss/Vessaran/vesarin_demon";
     const std::string grunt = "Soldier/Grunt/SR";
+    const std::string mage = Mentor::SPINE_RES[Mentor::Elsmere];
+    const std::string pig = "Hero/Mentor/Elsmere/zhu";
     struct Case {
         const char* name;
         bool keepBattleMentors;
@@ -77,13 +79,18 @@ TEST_F(UnitSkeletonCache, ClearingKeepsTheHerosAndWhenAskedTheChosenAssistingHer
          {mentor(Mentor::Vessaran2, 0)},
          {hunter, demon, hero}},
         {"menu, the chieftain chosen", true, {mentor(Mentor::BovrakChieftain2, 2)}, {chieftain, hero}},
+        {"menu, the frost mage chosen: the pig of its spell too",
+         true,
+         {mentor(Mentor::Elsmere, 1)},
+         {mage, pig, hero}},
+        {"battle, the frost mage chosen: no pig kept", false, {mentor(Mentor::Elsmere, 1)}, {hero}},
         {"menu, nobody chosen", true, {mentor(Mentor::Theldrin2, -1), mentor(Mentor::Vessaran2, -1)}, {hero}},
     };
     Hero::SPINE_RES = hero;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UnitInterface::s_skeleRendererCache.clear();
-        for (const std::string& path : {hero, chieftain, druid, bear, hunter, demon, grunt}) {
+        for (const std::string& path : {hero, chieftain, druid, bear, hunter, demon, grunt, mage, pig}) {
             cacheSkeleton(path);
         }
         Player::getInstance()->m_vMentorInfos = c.mentors;

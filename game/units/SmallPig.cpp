@@ -1,0 +1,122 @@
+#include "game/units/SmallPig.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ParticleSystem.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/heroes/Hero.h"
+
+#include <algorithm>
+
+const std::vector<std::string> SmallPig::ARMATURE_STATE = {
+    "idle", "run", "attack", "attacked", "dead", "skill", "fuhuo", "attacked2", "dead2", "birth",
+};
+
+const std::string SmallPig::SPINE_RES = "Hero/Mentor/Elsmere/zhu";
+
+namespace {
+
+constexpr int32_t PIG_HP = 600;
+constexpr float PIG_HALF_WIDTH = 84.f;
+
+constexpr int BOMB_RANGE = 200;
+// The blast deals the hero's attack x this / BOMB_DAMAGE_DIVISOR.
+constexpr float BOMB_DAMAGE_PERCENT = 100.f;
+constexpr float BOMB_DAMAGE_DIVISOR = 10.f;
+constexpr const char* BOMB_PARTICLE = "Hero/Mentor/MentorDismissBlast.plist";
+constexpr float BOMB_PARTICLE_HEIGHT = 100.f;
+constexpr float BOMB_PARTICLE_TIME = 0.4f;
+
+bool isPig(const UnitInterface* unit) {
+    return dynamic_cast<const SmallPig*>(unit) != nullptr;
+}
+
+} // namespace
+
+SmallPig::SmallPig() : Soldier(Grunt) {
+    maxHp = PIG_HP;
+    hp = PIG_HP;
+    skeletonRes = SPINE_RES;
+    timeScale = 1.f;
+    armatureScale = SPINE_SCALE;
+    halfWidth = PIG_HALF_WIDTH;
+}
+
+SmallPig* SmallPig::create() {
+    return engine::initAndAutorelease(new SmallPig());
+}
+
+bool SmallPig::init() {
+    // Not the soldier's or the unit base's init: the pig keeps its own numbers and listeners.
+    if (!AttackTarget::init() || !makePigSkeleton()) {
+        return false;
+    }
+    setState(PIG_STATE_BIRTH, ARMATURE_STATE[PIG_STATE_BIRTH], false);
+    if (BattleScene* scene = BattleScene::s_ptrBattleScene) {
+        initHpBar();
+        scene->battleField->enlistUnit(this);
+    }
+    return true;
+}
+
+bool SmallPig::makePigSkeleton() {
+    engine::SkeletonAnimation* made = createSkeletonAnimation();
+    if (!made) {
+        engine::log("SmallPig: skeleton '%s' is not in the skeleton cache; load it with addSpine2Cache "
+                    "before making a pig",
+                    skeletonRes.c_str());
+        return false;
+    }
+    skeleton = made;
+    skeleton->setAnimation(0, ARMATURE_STATE[UnitStateIdle], true);
+    skeleton->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    addChild(skeleton.get());
+    if (const engine::SkeletonData* data = skeleton->getSkeletonData()) {
+        setContentSize(engine::Size(data->getWidth() * SPINE_SCALE, data->getHeight() * SPINE_SCALE));
+    }
+    // No start and no frame listener: the pig never strikes. The unit removes both before it goes.
+    SmallPig* owner = this;
+    skeleton->setEndListener([owner](int track) { owner->eventHelper->endListener(track); });
+    skeleton->setCompleteListener(
+        [owner](int track, int loopCount) { owner->eventHelper->loopCompleteListener(track, loopCount); });
+    return true;
+}
+
+void SmallPig::removeAfterDead() {
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(getActionDuration(ARMATURE_STATE[UnitStateDead])),
+                                 engine::RemoveSelf::create()));
+}
+
+void SmallPig::pigBomb() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    const Hero* hero = Hero::s_ptrHero;
+    if (!scene || !hero || m_bExploded) {
+        return;
+    }
+    m_bExploded = true;
+    BattleField* field = scene->battleField;
+    const float x = getPositionX();
+    // Chosen first: a hit may kill, and a death may reorder or extend the list.
+    std::vector<engine::WeakRef<UnitInterface>> victims;
+    for (UnitInterface* unit : field->enemyUnits) {
+        if (!isPig(unit) && isInSkillRange2(unit, x, BOMB_RANGE)) {
+            victims.emplace_back(unit);
+        }
+    }
+    const int damage =
+        static_cast<int>(static_cast<float>(hero->getAttack()) * BOMB_DAMAGE_PERCENT / BOMB_DAMAGE_DIVISOR);
+    for (const engine::WeakRef<UnitInterface>& victim : victims) {
+        if (UnitInterface* unit = victim.get()) {
+            unit->beAttacked(this, damage, true, 0);
+        }
+    }
+    if (engine::ParticleSystemQuad* blast = engine::ParticleSystemQuad::create(BOMB_PARTICLE)) {
+        blast->setPosition(x, getPositionY() + BOMB_PARTICLE_HEIGHT);
+        field->addChild(blast, static_cast<int>(hero->getGlobalZOrder() + 1.f));
+        blast->runAction(engine::Sequence::create(engine::DelayTime::create(BOMB_PARTICLE_TIME),
+                                                  engine::RemoveSelf::create()));
+    }
+    scene->shakeWorld();
+}
