@@ -85,24 +85,24 @@ void BattleField::update(float dt) {
 }
 
 void BattleField::updateUnits(float dt, std::vector<UnitInterface*>& list) {
-    assert(!m_bWalking && "a unit list is walked inside another walk");
+    assert(m_nWalks == 0 && "a unit list is walked inside another walk");
     // The units sort the lists in place while they update; the walk follows the order it started with.
     // Every pointer stays live: nothing leaves a list before the sweep below.
     const std::vector<UnitInterface*> walk = list;
-    m_bWalking = true;
+    ++m_nWalks;
     for (UnitInterface* unit : walk) {
         if (!unit->isStunned && unit->active) {
             unit->onUpdate(dt);
         }
     }
-    m_bWalking = false;
+    --m_nWalks;
     assert(list.size() == walk.size() && "a unit list grew or shrank while it was walked");
     joinQueuedUnits();
     removeDeadUnits(list);
 }
 
 void BattleField::removeDeadUnits(std::vector<UnitInterface*>& list) {
-    assert(!m_bWalking && "the sweep runs only between walks");
+    assert(m_nWalks == 0 && "the sweep runs only between walks");
     std::vector<UnitInterface*> finished;
     std::copy_if(list.begin(), list.end(), std::back_inserter(finished), isFinished);
     if (finished.empty()) {
@@ -145,7 +145,7 @@ void BattleField::enlistUnit(UnitInterface* unit) {
         return;
     }
     unit->retain();
-    if (m_bWalking) {
+    if (m_nWalks > 0) {
         m_vQueuedUnits.push_back(unit);
     } else {
         (unit->isEnemy ? enemyUnits : allyUnits).push_back(unit);
@@ -166,5 +166,18 @@ void BattleField::joinQueuedUnits() {
     queued.swap(m_vQueuedUnits);
     for (UnitInterface* unit : queued) {
         (unit->isEnemy ? enemyUnits : allyUnits).push_back(unit);
+    }
+}
+
+BattleField::ListWalk::ListWalk(BattleField* field) : m_ptrField(field) {
+    if (field) {
+        ++field->m_nWalks;
+    }
+}
+
+BattleField::ListWalk::~ListWalk() {
+    BattleField* field = m_ptrField.get();
+    if (field && --field->m_nWalks == 0) {
+        field->joinQueuedUnits();
     }
 }

@@ -61,6 +61,20 @@ public:
     // already listed or queued stays where it is.
     void enlistUnit(UnitInterface* unit);
 
+    // Marks the lists as walked for its lifetime, for a walk outside `updateUnits` (an area hit calling
+    // `beAttacked` on each unit of a snapshot): units entered meanwhile queue and join when the last
+    // walk ends, and no sweep runs. Walks nest.
+    class ListWalk {
+    public:
+        explicit ListWalk(BattleField* field);
+        ~ListWalk();
+        ListWalk(const ListWalk&) = delete;
+        ListWalk& operator=(const ListWalk&) = delete;
+
+    private:
+        engine::WeakRef<BattleField> m_ptrField;
+    };
+
     // The player's hero; null on a controlled-unit stage.
     engine::WeakRef<UnitInterface> hero;
     // Hero side: hero or controlled unit, assisting heroes, converted bosses, allied totems.
@@ -82,6 +96,6 @@ private:
     bool isListed(const UnitInterface* unit) const;
     void joinQueuedUnits();
 
-    bool m_bWalking = false;
+    int m_nWalks = 0;                           // walks running: updateUnits and ListWalk
     std::vector<UnitInterface*> m_vQueuedUnits; // retained; join their lists when the walk ends
 };

@@ -1,13 +1,21 @@
 #include "game/battle/BattleScene.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/DashBoard.h"
 #include "game/profile/Player.h"
 
 #include <algorithm>
 
 BattleScene* BattleScene::s_ptrBattleScene = nullptr;
+
+namespace {
+
+constexpr int HUD_Z_ORDER = 6;
+
+} // namespace
 
 const std::map<std::pair<int32_t, int32_t>, Mentor::MentorType> BattleScene::CONTROL_MENTOR_STAGE_INFOR = {
     {{2, 6}, Mentor::TheldrinBear2},
@@ -30,6 +38,10 @@ bool BattleScene::init() {
         return false;
     }
     addChild(battleField);
+    dashBoard = DashBoard::create();
+    if (dashBoard) {
+        addChild(dashBoard, HUD_Z_ORDER);
+    }
     return true;
 }
 
@@ -57,4 +69,15 @@ void BattleScene::removeTopEffects(engine::Node* node) {
                                         return effect.expired() || effect.get() == node;
                                     }),
                      topEffects.end());
+}
+
+void BattleScene::addTopEffect(engine::Node* node) {
+    if (node) {
+        topEffects.emplace_back(node);
+    }
+}
+
+bool BattleScene::isEffectLayerShown() const {
+    const DialogBoxLayer* dialog = dashBoard ? dashBoard->dialogBoxLayer.get() : nullptr;
+    return isVisible() || (dialog && dialog->getParent());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class BattleField;
+class DashBoard;
 class Hero;
 
 // The battle's root layer. For now it holds what the units and the stage predicates use: the playfield,
@@ -47,11 +48,18 @@ public:
     // A damped vertical shake of the playfield (BattleSceneShake.cpp): six rounds of a move down and back
     // up by 20, 19 ... 15 px, about 0.5 s in all.
     void shakeWorld();
-    // Forgets `node` in the list of effects drawn on top.
+    // Forgets `node` in the list of effects drawn on top (and every entry whose node is gone).
     void removeTopEffects(engine::Node* node);
+    // Enters `node` into the list of effects drawn on top; the node stays its parent's.
+    void addTopEffect(engine::Node* node);
+    // The top flag: the scene layer is visible or the HUD shows a dialog. While it holds, the units'
+    // effects keep global z order 0; otherwise they are raised above everything.
+    bool isEffectLayerShown() const;
 
     // The playfield; owned by the scene's node tree.
     BattleField* battleField = nullptr;
+    // The HUD; owned by the scene's node tree (z 6); null when its layout cannot be loaded.
+    DashBoard* dashBoard = nullptr;
     // Width of the walkable world, pixels.
     int32_t worldWidth = WORLD_WIDTH;
     // The player's hero; stays empty on the stages where an assisting hero is steered.

@@ -51,6 +51,16 @@ public:
     bool isHeavyAttack = false;       // the current normal attack is the combo's third ("attack3")
     bool isBrassKnightAttack = false; // the current attack is the BrassKnight suit attack
 
+    // --- what its hits carry into the victims' damage
+    // Multiplier of a critical hit, applied by the victim while `isCriticalAttack` is set.
+    float criticalHit = 2.f;
+    // The critical roll of the current normal attack; a victim clears it after one hit.
+    bool isCriticalAttack = false;
+    // The attack event being handled ("attack1", "attack2", "attack3", "attackForward" ...).
+    std::string currentAttackName;
+    // The victims of the current skill play their variant hit animation.
+    bool skillHitVariant = false;
+
     // suit effects
     int32_t m_eSuitSerialA = -1; // serial of the two-piece set in slot A, -1 free
     int32_t m_nSuitHpA = 0;

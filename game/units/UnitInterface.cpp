@@ -163,30 +163,6 @@ bool UnitInterface::makeSkeleton() {
     return true;
 }
 
-// --- combat
-
-void UnitInterface::beAttacked(UnitInterface* attacker, int damage, bool, BeAttackedEffectType) {
-    if (hp <= 0) {
-        return; // dead already: a death happens once
-    }
-    lastAttacker = attacker;
-    hp = std::max(0, hp - std::max(0, damage));
-    if (hp == 0) {
-        deadAfterAttacked(); // first: the bar of a dead unit is never shown again
-    }
-    setHpBarStatus();
-    if (hp > 0 && interruptible) {
-        setAttackedState(damage);
-    }
-}
-
-void UnitInterface::attack(float multiplier) {
-    if (AttackTarget* victim = target.get()) {
-        victim->beAttacked(this, static_cast<int>(static_cast<float>(attackPower) * multiplier), true,
-                           getAttackerEffect());
-    }
-}
-
 // --- small queries
 
 float UnitInterface::getUnitHeight() const {
@@ -252,10 +228,10 @@ void UnitInterface::setHpBarStatus() {
         state != UnitStateDead ? static_cast<engine::FiniteTimeAction*>(engine::Show::create())
                                : engine::Hide::create();
     engine::WeakRef<UnitInterface> self(this);
-    hpBarBg->runAction(engine::Sequence::create(showOrHide, engine::DelayTime::create(3.f),
-                                                engine::CallFuncN::create([self](engine::Node* bar) {
-                                                    bar->setVisible(self && self->hpBarAlwaysShown);
-                                                })));
+    hpBarBg->runAction(engine::Sequence::create(
+        showOrHide, engine::DelayTime::create(3.f), engine::CallFuncN::create([self](engine::Node* bar) {
+            bar->setVisible(self && self->hpBarAlwaysShown && self->state != UnitStateDead);
+        })));
 }
 
 void UnitInterface::setHintImage(bool visible) {

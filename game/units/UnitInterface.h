@@ -18,6 +18,7 @@ namespace ui {
 class LoadingBar;
 }
 } // namespace engine
+class Boss;
 
 // The base of every fighting unit: the hero, the assisting heroes, the bosses, the soldiers, the pig and
 // the totems. It holds their shared numbers, the skeleton the unit plays, its state number, side and
@@ -29,6 +30,15 @@ class LoadingBar;
 // Distances are pixels along x, times seconds. Main thread only.
 class UnitInterface : public AttackTarget {
 public:
+    // One hit-effect row: the frame animation a hit of that kind plays on the victim.
+    struct AttackedEffect {
+        const char* framePrefix; // frames framePrefix + "1.png" ...
+        int32_t frameCount;
+        float frameDelay; // seconds per frame
+        float scale;
+        bool randomRotation; // drawn at a random angle when the hit asks for none
+    };
+
     // Unit states shared by every unit class (an index into the class's animation-name table). Higher
     // numbers are per class.
     enum UnitState : int32_t {
@@ -58,6 +68,10 @@ public:
     static constexpr int ATTACK_COOL_DOWN_TAG = 2015;
     // Animation names of states 0 to 4, the same in every class.
     static const std::vector<std::string> ARMATURE_STATE;
+    // The hit-effect rows, indexed by BeAttackedEffectType.
+    static const std::vector<AttackedEffect> BE_ATTACKED_EFFECT;
+    // The hero's stun state, playing "xuanyun".
+    static constexpr int HERO_STUN_STATE = 26;
     // The process's skeleton cache, filled by the loading screens before units are built.
     static SkeletonCache s_skeleRendererCache;
 
@@ -79,8 +93,11 @@ public:
     // `eventHelper`) and, in battle or for the hero, the health bar. False, with one line logged, when
     // `skeletonRes` is not cached; the factory then discards the unit.
     bool init() override;
-    // A hit: `hp` lowered by `damage` (never below 0), `lastAttacker` kept, the bar refreshed, the hit
-    // reaction, and death at 0.
+    // A hit of `damage` from `attacker` (null: no unit behind it): the mark and debuff multipliers and
+    // `damageTakenFactor`, the losses shared among auto-controlled units, the combo and the hero's
+    // critical hit, the look of row `effect` when `showEffect`, the damage number, the bar; then death
+    // at hp 0 or less, else the interruption the unit's kind allows. A unit in its death state (4, or 8
+    // after a flash kill) or already at hp 0 or less without one absorbs the hit.
     void beAttacked(UnitInterface* attacker, int damage, bool showEffect,
                     BeAttackedEffectType effect) override;
     // Sets the class's numbers; runs before the skeleton is made. Empty in the base.
@@ -92,7 +109,8 @@ public:
     virtual bool handleIdleState();
     virtual void handleRunState(float dt);
     virtual bool handleAttackState();
-    // One hit on `target` of `attackPower` x `multiplier`.
+    // One melee hit of `attackPower` x `multiplier`: on the escorted prison car when it is the target,
+    // else on what `findAttackTarget` finds in reach (nothing in reach: no hit).
     virtual void attack(float multiplier);
     virtual void skillAttack() {}
     virtual bool isUsingSkill() { return false; }
@@ -155,6 +173,51 @@ public:
     bool isInSkillRange2(const UnitInterface* unit, float x, int range) const;
     // Hits the opposing fort with `damage` when it is within `range` (-99: 6 % of its full hit points).
     void attackFort(int range, int damage);
+
+    // --- damage, healing, stun, knock-back
+    // The area hit ahead: every opposing unit (by side) for which isInSkillRange(unit, front edge,
+    // `range`) holds takes `damage` (-99: 6 % of its own full hit points), in list order, those units
+    // moved to the front of the list first (stably); survivors that can still be interrupted are
+    // stunned for `stunTime` seconds when `stun`; then the opposing fort, then the world shakes.
+    void commonSkillAttack(int damage, int range, bool stun, float stunTime);
+    // Heals every unit of `units` that lives (not in state 4 or 5, hp above 0) by `amount`, up to its
+    // full hit points; each shows the heal sparkle, full ones too.
+    void healHp(const std::vector<UnitInterface*>& units, float amount);
+    // Stuns this unit for `seconds`: the hero plays "xuanyun", any other unit idles; the playfield skips
+    // it meanwhile and a stun mark turns above it.
+    void setUnitStun(float seconds);
+    // Pushes the unit back by `distance` pixels against its facing over `seconds`; not a dead unit, a
+    // hook boss in hook mode or the messenger.
+    void enemyHitBack(int distance, float seconds);
+    // The unit is not dead (state below 4).
+    bool canUnitBeInterrupted() const { return state < UnitStateDead; }
+    // The one-time revival of a dying chieftain boss (called on the dying boss itself); true when it
+    // revives. No boss revives yet.
+    bool reviveBovrakChieftain(Boss* boss);
+    // A blinded unit's attack misses: a roll of 1..100 at most Luminar::BLIND_BUFF_RATE. Draws only when
+    // blinded.
+    bool isLuminarBlindEffect();
+
+    // --- what a hit shows (child nodes that remove themselves; each enters the battle scene's
+    // top-effect list and leaves it when it goes)
+    // The floating damage number above the bar, plain or critical (with "critical_image.png").
+    void showDamageNumber(int value, bool critical);
+    // The hit-effect row's frame animation (`rotation` degrees; 0 on a random-rotation row draws one in
+    // 10..270; -10 draws it 1.2 times larger) and the skeleton's red flash (none on the fire-bird and
+    // fire-lord bosses).
+    void showAttackedEffect(BeAttackedEffectType type, float rotation);
+    // A blood spray (soldiers only).
+    void showAttackedBlood();
+    // The blood splash of the soldiers' "showBloodEffect" event, on the skeleton.
+    void showBloodEffect();
+    // The heal sparkle, on the skeleton (on the unit without one).
+    void healAnimation();
+    // The flash-kill mark rising above the bar.
+    void setFlashKillImage();
+    // Writes this unit's hp into the HUD's hero bar (percent) and hp number.
+    void setDashBoardHpBar();
+    // The tag of every hit-effect sprite.
+    static int getAttackedEffectTag();
 
     // --- health bar
     // The bar's fill: hp x 100 / maxHp percent.
@@ -221,6 +284,15 @@ protected:
     UnitInterface() = default;
 
 private:
+    // Damage taken after the marks, the debuff and `damageTakenFactor`.
+    int takenDamage(int damage) const;
+    void shareLossWithAutoControlled(int loss);
+    // Feeds the HUD's combo and applies the hero's critical hit; returns the damage then taken.
+    int feedComboAndCritical(const UnitInterface* attacker, int damage);
+    void showHitLook(const UnitInterface* attacker, bool showEffect, BeAttackedEffectType effect);
+    bool isInterruptedByHit() const;
+    bool isInDeathState() const;
+    float damageNumberY();
     // The running battle's world width, or the usual one outside a battle.
     static float worldWidth();
     bool makeSkeleton();

@@ -571,6 +571,7 @@ constexpr const char* SOLDIER_SHOTS = "Battle/AttackAndEffect1.plist";
 constexpr const char* BOSS_EFFECTS = "Battle/AttackAndEffect2.plist";
 constexpr const char* BOSS_HUD = "Battle/AttackAndEffect3.plist";
 constexpr const char* POSES = "Mini/Hero/Mentor/MentorPose.plist";
+constexpr const char* HUD = "UI/Battle/DashBoard/DashBoard.plist";
 
 } // namespace
 
@@ -654,6 +655,9 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             picture(BOSS_HUD, "hookbosshint_back.png"),
             picture(BOSS_HUD, "wuyao_faqiu.png"),
             picture(BOSS_HUD, "morzekh_ball.png"),
+            // the battle's HUD
+            picture(HUD, "Dash_SpecialBack.png"),
+            frames(HUD, "ComboFire", 10),
         };
         for (const char* boss :
              {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Gorvash", "Morzekh", "Skarrith",

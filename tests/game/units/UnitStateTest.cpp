@@ -280,6 +280,7 @@ TEST_F(UnitStates, OnAStageWithASteeredAssistingHeroEveryUnitGetsTheDeathAndHitT
 
 TEST_F(UnitStates, TheDumpShowsWhatAUnitShows) {
     ArenaUnit* unit = fighter(true);
+    unit->isOneKill = true; // a soldier: any hit interrupts it
     unit->beAttacked(nullptr, 40, true, 0);
     runFrames(1);
     const std::vector<std::string> lines = host::dumpTree(unit);

@@ -1,0 +1,3 @@
+#include "game/heroes/Luminar.h"
+
+int32_t Luminar::BLIND_BUFF_RATE = 0;
