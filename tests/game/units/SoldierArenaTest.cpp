@@ -205,7 +205,7 @@ TEST_F(SoldierArena, TheMessengerWaitsForTheBattleRunsOnWhenHitAndReportsItsEsca
     runFrames(2);
     EXPECT_EQ(messenger->state, UnitInterface::UnitStateRun);
     messenger->beAttacked(hero(), 10, true, 0);
-    EXPECT_EQ(messenger->state, UnitInterface::UnitStateAttacked);
+    EXPECT_EQ(messenger->state, UnitInterface::UnitStateRun) << "a hit never interrupts the messenger";
     runFrames(2);
     EXPECT_EQ(messenger->state, UnitInterface::UnitStateRun) << "a hit does not stop it";
 
