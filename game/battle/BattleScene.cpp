@@ -1,6 +1,5 @@
 #include "game/battle/BattleScene.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "game/battle/BattleField.h"
