@@ -58,6 +58,8 @@ bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bo
             getSkeletonData() == nullptr ? " (its data is not loaded)" : "", trackIndex);
         return false;
     }
+    // The end listener may remove this node, even drop its last owner, before the new animation is set.
+    const RefPtr<SkeletonAnimation> keepAlive(this);
     endTrack(trackIndex);
     if (static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
         m_vTracks.resize(static_cast<size_t>(trackIndex) + 1);
@@ -108,6 +110,7 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
 }
 
 void SkeletonAnimation::clearTracks() {
+    const RefPtr<SkeletonAnimation> keepAlive(this); // an end listener may drop the last owner
     for (size_t index = 0; index < m_vTracks.size(); ++index) {
         endTrack(static_cast<int>(index));
     }

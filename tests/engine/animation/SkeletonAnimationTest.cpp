@@ -189,6 +189,33 @@ TEST_F(SkeletonAnimationTest, AListenerMayRemoveItsNodeEvenWhenThatFreesIt) {
     EXPECT_TRUE(watch.expired());
 }
 
+// The end listener runs inside a caller's set or clear, outside the frame's delivery.
+TEST_F(SkeletonAnimationTest, AnEndListenerMayRemoveItsNodeWhileACallerReplacesOrClearsItsAnimation) {
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "clearing the tracks" : "setting another animation");
+        frame = 0;
+        SkeletonAnimation* node = makeNode();
+        node->setAnimation(0, "attack", true);
+        node->setAnimation(1, "idle", true);
+        step(1); // the pool lets go: the scene holds the only count
+        delivered.clear();
+        engine::WeakRef<SkeletonAnimation> watch(node);
+        node->setEndListener([this, node](int track) {
+            note("end " + std::to_string(track));
+            node->removeFromParent();
+        });
+        if (clear) {
+            node->clearTracks();
+        } else {
+            EXPECT_TRUE(node->setAnimation(0, "dead", false));
+        }
+        EXPECT_TRUE(watch.expired());
+        const std::vector<std::string> expected = clear ? std::vector<std::string>{"1:end 0", "1:end 1"}
+                                                        : std::vector<std::string>{"1:end 0", "1:start dead"};
+        EXPECT_EQ(delivered, expected);
+    }
+}
+
 TEST_F(SkeletonAnimationTest, ACompletionListenerMayRestartTheAnimation) {
     SkeletonAnimation* node = makeNode();
     node->setCompleteListener([this, node](int, int loops) {
