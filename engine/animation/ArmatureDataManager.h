@@ -18,8 +18,9 @@ public:
 
     // files (names below the resource root)
     // Reads the file now and adds its armatures; an armature name already loaded from another file is
-    // replaced. A file already added is not read again. Returns false, adding nothing and logging one
-    // line, when the file is missing or malformed.
+    // replaced. A file already added is not read again. Returns false, adding nothing and logging why,
+    // when the file is missing, is no JSON object or holds no armature; any other problem is logged,
+    // one line each, and read as the field's default.
     bool addArmatureFileInfo(const std::string& file);
     // Removes the armatures the file added (those another file has replaced since stay).
     void removeArmatureFileInfo(const std::string& file);

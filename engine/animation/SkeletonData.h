@@ -30,7 +30,8 @@ struct SkeletonAnimationData {
 class SkeletonData : public Ref {
 public:
     // The data of the skeleton file and its atlas (names below the resource root), autoreleased; null when
-    // either file is missing or the skeleton file is malformed (one line naming the file is logged).
+    // either file is missing or the skeleton file is no JSON object (one line naming the file is logged).
+    // Any other problem is logged, one line each, and read as the field's default.
     // `scale` is kept for the caller; it does not change the stored sizes.
     static SkeletonData* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                         float scale);
