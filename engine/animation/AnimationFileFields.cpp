@@ -120,4 +120,14 @@ const nlohmann::json* AnimationFileFields::array(const nlohmann::json& object, c
     return value;
 }
 
+std::string AnimationFileFields::elementName(const nlohmann::json& element, const char* kind,
+                                             const std::string& where) {
+    std::string name = text(element, "name", where);
+    if (!element.is_object() || name.empty()) {
+        problem(where, std::string(kind) + " is an object with a non-empty \"name\"");
+        return {};
+    }
+    return name;
+}
+
 } // namespace engine

@@ -35,6 +35,9 @@ public:
     Vec2 pair(const nlohmann::json& object, const char* key, const std::string& where);
     // The field when it is an array; null (a problem when present) otherwise.
     const nlohmann::json* array(const nlohmann::json& object, const char* key, const std::string& where);
+    // The "name" of an element of a list (`kind`: "a bone", "an event"...); empty, with a problem, when
+    // the element is no object or has no non-empty name: the reader then skips it.
+    std::string elementName(const nlohmann::json& element, const char* kind, const std::string& where);
 
 private:
     const nlohmann::json* present(const nlohmann::json& object, const char* key) const;

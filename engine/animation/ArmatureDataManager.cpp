@@ -48,9 +48,8 @@ public:
 
 private:
     RefPtr<ArmatureData> readArmature(const nlohmann::json& fields) {
-        const std::string name = m_fields.text(fields, "name", "armature");
-        if (!fields.is_object() || name.empty()) {
-            m_fields.problem("", "an armature is an object with a non-empty \"name\"");
+        const std::string name = m_fields.elementName(fields, "an armature", "");
+        if (name.empty()) {
             return nullptr;
         }
         const std::string where = "armature \"" + name + "\"";
@@ -73,9 +72,8 @@ private:
             return;
         }
         for (const nlohmann::json& boneFields : *bones) {
-            const std::string name = m_fields.text(boneFields, "name", where);
-            if (!boneFields.is_object() || name.empty()) {
-                m_fields.problem(where, "a bone is an object with a non-empty \"name\"");
+            const std::string name = m_fields.elementName(boneFields, "a bone", where);
+            if (name.empty()) {
                 continue;
             }
             const std::string boneWhere = where + " bone \"" + name + "\"";
@@ -90,9 +88,8 @@ private:
             return;
         }
         for (const nlohmann::json& movementFields : *movements) {
-            const std::string name = m_fields.text(movementFields, "name", where);
-            if (!movementFields.is_object() || name.empty()) {
-                m_fields.problem(where, "a movement is an object with a non-empty \"name\"");
+            const std::string name = m_fields.elementName(movementFields, "a movement", where);
+            if (name.empty()) {
                 continue;
             }
             const std::string movementWhere = where + " movement \"" + name + "\"";
@@ -117,9 +114,8 @@ private:
             return;
         }
         for (const nlohmann::json& eventFields : *events) {
-            const std::string name = m_fields.text(eventFields, "name", where);
-            if (!eventFields.is_object() || name.empty()) {
-                m_fields.problem(where, "a frame event is an object with a non-empty \"name\"");
+            const std::string name = m_fields.elementName(eventFields, "a frame event", where);
+            if (name.empty()) {
                 continue;
             }
             m_fields.checkKnown(eventFields, {"frame", "bone", "name"}, where);

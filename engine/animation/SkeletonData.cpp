@@ -96,9 +96,8 @@ private:
             return;
         }
         for (const nlohmann::json& fields : *events) {
-            const std::string name = m_fields.text(fields, "name", where);
-            if (!fields.is_object() || name.empty()) {
-                m_fields.problem(where, "an event is an object with a non-empty \"name\"");
+            const std::string name = m_fields.elementName(fields, "an event", where);
+            if (name.empty()) {
                 continue;
             }
             m_fields.checkKnown(fields, {"time", "name", "int", "float", "string"}, where);
