@@ -53,8 +53,10 @@ public:
 
     // tracks
     // Replaces the track's animation at once (no mixing): the old one's end, then the new one's start,
-    // then it plays from time 0 on the next frame. An animation the data lacks (or no data) leaves the
-    // track as it was, logs one line and returns false.
+    // then it plays from time 0 with the track's next advance (the next frame when set from a listener of
+    // that track or of a higher one; within this frame when set on a higher track than the listener's).
+    // An animation the data lacks (or no data) leaves the track as it was, logs one line and returns
+    // false.
     bool setAnimation(int trackIndex, const std::string& name, bool loop);
     // The animation on the track, or null when none was set; a finished non-looping animation stays
     // until replaced or cleared.
