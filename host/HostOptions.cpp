@@ -12,14 +12,21 @@ namespace host {
 
 namespace {
 
-std::string setAssets(HostOptions& options, const std::string* value) {
-    options.assetsDir = *value;
+// An empty folder name is refused rather than read as "not given" (an unset shell variable, say).
+std::string setFolder(std::string& folder, const std::string& value) {
+    if (value.empty()) {
+        return "wants a folder, not an empty name";
+    }
+    folder = value;
     return {};
 }
 
+std::string setAssets(HostOptions& options, const std::string* value) {
+    return setFolder(options.assetsDir, *value);
+}
+
 std::string setDataDir(HostOptions& options, const std::string* value) {
-    options.dataDir = *value;
-    return {};
+    return setFolder(options.dataDir, *value);
 }
 
 std::string setSeed(HostOptions& options, const std::string* value) {

@@ -68,6 +68,8 @@ TEST(HostCommandLine, BadArgumentsExitTwoNamingTheArgumentBeforeAnythingRuns) {
         {{"--assets", "/nonexistent/assets"}, "/nonexistent/assets"},
         {{"--script", "/nonexistent/script.txt"}, "/nonexistent/script.txt"},
         {{"--data-dir", "/proc/no/such/place"}, "/proc/no/such/place"},
+        {{"--data-dir", ""}, "'--data-dir ' wants a folder"},
+        {{"--assets", ""}, "'--assets ' wants a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
