@@ -1,3 +1,4 @@
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/DashBoard.h"
@@ -175,6 +176,51 @@ TEST_F(UnitHitLooks, TheSweepTakesADeadUnitsEffectsOutOfTheTopList) {
     ASSERT_FALSE(battleScene()->topEffects.empty());
     runFrames(1);
     EXPECT_TRUE(battleScene()->topEffects.empty());
+}
+
+TEST_F(UnitHitLooks, TheHerosNormalAttacksLookByTheirName) {
+    struct Case {
+        const char* name;
+        int heroState;
+        const char* attackName;
+        bool skillHitVariant;
+        float rotation; // 0: drawn by the row
+        bool variant;
+        bool blood;
+    };
+    const Case cases[] = {
+        {"first attack", 2, "attack1", false, 35.f, false, true},
+        {"second attack", 2, "attack2", false, -50.f, true, false},
+        {"third attack", 2, "attack3", false, -10.f, true, true},
+        {"suit attack", 11, "attackBrassKnight", true, 0.f, true, false},
+        {"a skill outside the attack states", 5, "attack1", true, 0.f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero()->state = c.heroState;
+        hero()->currentAttackName = c.attackName;
+        hero()->skillHitVariant = c.skillHitVariant;
+        ArenaUnit* unit = place(makeUnit(FIGHTER, true, 1000,
+                                         [](ArenaUnit& made) {
+                                             made.speed = 0;
+                                             made.isOneKill = true;
+                                         }),
+                                1500);
+        unit->beAttacked(hero(), 10, true, 0);
+        EXPECT_EQ(unit->variantAnimation, c.variant);
+        const engine::Node* effect = hitEffectOn(unit);
+        ASSERT_NE(effect, nullptr);
+        if (c.rotation != 0.f) {
+            EXPECT_FLOAT_EQ(effect->getRotation(), c.rotation);
+        } else {
+            EXPECT_GE(effect->getRotation(), 10.f);
+        }
+        bool blood = false;
+        for (const engine::Node* child : unit->getChildren()) {
+            blood = blood || dynamic_cast<const engine::ParticleSystem*>(child);
+        }
+        EXPECT_EQ(blood, c.blood);
+    }
 }
 
 } // namespace
