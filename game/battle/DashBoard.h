@@ -51,6 +51,11 @@ public:
     // The fury now, percent.
     float getFuryPercent() const;
 
+    // --- flash-kill charges
+    // Pip n (1 to 7, "Dash_FlashPower" n below the pips' back) is visible exactly when n is at most the
+    // hero's charges; all hidden without a hero.
+    void setFlashKillPowerBlock();
+
     // --- top effects
     // Drops the gone entries of the battle scene's top-effect list and puts the others back to global
     // z order 0.

@@ -42,4 +42,5 @@ float Hero::getAgility() const {
 
 void Hero::addCurrentHP(int32_t amount) {
     hp = std::min(hp + amount, maxHp);
+    setDashBoardHpBar();
 }

@@ -40,11 +40,11 @@ public:
     bool inFuryKill = false;
 
     // --- kills and flash-kill charges
-    // Current hit points += `amount`, never above `maxHp` (no lower bound).
+    // Current hit points += `amount`, never above `maxHp` (no lower bound); the HUD's hero bar follows.
     void addCurrentHP(int32_t amount);
     // Called after a soldier kill raised `killCounter`: every 5th kill (4th with
     // `quickFlashKillCharge`) resets the counter and adds a charge up to FLASH_KILL_POWER_MAX. True
-    // when a charge was added (false at the cap, the counter still reset).
+    // when a charge was added (false at the cap, the counter still reset). The HUD's pips follow.
     bool checkKillCounterAndSetFlashKillPower();
     int32_t killCounter = 0;          // soldier kills toward the next charge
     int32_t flashKillPower = 0;       // flash-kill charges, 0..FLASH_KILL_POWER_MAX

@@ -1,6 +1,9 @@
 // The hero's flash-kill charges, earned by soldier kills.
 #include "game/heroes/Hero.h"
 
+#include "game/battle/BattleScene.h"
+#include "game/battle/DashBoard.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,5 +21,8 @@ bool Hero::checkKillCounterAndSetFlashKillPower() {
     killCounter = 0;
     const bool belowCap = flashKillPower < FLASH_KILL_POWER_MAX;
     flashKillPower = std::min(flashKillPower + 1, FLASH_KILL_POWER_MAX);
+    if (BattleScene* scene = BattleScene::s_ptrBattleScene; scene && scene->dashBoard) {
+        scene->dashBoard->setFlashKillPowerBlock();
+    }
     return belowCap;
 }

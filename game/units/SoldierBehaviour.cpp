@@ -8,8 +8,10 @@
 #include "engine/director/Scheduler.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/heroes/Hero.h"
 #include "game/menu/GuideLayer.h"
@@ -77,19 +79,6 @@ void countDailyMission(Mission::DailyMissionType type) {
     if (type < static_cast<int32_t>(missions.size())) {
         missions[type].dailyMissionCountUp(type);
     }
-}
-
-// The first node named `name` below `root`, depth first.
-engine::Node* findNamed(engine::Node* root, const std::string& name) {
-    for (engine::Node* child : root->getChildren()) {
-        if (child->getName() == name) {
-            return child;
-        }
-        if (engine::Node* found = findNamed(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -211,6 +200,9 @@ bool Soldier::findHealTarget() {
 }
 
 void Soldier::attack(float) {
+    if (isLuminarBlindEffect()) {
+        return;
+    }
     switch (soldierType) {
     case Treant:
         healTarget();
@@ -236,7 +228,9 @@ void Soldier::healTarget() {
     if (!patient) {
         return;
     }
+    patient->healAnimation();
     patient->hp = std::min(patient->hp + attackPower, patient->maxHp);
+    patient->showDamageNumber(-attackPower, false);
     patient->setHpBarStatus();
 }
 
@@ -308,7 +302,7 @@ void Soldier::reportDeathGoals() const {
 
 void Soldier::showFlashKillPowerParticle() const {
     BattleScene* scene = BattleScene::s_ptrBattleScene;
-    engine::Node* icon = scene ? findNamed(scene, "Dash_HeroIcon") : nullptr;
+    engine::Node* icon = scene && scene->dashBoard ? scene->dashBoard->heroIcon : nullptr;
     const engine::Node* parent = getParent();
     if (!icon || !parent) {
         return;
@@ -385,6 +379,7 @@ void Soldier::attackedByFlashKill() {
     }
     setOneKillState(false);
     setHintImage(false);
+    setFlashKillImage();
     deadAfterAttacked();
 }
 

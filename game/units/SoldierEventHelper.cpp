@@ -27,7 +27,9 @@ void onShowDieEffect(Soldier& soldier) {
     soldier.showDieEffect();
 }
 
-void onShowBloodEffect(Soldier&) {}
+void onShowBloodEffect(Soldier& soldier) {
+    soldier.showBloodEffect();
+}
 
 void onStartOneKill(Soldier& soldier) {
     soldier.startOneKill();

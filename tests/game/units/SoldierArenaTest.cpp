@@ -1,4 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
+#include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/menu/GuideLayer.h"
 #include "game/profile/Player.h"
@@ -231,10 +234,8 @@ protected:
     void SetUp() override {
         SoldierArena::SetUp();
         Player::getInstance()->initAchievementMissionFirstTime();
-        heroIcon = engine::Node::create();
-        heroIcon->setName("Dash_HeroIcon");
-        heroIcon->setPosition(100, 600);
-        battleScene()->addChild(heroIcon);
+        heroIcon = battleScene()->dashBoard->heroIcon;
+        ASSERT_NE(heroIcon, nullptr);
         hero()->maxHp = 1000;
         hero()->hp = 100;
     }
@@ -253,6 +254,16 @@ protected:
             count += particle && particle->getFile() == "Battle/FlashKillPower.plist" ? 1 : 0;
         }
         return count;
+    }
+
+    int visiblePips() const {
+        int visible = 0;
+        for (int pip = 1; pip <= Hero::FLASH_KILL_POWER_MAX; ++pip) {
+            const engine::ui::Widget* shown = engine::ui::Widget::seekWidgetByName(
+                battleScene()->dashBoard->flashPowerBack, "Dash_FlashPower" + std::to_string(pip));
+            visible += shown && shown->isVisible() ? 1 : 0;
+        }
+        return visible;
     }
 
     engine::Node* heroIcon = nullptr;
@@ -278,6 +289,7 @@ TEST_F(SoldierDeath, AKillHealsTheHeroCountsMissionsAndEveryFifthGivesACharge) {
     EXPECT_EQ(hero()->flashKillPower, 1);
     EXPECT_EQ(missionCount(Mission::KillSoldiers), kills + 2);
     EXPECT_EQ(missionCount(Mission::KillShamans), shamans + 1);
+    EXPECT_EQ(visiblePips(), 1);
     ASSERT_EQ(powerParticles(), 1u) << "a charge gained flies to the hero icon";
     runSeconds(0.6f);
     EXPECT_EQ(powerParticles(), 0u);
@@ -291,6 +303,7 @@ TEST_F(SoldierDeath, AKillHealsTheHeroCountsMissionsAndEveryFifthGivesACharge) {
     EXPECT_EQ(hero()->killCounter, 0);
     EXPECT_EQ(hero()->flashKillPower, Hero::FLASH_KILL_POWER_MAX);
     EXPECT_EQ(powerParticles(), 0u) << "no charge to show at the cap";
+    EXPECT_EQ(visiblePips(), Hero::FLASH_KILL_POWER_MAX);
 }
 
 TEST_F(SoldierDeath, QuickChargingTakesFourKills) {
