@@ -6,6 +6,7 @@
 #include "game/heroes/Hero.h"
 #include "game/services/Util.h"
 #include "game/units/Fort.h"
+#include "game/units/Projectile.h"
 #include "game/units/Soldier.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ bool BattleField::init() {
     }
     hero = Hero::s_ptrHero;
     gameState = GAME_STATE_PREPARE;
+    goalIndex = 0;
+    updateCurStageGoal();
     scheduleUpdate();
     return true;
 }
@@ -82,6 +85,7 @@ void BattleField::update(float dt) {
     }
     updateUnits(dt, enemyUnits);
     updateUnits(dt, allyUnits);
+    updateProjectiles(projectiles);
 }
 
 void BattleField::updateUnits(float dt, std::vector<UnitInterface*>& list) {

@@ -2,7 +2,9 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "game/stage/StageConfigBaseInfor.h"
 #include "game/units/Fort.h"
+#include "game/units/Projectile.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,8 +43,8 @@ public:
     UnitInterface* getControlledUnit() const;
 
     // --- the units
-    // The frame step: the enemy list's units, then the ally list's (nothing once won, lost or at the
-    // result).
+    // The frame step: the enemy list's units, then the ally list's, then the shots (nothing once won,
+    // lost or at the result).
     void update(float dt) override;
     // Calls `onUpdate(dt)` on every unit listed when the walk starts, in that order, unless stunned or
     // inactive (a unit sorted elsewhere in the list meanwhile is neither skipped nor repeated); units
@@ -75,6 +77,39 @@ public:
         engine::WeakRef<BattleField> m_ptrField;
     };
 
+    // True while `unit` is in a unit list or waits to join one.
+    bool isOnField(const UnitInterface* unit) const;
+
+    // --- projectiles
+    // Enters a shot fired on the playfield (retained while listed); queued while the list is walked.
+    void addProjectile(Projectile* projectile);
+    // For each listed shot: its opposing list (the ally list for a shot flying left, else the enemy
+    // list) sorted in place by near edges, then its hit tests while it is active; then
+    // `removeUsedProjectile`. Shots fired meanwhile join the list afterwards.
+    void updateProjectiles(std::vector<engine::RefPtr<Projectile>>& list);
+    // Takes every used shot off its parent and out of `projectiles`, keeping the order of the rest.
+    void removeUsedProjectile();
+
+    // --- forts
+    // Per chapter 1..6 (index chapter - 1): offsets of the forts and of the hero fort's fire boxes.
+    static const engine::Vec2 HERO_FORT_OFFSET[6];
+    static const engine::Vec2 ENEMY_FORT_OFFSET[6];
+    static const engine::Vec2 FIRE_BOX_UP_OFFSET[6];
+    static const engine::Vec2 FIRE_BOX_DOWN_OFFSET[6];
+    // Both forts of the current chapter with their bars, placed at z 1; the hero fort's pillar and
+    // fire boxes on the playfield (pillar and lower box over the units at z 9999, upper box at z 1).
+    void createFort();
+    // Throws one debris piece of the chapter from the enemy fort's top; it rolls away and goes.
+    void showFortPieces();
+
+    // --- goals
+    // Loads the goal at `goalIndex` of the current stage into `curGoal` (nothing past the last goal);
+    // a kill goal's target count is the matching soldiers of the waves before the first marker wave.
+    void updateCurStageGoal();
+    // Counts one report against the current goal (types above 9 and other types than the current
+    // goal's are ignored); a goal reaching its count is met, and switches when switching is allowed.
+    void checkStageGoal(StageConfigBaseInfor::StageGoalType type, int kind, int amount);
+
     // The player's hero; null on a controlled-unit stage.
     engine::WeakRef<UnitInterface> hero;
     // Hero side: hero or controlled unit, assisting heroes, converted bosses, allied totems.
@@ -91,6 +126,11 @@ public:
     engine::RefPtr<Fort> enemyFort;
     // The assisting hero the player steers on a controlled-unit stage, else empty.
     engine::WeakRef<UnitInterface> controlledUnit;
+    // Every shot flying on the playfield (children of the playfield at z 9998), retained while listed.
+    std::vector<engine::RefPtr<Projectile>> projectiles;
+    // The current goal's 0-based position in the stage's goal list, and a copy of that goal.
+    int32_t goalIndex = 0;
+    StageConfigBaseInfor::StageGoal curGoal{};
 
 private:
     bool isListed(const UnitInterface* unit) const;
@@ -98,4 +138,6 @@ private:
 
     int m_nWalks = 0;                           // walks running: updateUnits and ListWalk
     std::vector<UnitInterface*> m_vQueuedUnits; // retained; join their lists when the walk ends
+    bool m_bWalkingProjectiles = false;
+    std::vector<engine::RefPtr<Projectile>> m_vQueuedProjectiles; // join `projectiles` after the walk
 };

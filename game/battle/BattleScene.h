@@ -56,6 +56,17 @@ public:
     // effects keep global z order 0; otherwise they are raised above everything.
     bool isEffectLayerShown() const;
 
+    // --- goals
+    // From the moment a stage goal is met until the next goal has been shown, and for good once the
+    // battle is over: a goal met or waiting to switch, the banner switching, or the battle over.
+    bool isGoalSwitching() const { return goalMetPending || goalBannerBusy || battleOver; }
+    // Completes the current goal when switching is allowed (the caller has raised the playfield's goal
+    // index): 1.8 s later the next goal is loaded and, 2.0 s after that, settled; after the last goal
+    // the battle is over. Without a banner for now: the flags keep the banner's times.
+    void switchToNextGoal();
+    // Loads the playfield's current goal; it settles 2.0 s later.
+    void showNewGoalAction();
+
     // The playfield; owned by the scene's node tree.
     BattleField* battleField = nullptr;
     // The HUD; owned by the scene's node tree (z 6); null when its layout cannot be loaded.
@@ -70,6 +81,14 @@ public:
     float battleTime = 0;
     // Seconds left to lure the hook boss (hook-boss mode).
     int32_t hookSeconds = 0;
+    // The goal switch's guards: a met goal may switch at once; a goal was met and waits to switch;
+    // progress changes refresh the goal text; a switch is running; the last goal was met or the battle
+    // was lost.
+    bool goalSwitchAllowed = true;
+    bool goalMetPending = false;
+    bool goalTextLive = true;
+    bool goalBannerBusy = false;
+    bool battleOver = false;
 
 private:
     bool m_bForwardButtonEffect = false;

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "game/ui/LayerInterface.h"
+#include "game/units/Projectile.h"
 
 #include <cstdint>
 #include <vector>
@@ -57,6 +58,15 @@ public:
     // Puts the "RedSpot" marker on the mission button when an achievement or daily mission has reached
     // its target and waits to be claimed; a marker already there is kept, never doubled.
     void isMissionAchievementComplete();
+
+    // --- the previews' shots
+    // Enters a shot fired for display (retained while listed).
+    void addProjectile(Projectile* projectile);
+    // Takes every used shot off its parent and out of `projectiles`; the screens with fighting previews
+    // call it every frame.
+    void removeUsedProjectile();
+    // Shots fired by the previews (UnitInterface::remoteAttackInMainMenu), retained.
+    std::vector<engine::RefPtr<Projectile>> projectiles;
 
     // widgets, owned by the layout
     engine::ui::Layout* m_ptrPanel_MainMenu = nullptr;

@@ -240,6 +240,7 @@ void Soldier::remoteAttack() {
         return;
     }
     projectileInfo = *shot;
+    UnitInterface::remoteAttack();
 }
 
 void Soldier::skillAttack() {

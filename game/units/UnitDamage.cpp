@@ -161,9 +161,9 @@ void UnitInterface::shareLossWithAutoControlled(int loss) {
     }
 }
 
-int UnitInterface::feedComboAndCritical(const UnitInterface* attacker, int damage) {
+void UnitInterface::feedCombo(const UnitInterface* attacker) {
     if (!attacker) {
-        return damage;
+        return;
     }
     const BattleField* field = runningField();
     const bool steeredHit =
@@ -174,6 +174,13 @@ int UnitInterface::feedComboAndCritical(const UnitInterface* attacker, int damag
             dashBoard->showCombo();
         }
     }
+}
+
+int UnitInterface::feedComboAndCritical(const UnitInterface* attacker, int damage) {
+    if (!attacker) {
+        return damage;
+    }
+    feedCombo(attacker);
     const Hero* hero = asHero(attacker);
     if (!hero || hero->inFuryKill || !hero->isCriticalAttack) {
         return damage;

@@ -189,6 +189,9 @@ public:
     // Pushes the unit back by `distance` pixels against its facing over `seconds`; not a dead unit, a
     // hook boss in hook mode or the messenger.
     void enemyHitBack(int distance, float seconds);
+    // A hit by the hero, or by the steered assisting hero on its stages, counts into the HUD's combo
+    // (its last-hit time is now). Nothing for another attacker, a null one, or without a HUD.
+    static void feedCombo(const UnitInterface* attacker);
     // The unit is not dead (state below 4).
     bool canUnitBeInterrupted() const { return state < UnitStateDead; }
     // The one-time revival of a dying chieftain boss (called on the dying boss itself); true when it
@@ -218,6 +221,14 @@ public:
     void setDashBoardHpBar();
     // The tag of every hit-effect sprite.
     static int getAttackedEffectTag();
+
+    // --- ranged attack
+    // Fires a Projectile of `projectileInfo` from the unit's position + (offsetX, offsetY): on the running
+    // playfield at z 9998, entered into its projectile list. Nothing outside a battle.
+    void remoteAttack();
+    // The same shot for display, beside the unit on its parent (z one above the unit), entered into the
+    // main menu's projectile list, never hit-tested. Nothing without a live main menu or a parent.
+    void remoteAttackInMainMenu();
 
     // --- health bar
     // The bar's fill: hp x 100 / maxHp percent.

@@ -59,8 +59,8 @@ protected:
     BattleScene scene;
     BattleField field;
     Hero hero;
-    engine::RefPtr<Fort> heroFort{Fort::create(3330)};
-    engine::RefPtr<Fort> enemyFort{Fort::create(2772)};
+    engine::RefPtr<Fort> heroFort{Fort::create(Fort::HeroFortType)};
+    engine::RefPtr<Fort> enemyFort{Fort::create(Fort::EnemyFortType)};
     Soldier enemy{Soldier::Grunt};
 };
 
@@ -195,7 +195,8 @@ TEST_F(StagePredicates, DelayHoldsOnceTheStageClockReachesIt) {
 TEST(StagePredicatesWithoutBattle, ABattleSceneGoneAwayIsNoLongerRead) {
     Record record;
     BattleField field;
-    field.heroFort = Fort::create(0);
+    field.heroFort = Fort::create(Fort::HeroFortType);
+    field.heroFort->hp = 0;
     {
         BattleScene scene;
         scene.battleField = &field;

@@ -146,7 +146,8 @@ TEST_F(SoldierArena, AHealerPicksTheMostWoundedLivingSoldierInReachNeverTheMesse
 }
 
 TEST_F(SoldierArena, AHealerWithNobodyToHealWalksTo800PixelsOfTheHeroFortAndStands) {
-    field()->heroFort = Fort::create(1000);
+    field()->heroFort = Fort::create(Fort::HeroFortType);
+    field()->heroFort->maxHp = field()->heroFort->hp = 1000;
     field()->heroFort->setPosition(200, 145);
     S* healer = soldier(S::Treant, 1400);
     runUntil([&] { return healer->state == UnitInterface::UnitStateIdle; }, framesOf(30));

@@ -664,6 +664,21 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
               "Zorvuntar", "Nyxarch", "Xalthuun", "Pyrelle", "Emberion", "TheldrinBear", "VessaranDemon"}) {
             all.push_back({BOSS_HUD, std::string("Boss_") + boss + ".png", 0});
         }
+        // the forts: their health bars, and per chapter their looks, decoration and debris piece
+        for (const char* hud : {"Dash_HPBack.png", "Dash_HeroHP.png", "Dash_BossHP.png", "HeroFortIcon.png",
+                                "EnemyFortIcon.png"}) {
+            all.push_back({BOSS_HUD, hud, 0});
+        }
+        const int debrisPicture[] = {1, 2, 3, 1, 3, 3};
+        for (int c = 1; c <= 6; ++c) {
+            const std::string chapter = std::to_string(c);
+            const std::string sheet = "UI/Battle/BattleBG/" + chapter + "/BattleBg" + chapter + "-1.plist";
+            for (const char* fort : {"HeroFort", "EnemyFort", "HeroFortPillar"}) {
+                all.push_back({sheet, fort + chapter + "-", 3});
+            }
+            all.push_back({sheet, "HeroFireBox" + chapter + "-", 4});
+            all.push_back({sheet, "fort_piece1_" + std::to_string(debrisPicture[c - 1]) + ".png", 0});
+        }
         for (const char* mentor :
              {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Selvyne", "Elsmere"}) {
             all.push_back({POSES, std::string("pose_") + mentor + ".png", 0});

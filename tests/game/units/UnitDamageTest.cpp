@@ -357,8 +357,10 @@ TEST_F(UnitDamage, TheAreaHitStrikesTheUnitsInRangeFirstStunsSurvivorsAndHitsThe
     ArenaUnit* far = enemyAt(2000);
     ArenaUnit* strong = enemyAt(1200);
     ArenaUnit* weak = enemyAt(1100, 50, [](ArenaUnit& unit) { unit.hp = 2; });
-    field()->enemyFort = Fort::create(5000);
+    field()->enemyFort = Fort::create(Fort::EnemyFortType);
+    field()->enemyFort->maxHp = field()->enemyFort->hp = 5000;
     field()->enemyFort->setPosition(1300, 145);
+    field()->curGoal.goalType = StageConfigBaseInfor::GoalDestroyEnemyFort; // else it takes 1 a hit
     ASSERT_EQ(field()->enemyUnits, (std::vector<UnitInterface*>{far, strong, weak}));
 
     caster->commonSkillAttack(-99, 300, true, 2);

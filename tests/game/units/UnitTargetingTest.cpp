@@ -24,7 +24,8 @@ protected:
     }
 
     static Fort* fortAt(float x, int32_t hitPoints) {
-        Fort* fort = Fort::create(hitPoints);
+        Fort* fort = Fort::create(Fort::EnemyFortType);
+        fort->maxHp = fort->hp = hitPoints;
         fort->setContentSize(engine::Size(200, 300));
         fort->setPosition(x, 145);
         return fort;
@@ -188,6 +189,7 @@ TEST_F(UnitTargeting, OnScreenTestsGoThroughTheScrolledField) {
 
 TEST_F(UnitTargeting, AFortHitOfMinus99TakesSixPercentOfItsFullHitPoints) {
     field()->enemyFort = fortAt(3700, 5000);
+    field()->curGoal.goalType = StageConfigBaseInfor::GoalDestroyEnemyFort; // else it takes 1 a hit
     ArenaUnit* caster = unitAt(false, 3500, 20);
     // The reference point is the front edge moved once more: 3600 - (3500 + 40) = 60.
     caster->attackFort(59, -99);

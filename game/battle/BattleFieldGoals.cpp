@@ -1,0 +1,127 @@
+// The playfield's copy of the current stage goal and the counting of the reports against it.
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/profile/Player.h"
+#include "game/stage/StageConfig.h"
+
+namespace {
+
+using Stage = StageConfigBaseInfor;
+
+// Which reports of a goal type count: all of them, those of its soldier kind, those of its boss kind.
+enum class KindRule { Any, Soldier, Boss };
+struct GoalMatchRow {
+    Stage::StageGoalType type;
+    KindRule rule;
+};
+const GoalMatchRow GOAL_MATCHES[] = {
+    {Stage::GoalKillEnemies, KindRule::Soldier},    {Stage::GoalKillBoss, KindRule::Boss},
+    {Stage::GoalSoloBoss, KindRule::Boss},          {Stage::GoalDestroyEnemyFort, KindRule::Any},
+    {Stage::GoalDefendTime, KindRule::Any},         {static_cast<Stage::StageGoalType>(5), KindRule::Any},
+    {Stage::GoalLureHookBoss, KindRule::Any},       {Stage::GoalProtectAlly, KindRule::Any},
+    {Stage::GoalChaseMessenger, KindRule::Soldier}, {Stage::GoalEscortPrisonCar, KindRule::Any},
+};
+
+// The last soldier kind; kind 10, a summoned skeleton, never counts as an ordinary soldier.
+constexpr int32_t LAST_SOLDIER_KIND = 13;
+constexpr int32_t SUMMONED_SKELETON_KIND = 10;
+
+bool matches(KindRule rule, int32_t targetKind, int kind) {
+    switch (rule) {
+    case KindRule::Any:
+        return true;
+    case KindRule::Soldier:
+        return kind == targetKind || (targetKind == Stage::ANY_SOLDIER_KIND && kind <= LAST_SOLDIER_KIND &&
+                                      kind != SUMMONED_SKELETON_KIND);
+    case KindRule::Boss:
+        return targetKind == Stage::ANY_BOSS_KIND || kind == targetKind;
+    }
+    return false;
+}
+
+// A wave entry that a kill goal of `targetKind` counts.
+bool countsFor(const Stage::StageWaveDetail& entry, int32_t targetKind) {
+    switch (targetKind) {
+    case Stage::ANY_SOLDIER_KIND:
+        return entry.soldierType <= LAST_SOLDIER_KIND || entry.soldierType == Stage::ANY_SOLDIER_KIND;
+    case Stage::ELITE_SOLDIER_KIND:
+        return entry.isElite || entry.soldierType == Stage::ELITE_SOLDIER_KIND;
+    default:
+        return entry.soldierType == targetKind;
+    }
+}
+
+// The record of the profile's chapter; null for a chapter without one.
+Stage* currentChapterRecord() {
+    const std::vector<Stage*>& chapters = StageConfig::getInstance()->vChapterConfigs;
+    const int32_t chapter = Player::getInstance()->m_nCurChapter;
+    if (chapter < 1 || static_cast<size_t>(chapter) > chapters.size()) {
+        return nullptr;
+    }
+    return chapters[static_cast<size_t>(chapter - 1)];
+}
+
+// The soldiers of the stage's waves that a kill goal counts, from the first wave up to the first
+// marker wave (a dialogue or the endless spawning), which is not counted.
+int32_t killTargetCount(const Stage& record, int32_t targetKind) {
+    const std::vector<Stage::StageWave>* waves =
+        Stage::perStage(record.vStageWaves, Player::getInstance()->m_nCurStage);
+    int32_t count = 0;
+    if (!waves) {
+        return count;
+    }
+    for (const Stage::StageWave& wave : *waves) {
+        if (wave.triggerTime == Stage::DIALOGUE_TRIGGER || wave.triggerTime == Stage::ENDLESS_TRIGGER) {
+            break;
+        }
+        for (const Stage::StageWaveDetail& entry : wave.vDetails) {
+            if (countsFor(entry, targetKind)) {
+                count += entry.count;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void BattleField::updateCurStageGoal() {
+    Stage* record = currentChapterRecord();
+    if (!record) {
+        return;
+    }
+    const std::vector<Stage::StageGoal> goals = record->getStageGoals();
+    if (goalIndex < 0 || static_cast<size_t>(goalIndex) >= goals.size()) {
+        return;
+    }
+    curGoal = goals[static_cast<size_t>(goalIndex)];
+    if (curGoal.goalType == Stage::GoalKillEnemies) {
+        curGoal.targetCount = killTargetCount(*record, curGoal.targetType);
+    }
+}
+
+void BattleField::checkStageGoal(StageConfigBaseInfor::StageGoalType type, int kind, int) {
+    if (type != curGoal.goalType) {
+        return;
+    }
+    const GoalMatchRow* row = nullptr;
+    for (const GoalMatchRow& candidate : GOAL_MATCHES) {
+        if (candidate.type == type) {
+            row = &candidate;
+        }
+    }
+    if (!row || !matches(row->rule, curGoal.targetType, kind)) {
+        return;
+    }
+    // Every report counts one, whatever amount it names.
+    curGoal.progress += 1;
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (curGoal.progress < curGoal.targetCount || !scene) {
+        return;
+    }
+    scene->goalMetPending = true;
+    if (scene->goalSwitchAllowed) {
+        goalIndex += 1;
+        scene->switchToNextGoal();
+    }
+}

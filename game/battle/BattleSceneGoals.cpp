@@ -1,0 +1,64 @@
+// Switching from one stage goal to the next. The banner that shows it comes with the battle's screens;
+// the guard flags already keep its times.
+#include "engine/actions/Actions.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/profile/Player.h"
+#include "game/stage/StageConfig.h"
+
+namespace {
+
+// Seconds from the start of a switch until the goal text is live again, and until the next goal comes.
+constexpr float GOAL_TEXT_BACK_TIME = 0.6f;
+constexpr float NEXT_GOAL_TIME = 1.8f;
+// Seconds from a goal's coming until it has settled.
+constexpr float GOAL_SETTLE_TIME = 2.0f;
+
+size_t stageGoalCount() {
+    const std::vector<StageConfigBaseInfor*>& chapters = StageConfig::getInstance()->vChapterConfigs;
+    return chapters.empty() ? 0 : chapters.front()->getStageGoals().size();
+}
+
+engine::FiniteTimeAction* after(float seconds, const std::function<void()>& step) {
+    return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(step));
+}
+
+} // namespace
+
+void BattleScene::switchToNextGoal() {
+    if (!goalSwitchAllowed) {
+        return;
+    }
+    goalSwitchAllowed = false;
+    if (goalBannerBusy) {
+        return;
+    }
+    goalMetPending = false;
+    goalTextLive = false;
+    const bool last = !battleField || static_cast<size_t>(battleField->goalIndex) >= stageGoalCount();
+    if (last) {
+        setForwardButtonEffect(false);
+    }
+    goalBannerBusy = true;
+    if (last) {
+        battleOver = true;
+    }
+    runAction(after(GOAL_TEXT_BACK_TIME, [this] { goalTextLive = true; }));
+    runAction(after(NEXT_GOAL_TIME, [this, last] {
+        if (!last) {
+            showNewGoalAction();
+        }
+        goalSwitchAllowed = true;
+    }));
+}
+
+void BattleScene::showNewGoalAction() {
+    // Reports for the goal just completed keep arriving while it switches and set the met flag again;
+    // left set, it would stand for the new goal: the next deferred switch would skip that goal unmet,
+    // and the forts would take single hit points for good.
+    goalMetPending = false;
+    if (battleField) {
+        battleField->updateCurStageGoal();
+    }
+    runAction(after(GOAL_SETTLE_TIME, [this] { goalBannerBusy = false; }));
+}

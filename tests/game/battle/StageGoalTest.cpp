@@ -1,0 +1,102 @@
+#include "game/profile/Player.h"
+#include "support/BattleArena.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Stage = StageConfigBaseInfor;
+
+class StageGoals : public testsupport::BattleArena {
+protected:
+    void SetUp() override {
+        BattleArena::SetUp();
+        Player::getInstance()->m_nCurChapter = 1;
+        Player::getInstance()->m_nCurStage = 3;
+    }
+
+    void setGoal(Stage::StageGoalType type, int32_t targetKind, int32_t count) {
+        field()->curGoal = {type, targetKind, count, nullptr, 0};
+    }
+};
+
+TEST_F(StageGoals, AReportCountsWhenItsTypeIsTheGoalsAndItsKindMatches) {
+    struct MatchCase {
+        const char* name;
+        Stage::StageGoalType goal;
+        int32_t targetKind;
+        Stage::StageGoalType reported;
+        int kind;
+        bool counts;
+    };
+    const MatchCase cases[] = {
+        {"kill goal, its kind", Stage::GoalKillEnemies, 3, Stage::GoalKillEnemies, 3, true},
+        {"kill goal, another kind", Stage::GoalKillEnemies, 3, Stage::GoalKillEnemies, 4, false},
+        {"any soldier, kind 13", Stage::GoalKillEnemies, Stage::ANY_SOLDIER_KIND, Stage::GoalKillEnemies, 13,
+         true},
+        {"any soldier, no summoned skeleton", Stage::GoalKillEnemies, Stage::ANY_SOLDIER_KIND,
+         Stage::GoalKillEnemies, 10, false},
+        {"any soldier, no elite report", Stage::GoalKillEnemies, Stage::ANY_SOLDIER_KIND,
+         Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, false},
+        {"elite goal, elite report", Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND,
+         Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, true},
+        {"messenger goal, its kind", Stage::GoalChaseMessenger, 13, Stage::GoalChaseMessenger, 13, true},
+        {"messenger goal, any soldier but 10", Stage::GoalChaseMessenger, Stage::ANY_SOLDIER_KIND,
+         Stage::GoalChaseMessenger, 10, false},
+        {"boss goal, any boss", Stage::GoalKillBoss, Stage::ANY_BOSS_KIND, Stage::GoalKillBoss, 5, true},
+        {"boss goal, its boss", Stage::GoalSoloBoss, 4, Stage::GoalSoloBoss, 4, true},
+        {"boss goal, another boss", Stage::GoalSoloBoss, 4, Stage::GoalSoloBoss, 5, false},
+        {"fort goal, any kind", Stage::GoalDestroyEnemyFort, 0, Stage::GoalDestroyEnemyFort, 7, true},
+        {"defend goal", Stage::GoalDefendTime, 0, Stage::GoalDefendTime, 3, true},
+        {"hook goal, any kind", Stage::GoalLureHookBoss, 6, Stage::GoalLureHookBoss, 2, true},
+        {"ally goal", Stage::GoalProtectAlly, 1, Stage::GoalProtectAlly, 0, true},
+        {"escort goal", Stage::GoalEscortPrisonCar, 0, Stage::GoalEscortPrisonCar, 0, true},
+        {"a report of another type", Stage::GoalKillEnemies, 3, Stage::GoalDestroyEnemyFort, 3, false},
+    };
+    for (const MatchCase& match : cases) {
+        SCOPED_TRACE(match.name);
+        setGoal(match.goal, match.targetKind, 5);
+        field()->checkStageGoal(match.reported, match.kind, 1);
+        EXPECT_EQ(field()->curGoal.progress, match.counts ? 1 : 0);
+        EXPECT_FALSE(battleScene()->isGoalSwitching());
+    }
+}
+
+TEST_F(StageGoals, AMetGoalSwitchesOnceAndTheNextGoalComesAfterTheBannersTimes) {
+    field()->goalIndex = 0;
+    field()->updateCurStageGoal();
+    // Chapter 1 stage 3: kill any five soldiers, counted from the stage's waves, then the fort.
+    ASSERT_EQ(field()->curGoal.goalType, Stage::GoalKillEnemies);
+    const int32_t count = field()->curGoal.targetCount;
+    ASSERT_GT(count, 0);
+    for (int32_t kill = 0; kill < count; ++kill) {
+        EXPECT_FALSE(battleScene()->isGoalSwitching()) << kill;
+        field()->checkStageGoal(Stage::GoalKillEnemies, 0, 1);
+    }
+    EXPECT_EQ(field()->goalIndex, 1);
+    EXPECT_TRUE(battleScene()->goalBannerBusy);
+    field()->checkStageGoal(Stage::GoalKillEnemies, 0, 1);
+    EXPECT_EQ(field()->goalIndex, 1) << "a report while it switches raises nothing more";
+    EXPECT_TRUE(battleScene()->goalMetPending) << "the met goal is met again";
+
+    runSeconds(1.7f);
+    EXPECT_EQ(field()->curGoal.goalType, Stage::GoalKillEnemies);
+    runSeconds(0.2f);
+    EXPECT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort) << "the next goal at 1.8 s";
+    EXPECT_FALSE(battleScene()->goalMetPending) << "the old goal's met flag is not the new goal's";
+    EXPECT_TRUE(battleScene()->isGoalSwitching()) << "until it has settled, 2.0 s later";
+    runSeconds(2.1f);
+    EXPECT_FALSE(battleScene()->isGoalSwitching());
+    EXPECT_FALSE(battleScene()->battleOver);
+}
+
+TEST_F(StageGoals, AGoalMetWhileSwitchingIsNotAllowedWaitsAsPending) {
+    setGoal(Stage::GoalDestroyEnemyFort, 0, 0);
+    battleScene()->goalSwitchAllowed = false; // a dialogue marker is pending
+    field()->checkStageGoal(Stage::GoalDestroyEnemyFort, 0, 1);
+    EXPECT_EQ(field()->goalIndex, 0);
+    EXPECT_TRUE(battleScene()->goalMetPending);
+    EXPECT_TRUE(battleScene()->isGoalSwitching()) << "the forts already take single hit points";
+}
+
+} // namespace
