@@ -3,6 +3,7 @@
 #include "engine/animation/Armature.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
 
 #include <cstdio>
@@ -41,6 +42,13 @@ std::string describe(const engine::Node* node) {
     const std::string text = node->getDescriptionText();
     if (!text.empty()) {
         line += engine::Node::describeField("text", text);
+    }
+    // A sprite shows its frame: a fort's look, an effect's picture, a shot.
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        const std::string frame = sprite->getSpriteFrameName();
+        if (!frame.empty()) {
+            line += engine::Node::describeField("frame", frame);
+        }
     }
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node)) {
         line += widget->getWidgetDescription();

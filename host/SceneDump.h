@@ -17,8 +17,9 @@ std::string sceneClassName(const engine::Scene* scene);
 // One line per node of the tree, each node before its children (those by z-order), indented two
 // spaces per level:
 // class, name="…" (when named), tag=N (when tagged), pos=X,Y (in the parent), visible|hidden,
-// text="…" (when the node shows a text), then a widget's state, or a skeleton's main animation or an
-// armature's movement with its time and time scale (animation="idle" time=0.25 timeScale=1).
+// text="…" (when the node shows a text), frame="…" (a sprite showing a frame), then a widget's state,
+// or a skeleton's main animation or an armature's movement with its time and time scale
+// (animation="idle" time=0.25 timeScale=1).
 std::vector<std::string> dumpTree(const engine::Node* root);
 
 // Whether the node and all its ancestors are visible.

@@ -1,4 +1,5 @@
 #include "game/units/Fort.h"
+#include "host/SceneDump.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -223,6 +224,18 @@ TEST_F(Forts, AfterAKillGoalTheEnemyFortKeepsItsLastHitPointUntilItsOwnGoalIsCur
     EXPECT_EQ(enemy->hp, 0);
     EXPECT_EQ(field()->goalIndex, 2);
     EXPECT_TRUE(battleScene()->battleOver) << "it was the stage's last goal";
+}
+
+TEST_F(Forts, TheDumpShowsTheLookAndTheBar) {
+    Fort* enemy = withHitPoints(fort(Fort::EnemyFortType), 1000);
+    enemy->beAttacked(nullptr, 600, true, 0);
+    runFrames(1);
+    std::vector<std::string> lines = host::dumpTree(enemy);
+    const std::vector<std::string> bar = host::dumpTree(enemy->hpBarBack.get());
+    lines.insert(lines.end(), bar.begin(), bar.end());
+    const std::string all = testing::PrintToString(lines);
+    EXPECT_NE(all.find("EnemyFort1-2.png"), std::string::npos) << all;
+    EXPECT_NE(all.find("percent=40"), std::string::npos) << all;
 }
 
 } // namespace
