@@ -8,6 +8,7 @@
 #include "game/heroes/Hero.h"
 
 #include <algorithm>
+#include <iterator>
 
 const std::vector<std::string> SmallPig::ARMATURE_STATE = {
     "idle", "run", "attack", "attacked", "dead", "skill", "fuhuo", "attacked2", "dead2", "birth",
@@ -98,17 +99,17 @@ void SmallPig::pigBomb() {
     m_bExploded = true;
     BattleField* field = scene->battleField;
     const float x = getPositionX();
-    // Chosen first: a hit may kill, and a death may reorder or extend the list.
-    std::vector<engine::WeakRef<UnitInterface>> victims;
-    for (UnitInterface* unit : field->enemyUnits) {
-        if (!isPig(unit) && isInSkillRange2(unit, x, BOMB_RANGE)) {
-            victims.emplace_back(unit);
-        }
-    }
+    std::vector<UnitInterface*> victims;
+    std::copy_if(field->enemyUnits.begin(), field->enemyUnits.end(), std::back_inserter(victims),
+                 [this, x](const UnitInterface* unit) {
+                     return !isPig(unit) && isInSkillRange2(unit, x, BOMB_RANGE);
+                 });
     const int damage =
         static_cast<int>(static_cast<float>(hero->getAttack()) * BOMB_DAMAGE_PERCENT / BOMB_DAMAGE_DIVISOR);
-    for (const engine::WeakRef<UnitInterface>& victim : victims) {
-        if (UnitInterface* unit = victim.get()) {
+    {
+        // A hit may kill, summon or convert: the walk follows the victims chosen first, additions queue.
+        BattleField::ListWalk walk(field);
+        for (UnitInterface* unit : victims) {
             unit->beAttacked(this, damage, true, 0);
         }
     }

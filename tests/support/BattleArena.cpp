@@ -89,6 +89,15 @@ ArenaUnit* BattleArena::makeUnit(const std::string& skeletonPath, bool enemy, in
     return unit;
 }
 
+ArenaUnit* BattleArena::placeBystander(bool enemy, float x, int32_t hitPoints) {
+    return place(makeUnit(FIGHTER, enemy, hitPoints,
+                          [](ArenaUnit& unit) {
+                              unit.speed = 0;
+                              unit.attackPower = 0;
+                          }),
+                 x);
+}
+
 int BattleArena::runUntil(const std::function<bool()>& done, int frameLimit) {
     for (int frame = 1; frame <= frameLimit; ++frame) {
         director->mainLoop(enginetest::kFrame);

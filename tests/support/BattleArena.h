@@ -45,6 +45,8 @@ protected:
     // A test unit on the cached skeleton, not yet on the field.
     static ArenaUnit* makeUnit(const std::string& skeletonPath, bool enemy, int32_t hitPoints = 100,
                                const std::function<void(ArenaUnit&)>& configure = nullptr);
+    // A test unit put on the field at x that stands there and strikes nothing (speed and attack 0).
+    ArenaUnit* placeBystander(bool enemy, float x, int32_t hitPoints);
     // Puts the unit on the field at x (its y is 145, the field's ground), as the battle does.
     template <typename Unit> Unit* place(Unit* unit, float x) {
         if (unit) {

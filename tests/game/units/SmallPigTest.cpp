@@ -35,12 +35,7 @@ protected:
     }
 
     ArenaUnit* bystander(bool enemy, float x, int32_t hitPoints = 100000) {
-        return place(makeUnit(FIGHTER, enemy, hitPoints,
-                              [](ArenaUnit& unit) {
-                                  unit.speed = 0;
-                                  unit.attackPower = 0;
-                              }),
-                     x);
+        return placeBystander(enemy, x, hitPoints);
     }
 
     bool isListed(const UnitInterface* unit) const {
