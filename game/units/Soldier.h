@@ -139,7 +139,7 @@ public:
 
 private:
     void rewardHero() const;
-    void reportDeathGoals() const;
+    void reportDeathGoals();
     void showFlashKillPowerParticle() const;
     bool findHealTarget();
 

@@ -1,6 +1,7 @@
 // What a living soldier does: its idle, run and attack steps by kind, the healer's search and heal, the
 // summoner's skeletons, the ranged shot, its death with the hero's rewards and the goals, the death
 // effects and the flash-kill marks.
+#include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 
 #include "engine/actions/Actions.h"
@@ -297,8 +298,21 @@ void Soldier::rewardHero() const {
     }
 }
 
-void Soldier::reportDeathGoals() const {
-    (void)this;
+void Soldier::reportDeathGoals() {
+    // A pig counts for the soldier it stands in for.
+    const auto* pig = dynamic_cast<const SmallPig*>(this);
+    const int32_t kind = pig ? pig->getOriginRecord().soldierKind : soldierType;
+    const bool elite = pig ? pig->getOriginRecord().elite : isElite;
+    if (BattleField* field = runningField()) {
+        field->checkStageGoal(StageConfigBaseInfor::GoalKillEnemies, kind, 1);
+        field->checkStageGoal(StageConfigBaseInfor::GoalChaseMessenger, kind, 1);
+        if (elite) {
+            field->checkStageGoal(StageConfigBaseInfor::GoalKillEnemies, ELITE_SOLDIER_KIND, 1);
+        }
+    }
+    if (!pig && elite) {
+        hpBarAlwaysShown = false;
+    }
 }
 
 void Soldier::showFlashKillPowerParticle() const {

@@ -1,3 +1,4 @@
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -5,6 +6,7 @@
 #include "game/battle/EnemyCreateManager.h"
 #include "game/menu/GuideLayer.h"
 #include "game/profile/Player.h"
+#include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 #include "support/BattleArena.h"
 
@@ -105,6 +107,16 @@ TEST_F(SoldierArena, AGruntAndAPlayerUnitFightUntilOneOfThemDies) {
         runFrames(1);
         EXPECT_TRUE(field()->enemyUnits.empty() && field()->allyUnits.empty());
     }
+}
+
+TEST_F(SoldierArena, AnArchersArrowsKill) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/AttackAndEffect1.plist");
+    ArenaUnit* ally = standingAlly(1100, 30, 0);
+    S* archer = soldier(S::Archer, 1500, 100, 10);
+    archer->speed = 0;
+    runUntil([&] { return ally->hp == 0; }, framesOf(20));
+    EXPECT_EQ(ally->state, UnitInterface::UnitStateDead);
+    EXPECT_EQ(archer->projectileInfo.imageName, "arrow.png");
 }
 
 TEST_F(SoldierArena, AHealerPicksTheMostWoundedLivingSoldierInReachNeverTheMessenger) {
@@ -307,6 +319,60 @@ TEST_F(SoldierDeath, AKillHealsTheHeroCountsMissionsAndEveryFifthGivesACharge) {
     EXPECT_EQ(visiblePips(), Hero::FLASH_KILL_POWER_MAX);
 }
 
+TEST_F(SoldierDeath, ADeathCountsForItsKindsKillAndChaseGoalsAndForTheElitesOnce) {
+    UnitInterface::addSpine2Cache(SmallPig::SPINE_RES, SmallPig::SPINE_SCALE);
+    using Stage = StageConfigBaseInfor;
+    struct Case {
+        const char* name;
+        S::SoldierType kind;
+        bool elite;
+        bool pigOfAnEliteArcher;
+        Stage::StageGoalType goal;
+        int32_t goalKind;
+        int32_t counted;
+    };
+    const Case cases[] = {
+        {"a grunt, kill goal of grunts", S::Grunt, false, false, Stage::GoalKillEnemies, S::Grunt, 1},
+        {"a grunt, chase goal of grunts", S::Grunt, false, false, Stage::GoalChaseMessenger, S::Grunt, 1},
+        {"a grunt, kill goal of archers", S::Grunt, false, false, Stage::GoalKillEnemies, S::Archer, 0},
+        {"a grunt, kill goal of elites", S::Grunt, false, false, Stage::GoalKillEnemies,
+         S::ELITE_SOLDIER_KIND, 0},
+        {"an elite grunt, kill goal of elites", S::Grunt, true, false, Stage::GoalKillEnemies,
+         S::ELITE_SOLDIER_KIND, 1},
+        {"an elite grunt, kill goal of grunts", S::Grunt, true, false, Stage::GoalKillEnemies, S::Grunt, 1},
+        {"the messenger, chase goal", S::Messenger, false, false, Stage::GoalChaseMessenger, S::Messenger, 1},
+        {"a pig, kill goal of its archer", S::Grunt, false, true, Stage::GoalKillEnemies, S::Archer, 1},
+        {"a pig, kill goal of elites", S::Grunt, false, true, Stage::GoalKillEnemies, S::ELITE_SOLDIER_KIND,
+         1},
+        {"a pig, kill goal of grunts", S::Grunt, false, true, Stage::GoalKillEnemies, S::Grunt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field()->curGoal = Stage::StageGoal{c.goal, c.goalKind, 100, nullptr, 0};
+        S* victim = nullptr;
+        if (c.pigOfAnEliteArcher) {
+            SmallPig* pig = SmallPig::create();
+            ASSERT_NE(pig, nullptr);
+            pig->setOriginRecord({50, S::Archer, true});
+            field()->addUnit2BattleField(pig, 1500, 0);
+            victim = pig;
+        } else {
+            victim = soldier(c.kind, 1500, 100);
+            if (c.elite) {
+                victim->setEliteSoldier();
+            }
+        }
+        victim->beAttacked(hero(), 100000, true, 0);
+        victim->beAttacked(hero(), 100000, true, 0);
+        victim->attackedByFlashKill();
+        EXPECT_EQ(field()->curGoal.progress, c.counted);
+        if (c.elite) {
+            EXPECT_FALSE(victim->hpBarAlwaysShown);
+        }
+        runSeconds(2.f);
+    }
+}
+
 TEST_F(SoldierDeath, QuickChargingTakesFourKills) {
     hero()->quickFlashKillCharge = true;
     for (int kill = 0; kill < 4; ++kill) {
@@ -358,11 +424,14 @@ TEST_F(SoldierDeath, WithoutTheHeroADeathRewardsNobody) {
         }
         const int32_t kills = missionCount(Mission::KillSoldiers);
         hero()->killCounter = 4;
+        field()->curGoal =
+            StageConfigBaseInfor::StageGoal{StageConfigBaseInfor::GoalKillEnemies, S::Grunt, 100, nullptr, 0};
         S* victim = soldier(S::Grunt, 1500);
         victim->beAttacked(hero(), 1000, true, 0);
         EXPECT_EQ(victim->state, UnitInterface::UnitStateDead);
         EXPECT_EQ(hero()->killCounter, 4);
         EXPECT_EQ(missionCount(Mission::KillSoldiers), kills);
+        EXPECT_EQ(field()->curGoal.progress, 1) << "the goals count all the same";
         runSeconds(1.f);
     }
 }
