@@ -23,13 +23,19 @@ protected:
     static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
 
     // As the spell makes one: the pig enters the list itself; the maker adds it and places it.
-    SmallPig* makePig(float x, const SmallPig::OriginRecord& origin = {}) {
+    SmallPig* makePig(float x) {
         SmallPig* pig = SmallPig::create();
         EXPECT_NE(pig, nullptr);
         if (pig) {
-            pig->setOriginRecord(origin);
             field()->addChild(pig, 7698);
             pig->setPosition(x, 145);
+        }
+        return pig;
+    }
+    SmallPig* makePig(float x, const SmallPig::OriginRecord& origin) {
+        SmallPig* pig = makePig(x);
+        if (pig) {
+            pig->setOriginRecord(origin);
         }
         return pig;
     }
@@ -103,6 +109,41 @@ TEST_F(PigArena, AKilledPigHealsTheHeroByItsOwnHitPointsAndLeavesWithoutFading) 
     ASSERT_FALSE(gone.expired());
     EXPECT_EQ(pig->skeleton->getOpacity(), 255) << "no fade-out";
     runUntil([&] { return gone.expired(); }, framesOf(0.2f));
+}
+
+TEST_F(PigArena, AKilledPigCountsForTheSoldierItWas) {
+    using Stage = StageConfigBaseInfor;
+    const SmallPig::OriginRecord archer{300, Soldier::Archer, false};
+    const SmallPig::OriginRecord eliteArcher{300, Soldier::Archer, true};
+    struct Case {
+        const char* name;
+        bool hasRecord;
+        SmallPig::OriginRecord origin;
+        Stage::StageGoalType goal;
+        int32_t targetKind;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"its kind", true, archer, Stage::GoalKillEnemies, Soldier::Archer, true},
+        {"not the pig's own kind 0", true, archer, Stage::GoalKillEnemies, Soldier::Grunt, false},
+        {"the chase goal of its kind", true, archer, Stage::GoalChaseMessenger, Soldier::Archer, true},
+        {"an elite's pig for the elite goal", true, eliteArcher, Stage::GoalKillEnemies,
+         Stage::ELITE_SOLDIER_KIND, true},
+        {"a plain soldier's pig not", true, archer, Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, false},
+        {"without a record: a plain kind 0", false, {}, Stage::GoalKillEnemies, Soldier::Grunt, true},
+        {"without a record: no elite", false, {}, Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field()->curGoal = {c.goal, c.targetKind, 5, nullptr, 0};
+        SmallPig* pig = c.hasRecord ? makePig(2000, c.origin) : makePig(2000);
+        runFrames(1);
+        kill(pig);
+        EXPECT_EQ(field()->curGoal.progress, c.counts ? 1 : 0);
+        kill(pig);
+        EXPECT_LE(field()->curGoal.progress, 1) << "once";
+        runFrames(1);
+    }
 }
 
 TEST_F(PigArena, WithTheAddOnADeadPigBlastsTheNonPigEnemiesWithin200Px) {
