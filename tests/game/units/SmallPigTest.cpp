@@ -75,6 +75,20 @@ TEST_F(PigArena, APigRisesThenIdlesAndNeverMovesOrStrikes) {
     }
 }
 
+TEST_F(PigArena, AShowcasePigOutsideABattleHasNoBarAndJoinsNoList) {
+    BattleScene* const battle = BattleScene::s_ptrBattleScene;
+    BattleScene::s_ptrBattleScene = nullptr; // as on the menu's screens
+    const engine::RefPtr<SmallPig> pig(SmallPig::create());
+    BattleScene::s_ptrBattleScene = battle;
+
+    ASSERT_TRUE(pig);
+    EXPECT_EQ(pig->hpBarBg, nullptr);
+    EXPECT_EQ(pig->getArmatureAnimationName(), "birth");
+    EXPECT_TRUE(field()->enemyUnits.empty());
+    runFrames(1);
+    EXPECT_TRUE(field()->enemyUnits.empty());
+}
+
 TEST_F(PigArena, APigMadeWhileTheEnemyListIsWalkedJoinsItAfterTheWalk) {
     ArenaUnit* mage = bystander(true, 2500);
     SmallPig* pig = nullptr;
