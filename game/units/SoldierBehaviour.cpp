@@ -1,7 +1,6 @@
 // What a living soldier does: its idle, run and attack steps by kind, the healer's search and heal, the
 // summoner's skeletons, the ranged shot, its death with the hero's rewards and the goals, the death
 // effects and the flash-kill marks.
-#include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 
 #include "engine/actions/Actions.h"
@@ -18,6 +17,7 @@
 #include "game/menu/GuideLayer.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "game/units/SmallPig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ bool isHintState(int heroState) {
            (heroState >= 24 && heroState <= 26);
 }
 
-// Hero states in which its hit can mark a soldier: a normal attack and its dash attack.
+// Hero states (2, the attack, and 10) in which its hit can mark a soldier.
 bool isMarkingState(int heroState) {
     return heroState == 2 || heroState == 10;
 }
@@ -64,7 +64,7 @@ bool isReachedStage(int32_t chapter, int32_t stage) {
     return player->m_nChapter == chapter && player->m_nStage == stage;
 }
 
-// x distance from the hero fort, or a negative answer when there is none.
+// Within HEALER_STOP_DISTANCE (x difference) of the hero fort; false without one.
 bool isNearHeroFort(const UnitInterface* unit) {
     const BattleField* field = runningField();
     const Fort* fort = field ? field->heroFort.get() : nullptr;
