@@ -98,7 +98,9 @@ void Projectile::showLook(const UnitInterface& firing) {
     const UnitInterface::ProjectileInfo& info = firing.projectileInfo;
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     if (!info.imageName.empty() || info.frameNames.empty()) {
-        setSpriteFrame(info.imageName);
+        if (!info.imageName.empty()) {
+            setSpriteFrame(info.imageName);
+        }
         setContentSize(getContentSize() * info.scale);
         return;
     }

@@ -4,12 +4,14 @@
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/VessaranPrisonCar.h"
 #include "game/menu/MainMenuScene.h"
+#include "game/units/Soldier.h"
 #include "support/BattleArena.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -144,6 +146,27 @@ TEST_F(Projectiles, AShotOfKindSixStaysWhereItWasPlacedUntilAHit) {
     EXPECT_EQ(enemy->hp, 70);
     runFrames(1);
     EXPECT_TRUE(field()->projectiles.empty()) << "used by the hit and removed";
+}
+
+TEST_F(Projectiles, AnAnimatedShotPlaysItsFramesAtItsScaledFirstFramesSize) {
+    ArenaUnit* unit = shooter(false, 400, 1, 300, 1.f, false, [](ArenaUnit& made) {
+        made.projectileInfo.imageName.clear();
+        made.projectileInfo.scale = 0.5f;
+        for (int frame = 1; frame <= 8; ++frame) {
+            made.projectileInfo.frameNames.push_back("stun_effect" + std::to_string(frame) + ".png");
+        }
+    });
+    Projectile* shot = Projectile::create(unit);
+    ASSERT_NE(shot, nullptr);
+    field()->addChild(shot);
+    const engine::SpriteFrame* first =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("stun_effect1.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(shot->getContentSize(), first->getOriginalSize() * 0.5f);
+    runSeconds(0.052f * 2.5f);
+    EXPECT_EQ(shot->getSpriteFrameName(), "stun_effect3.png") << "0.052 s a frame";
+    runSeconds(0.052f * 8);
+    EXPECT_EQ(shot->getSpriteFrameName(), "stun_effect3.png") << "round and round";
 }
 
 TEST_F(Projectiles, TheArcingArrowPointsAlongItsFlightAndKeepsWhatOthersMoveIt) {
@@ -290,22 +313,41 @@ TEST_F(Projectiles, AShotThatHitsThePrisonCarHitsNothingElse) {
     EXPECT_EQ(field()->heroFort->hp, 1000) << "a used shot hits nothing more";
 }
 
-TEST_F(Projectiles, AKnockBackShotPushesABossBack50PxUnlessItIsLuredInHookMode) {
-    const std::pair<int32_t, float> modes[] = {
-        {StageConfigBaseInfor::NormalMode, 750.f},
-        {StageConfigBaseInfor::HookBossMode, 700.f},
+TEST_F(Projectiles, AKnockBackShotPushesASoldierByItsKindsDistanceAndABossBy50UnlessLured) {
+    struct KnockBackCase {
+        const char* name;
+        int32_t soldierKind; // -1: a boss
+        int32_t gameMode;
+        float pushed;
     };
-    for (const auto& [mode, x] : modes) {
-        SCOPED_TRACE(mode);
-        EnemyCreateManager::getInstance()->gameMode = mode;
-        ArenaUnit* archer = shooter(false, 400, 10, 600, 1.f);
-        ArenaUnit* boss = target(true, 700, 1000);
-        boss->isBoss = true;
+    const KnockBackCase cases[] = {
+        {"a grunt", Soldier::Grunt, StageConfigBaseInfor::NormalMode, 140},
+        {"a crag titan", Soldier::CragTitan, StageConfigBaseInfor::NormalMode, 70},
+        {"a boss", -1, StageConfigBaseInfor::NormalMode, 50},
+        {"a boss being lured", -1, StageConfigBaseInfor::HookBossMode, 0},
+    };
+    for (const KnockBackCase& knockBack : cases) {
+        SCOPED_TRACE(knockBack.name);
+        EnemyCreateManager::getInstance()->gameMode = knockBack.gameMode;
+        ArenaUnit* archer = shooter(false, 400, 10, 800, 1.f);
+        UnitInterface* struck = nullptr;
+        if (knockBack.soldierKind >= 0) {
+            const auto kind = static_cast<Soldier::SoldierType>(knockBack.soldierKind);
+            cacheSkeleton(Soldier::SPINE_RES[kind], Soldier::ARMATURE_SCALE[kind]);
+            Soldier* soldier = Soldier::CreateSoldier(kind);
+            ASSERT_NE(soldier, nullptr);
+            soldier->speed = 0;
+            soldier->maxHp = soldier->hp = 1000;
+            struck = place(soldier, 900);
+        } else {
+            struck = target(true, 900, 1000);
+            struck->isBoss = true;
+        }
         fire(archer);
-        runUntil([&] { return boss->hp < 1000; }, framesOf(1.f));
+        runUntil([&] { return struck->hp < 1000; }, framesOf(1.f));
         runSeconds(0.3f);
-        EXPECT_NEAR(boss->getPositionX(), x, 0.01f) << "pushed against its facing (left faces push right)";
-        archer->removeNow = boss->removeNow = true;
+        EXPECT_NEAR(struck->getPositionX(), 900 + knockBack.pushed, 0.01f) << "against its facing (left)";
+        archer->removeNow = struck->removeNow = true;
         runFrames(1);
     }
 }
