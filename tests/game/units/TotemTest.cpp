@@ -204,18 +204,23 @@ TEST_F(TotemArena, AStunningAreaHitOnTotemsStunsThemForItsTimeAndTheyActAgainAft
 TEST_F(TotemArena, TheFuryKillPausesFireAndHealTimersButNotTheGuard) {
     Totem* healer = plant(Totem::HealTotem, true, 2000, 200.f, 400);
     Totem* guard = plant(Totem::GuardTotem, true, 2100, 0.8f, 800);
+    Totem* fire = plant(Totem::FireTotem, true, 2200, 150.f);
     ArenaUnit* wounded = bystander(true, 2300);
+    ArenaUnit* inReach = bystander(false, 1900);
     wounded->hp = 500;
     hero()->inFuryKill = true;
 
     runSeconds(Totem::HEAL_TOTEM_HEAL_CD + 1.f);
     EXPECT_EQ(wounded->hp, 500);
-    EXPECT_FLOAT_EQ(healer->pulseTimer, 0.f) << "the timer stands still";
+    EXPECT_EQ(inReach->hp, 1000);
+    EXPECT_FLOAT_EQ(healer->pulseTimer, 0.f) << "the timers stand still";
+    EXPECT_FLOAT_EQ(fire->pulseTimer, 0.f);
     EXPECT_FLOAT_EQ(wounded->damageTakenFactor, 0.8f);
 
     hero()->inFuryKill = false;
     runSeconds(Totem::HEAL_TOTEM_HEAL_CD - 0.1f);
     EXPECT_EQ(wounded->hp, 500);
+    EXPECT_EQ(inReach->hp, 1000 - 150) << "one shot 2.5 s after the fury kill";
     runSeconds(0.2f);
     EXPECT_EQ(wounded->hp, 700);
     EXPECT_GT(guard->hp, 0);
