@@ -2,6 +2,9 @@
 
 #include "game/stage/StageConfigBaseInfor.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The one place through which stage data is reached: owns the six chapter records, built together on
@@ -18,6 +21,30 @@ public:
     StageConfig(const StageConfig&) = delete;
     StageConfig& operator=(const StageConfig&) = delete;
 
+    // The element of the per-stage member `member` for `chapter` and `stage`, each read as the nearest
+    // one the records have when it lies outside them (stage s of chapter c is element s - 1 of record
+    // c - 1); null when there are no records or that record's member is empty.
+    template <typename T>
+    const T* nearestStage(const std::vector<T> StageConfigBaseInfor::*member, int32_t chapter,
+                          int32_t stage) const {
+        if (vChapterConfigs.empty()) {
+            return nullptr;
+        }
+        const std::vector<T>& perStage =
+            vChapterConfigs[nearestIndex(chapter, vChapterConfigs.size())]->*member;
+        if (perStage.empty()) {
+            return nullptr;
+        }
+        return &perStage[nearestIndex(stage, perStage.size())];
+    }
+
     // The record of chapter c is element c - 1. Not owned by callers; never freed.
     std::vector<StageConfigBaseInfor*> vChapterConfigs;
+
+private:
+    // Element number - 1 of a list of `size` elements (size > 0), clamped into the list.
+    static size_t nearestIndex(int32_t number, size_t size) {
+        return static_cast<size_t>(
+            std::clamp<int64_t>(int64_t{number} - 1, 0, static_cast<int64_t>(size) - 1));
+    }
 };

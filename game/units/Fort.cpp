@@ -10,7 +10,6 @@
 #include "game/stage/StageConfig.h"
 #include "game/units/UnitInterface.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -74,16 +73,6 @@ engine::Sprite* frameSprite(const std::string& frameName) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
-// The element of a per-stage list at the profile's stage, the nearest stage when it is outside the list;
-// 0 for an empty list.
-int32_t nearestStageValue(const std::vector<int32_t>& perStage, int32_t stage) {
-    if (perStage.empty()) {
-        return 0;
-    }
-    const int32_t last = static_cast<int32_t>(perStage.size()) - 1;
-    return perStage[static_cast<size_t>(std::clamp(stage - 1, 0, last))];
-}
-
 BattleField* runningField() {
     BattleScene* scene = BattleScene::s_ptrBattleScene;
     return scene ? scene->battleField : nullptr;
@@ -123,16 +112,10 @@ bool Fort::init() {
 
 void Fort::initFortHP() {
     const Player* player = Player::getInstance();
-    const std::vector<StageConfigBaseInfor*>& chapters = StageConfig::getInstance()->vChapterConfigs;
-    if (chapters.empty()) {
-        maxHp = hp = 0;
-        return;
-    }
-    const int32_t lastChapter = static_cast<int32_t>(chapters.size()) - 1;
-    const StageConfigBaseInfor* record =
-        chapters[static_cast<size_t>(std::clamp(player->m_nCurChapter - 1, 0, lastChapter))];
-    maxHp = hp = nearestStageValue(type == EnemyFortType ? record->vEnemyFortHp : record->vHeroFortHp,
-                                   player->m_nCurStage);
+    const int32_t* fortHp = StageConfig::getInstance()->nearestStage(
+        type == EnemyFortType ? &StageConfigBaseInfor::vEnemyFortHp : &StageConfigBaseInfor::vHeroFortHp,
+        player->m_nCurChapter, player->m_nCurStage);
+    maxHp = hp = fortHp ? *fortHp : 0;
 }
 
 void Fort::initFortHPBar(BattleField* field) {

@@ -10,7 +10,6 @@
 #include "game/services/Util.h"
 #include "game/stage/StageConfig.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -41,18 +40,9 @@ int32_t scaled(int32_t value, float factor) {
 // the nearest one, and a chapter without rows reads (0, 0).
 std::pair<float, float> stageBasePair() {
     const Player* player = Player::getInstance();
-    const std::vector<StageConfigBaseInfor*>& chapters = StageConfig::getInstance()->vChapterConfigs;
-    if (chapters.empty()) {
-        return {0.f, 0.f};
-    }
-    const int32_t lastChapter = static_cast<int32_t>(chapters.size()) - 1;
-    const StageConfigBaseInfor* record = chapters[std::clamp(player->m_nCurChapter - 1, 0, lastChapter)];
-    const std::vector<std::pair<float, float>>& pairs = record->vSoldierBaseProperty;
-    if (pairs.empty()) {
-        return {0.f, 0.f};
-    }
-    const int32_t lastStage = static_cast<int32_t>(pairs.size()) - 1;
-    return pairs[std::clamp(player->m_nCurStage - 1, 0, lastStage)];
+    const std::pair<float, float>* pair = StageConfig::getInstance()->nearestStage(
+        &StageConfigBaseInfor::vSoldierBaseProperty, player->m_nCurChapter, player->m_nCurStage);
+    return pair ? *pair : std::pair<float, float>(0.f, 0.f);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using Record = StageConfigBaseInfor;
@@ -77,6 +79,39 @@ TEST(StageConfig, StageGoalsOfAChapterOrStageOutOfRangeAreEmpty) {
         profile->m_nCurStage = stage;
         EXPECT_TRUE(Record().getStageGoals().empty()) << chapter << "-" << stage;
     }
+}
+
+TEST(StageConfig, APerStageValueOutsideTheRecordsReadsTheNearestChapterAndStage) {
+    const StageConfig* accessor = StageConfig::getInstance();
+    const std::vector<Record*>& chapters = accessor->vChapterConfigs;
+    struct Case {
+        int32_t chapter;
+        int32_t stage;
+        size_t record; // the record and element read
+        size_t element;
+    };
+    const Case cases[] = {
+        {2, 3, 1, 2},
+        {0, 1, 0, 0},
+        {-4, 5, 0, 4},
+        {7, 10, 5, 9},
+        {3, 0, 2, 0},
+        {3, 11, 2, 9},
+        {INT32_MIN, INT32_MIN, 0, 0},
+        {INT32_MAX, INT32_MAX, 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << " stage " << c.stage);
+        const int32_t* fortHp = accessor->nearestStage(&Record::vEnemyFortHp, c.chapter, c.stage);
+        ASSERT_NE(fortHp, nullptr);
+        EXPECT_EQ(fortHp, &chapters[c.record]->vEnemyFortHp[c.element]);
+    }
+    // A list shorter than the stages reads its last element; an empty one has nothing to read.
+    const int32_t* lureTime = accessor->nearestStage(&Record::vHookBossTime, 3, 9);
+    ASSERT_NE(lureTime, nullptr);
+    EXPECT_EQ(lureTime, &chapters[2]->vHookBossTime.back());
+    ASSERT_TRUE(chapters[1]->vHookBossTime.empty());
+    EXPECT_EQ(accessor->nearestStage(&Record::vHookBossTime, 2, 1), nullptr);
 }
 
 } // namespace
