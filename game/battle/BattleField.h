@@ -107,7 +107,8 @@ public:
     // a kill goal's target count is the matching soldiers of the waves before the first marker wave.
     void updateCurStageGoal();
     // Counts one report against the current goal (types above 9 and other types than the current
-    // goal's are ignored); a goal reaching its count is met, and switches when switching is allowed.
+    // goal's are ignored); a goal reaching its count is met, and switches (`BattleScene::switchToNextGoal`)
+    // when switching is allowed.
     void checkStageGoal(StageConfigBaseInfor::StageGoalType type, int kind, int amount);
 
     // The player's hero; null on a controlled-unit stage.

@@ -120,8 +120,6 @@ void BattleField::checkStageGoal(StageConfigBaseInfor::StageGoalType type, int k
         return;
     }
     scene->goalMetPending = true;
-    if (scene->goalSwitchAllowed) {
-        goalIndex += 1;
-        scene->switchToNextGoal();
-    }
+    // Refused while switching is not allowed: the met flag waits for the deferred switch.
+    scene->switchToNextGoal();
 }

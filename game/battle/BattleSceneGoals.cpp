@@ -33,6 +33,10 @@ void BattleScene::switchToNextGoal() {
     if (goalBannerBusy) {
         return;
     }
+    // The one place the goal index rises: a refused switch leaves it, so no caller can skip a goal.
+    if (battleField) {
+        battleField->goalIndex += 1;
+    }
     goalMetPending = false;
     goalTextLive = false;
     const bool last = !battleField || static_cast<size_t>(battleField->goalIndex) >= stageGoalCount();

@@ -99,4 +99,27 @@ TEST_F(StageGoals, AGoalMetWhileSwitchingIsNotAllowedWaitsAsPending) {
     EXPECT_TRUE(battleScene()->isGoalSwitching()) << "the forts already take single hit points";
 }
 
+TEST_F(StageGoals, ASwitchRaisesTheGoalIndexItselfAndARefusedOneRaisesNothing) {
+    // A boss completing its goal calls the switch directly.
+    field()->goalIndex = 0;
+    field()->updateCurStageGoal();
+    battleScene()->goalSwitchAllowed = false; // a dialogue marker is pending
+    battleScene()->switchToNextGoal();
+    EXPECT_EQ(field()->goalIndex, 0) << "not allowed";
+
+    battleScene()->goalSwitchAllowed = true;
+    battleScene()->switchToNextGoal();
+    EXPECT_EQ(field()->goalIndex, 1);
+    battleScene()->switchToNextGoal();
+    EXPECT_EQ(field()->goalIndex, 1) << "a second call while the first switches";
+
+    runSeconds(1.9f);
+    ASSERT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort);
+    ASSERT_TRUE(battleScene()->goalSwitchAllowed);
+    ASSERT_TRUE(battleScene()->goalBannerBusy);
+    battleScene()->switchToNextGoal();
+    EXPECT_EQ(field()->goalIndex, 1) << "the next goal has not settled: that goal is not skipped";
+    EXPECT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort);
+}
+
 } // namespace
