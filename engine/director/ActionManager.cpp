@@ -56,7 +56,9 @@ void ActionManager::stepTarget(size_t index, float dt) {
         if (entry.removed || entry.firstUpdate > m_uUpdate) {
             continue;
         }
-        RefPtr<Action> action = entry.action;
+        // Not retained here: the entry holds the action until the sweep, which waits for the walk's end
+        // even when the step removes it (the entry may move, the action does not).
+        Action* action = entry.action.get();
         action->step(dt);
         TargetActions& after = m_vTargets[index];
         if (!after.removed && !after.actions[i].removed && action->isDone()) {
