@@ -106,11 +106,18 @@ std::wstring TtoWS(int value) {
 
 std::string TAG(const char* name) {
     // Every save makes about a thousand keys: the key texts are made once, and the constants are found
-    // by a binary search over their addresses (the first position wins for a constant listed twice).
-    struct Entry {
-        const char* constant;
-        int32_t position;
+    // in a table hashed by their addresses, filled in position order (the first position wins for a
+    // constant listed twice); a free slot ends a probe.
+    struct Slot {
+        const char* constant = nullptr;
+        int32_t position = -1;
     };
+    static constexpr size_t SLOTS = 256; // a power of two, over twice the constants: probes stay short
+    static const auto slotOf = [](const char* constant) {
+        const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(constant));
+        return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56) & (SLOTS - 1);
+    };
+    static_assert(SLOTS >= 2 * Player::JSON_TAG_COUNT, "the tag table needs room");
     static const std::vector<std::string> keyTexts = [] {
         std::vector<std::string> texts;
         for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
@@ -118,24 +125,26 @@ std::string TAG(const char* name) {
         }
         return texts;
     }();
-    static const std::vector<Entry> byAddress = [] {
-        std::vector<Entry> entries;
+    static const std::vector<Slot> byAddress = [] {
+        std::vector<Slot> slots(SLOTS);
         for (int32_t position = 0; position < Player::JSON_TAG_COUNT; ++position) {
-            entries.push_back({Player::JSON_TAG[position], position});
+            const char* constant = Player::JSON_TAG[position];
+            size_t slot = slotOf(constant);
+            while (slots[slot].constant && slots[slot].constant != constant) {
+                slot = (slot + 1) & (SLOTS - 1);
+            }
+            if (!slots[slot].constant) {
+                slots[slot] = {constant, position};
+            }
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return std::less<const char*>()(a.constant, b.constant);
-        });
-        return entries;
+        return slots;
     }();
-    auto found =
-        std::lower_bound(byAddress.begin(), byAddress.end(), name, [](const Entry& entry, const char* key) {
-            return std::less<const char*>()(entry.constant, key);
-        });
-    if (found == byAddress.end() || found->constant != name) {
-        return "_-1";
+    for (size_t slot = slotOf(name); byAddress[slot].constant; slot = (slot + 1) & (SLOTS - 1)) {
+        if (byAddress[slot].constant == name) {
+            return keyTexts[static_cast<size_t>(byAddress[slot].position)];
+        }
     }
-    return keyTexts[found->position];
+    return "_-1";
 }
 
 void SeperateString(const std::string& text, char separator, std::vector<std::string>& pieces) {
