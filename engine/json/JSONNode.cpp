@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -227,42 +228,6 @@ char shortEscape(unsigned char byte) {
     default:
         return 0;
     }
-}
-
-// How many bytes more than itself `byte` takes in a quoted string when it is ASCII: 0 as it is, 1 for a
-// two-byte escape, 5 for a control character written as u00XX.
-constexpr std::array<uint8_t, 128> ESCAPE_EXTRA = [] {
-    std::array<uint8_t, 128> extra{};
-    for (int byte = 0; byte < 0x20; ++byte) {
-        extra[static_cast<size_t>(byte)] = 5;
-    }
-    for (const char escaped : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) {
-        extra[static_cast<size_t>(escaped)] = 1;
-    }
-    return extra;
-}();
-
-// The length of `text` quoted, the quotes included.
-size_t quotedLength(std::string_view text) {
-    size_t length = 2 + text.size();
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const unsigned char byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            length += ESCAPE_EXTRA[byte];
-            ++pos;
-            continue;
-        }
-        size_t consumed = 0;
-        const size_t sequence = utf8SequenceLength(text, pos, consumed);
-        if (sequence == 0) {
-            length = length + 3 - consumed; // the replacement character for the invalid sequence
-            pos += consumed;
-        } else {
-            pos += sequence;
-        }
-    }
-    return length;
 }
 
 // nlohmann-json's message without its prefix and without the bytes it last read (they may be anything):
@@ -632,47 +597,59 @@ void JSONNode::appendNumber(std::string& out) const {
 
 void JSONNode::appendQuoted(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
-    // Measured first, then written through a pointer into exactly that much room: a save quotes a
-    // profile text of tens of kilobytes with an escape every few bytes, and appending byte by byte, or
-    // making room for the worst case, costs several times more.
-    const size_t start = out.size();
-    out.resize(start + quotedLength(text));
-    char* cursor = out.data() + start;
-    *cursor++ = '"';
+    // Most texts (every key, most values) need no escape: copied as they stand.
+    const auto plain = [](char c) { return needsNoEscape(static_cast<unsigned char>(c)); };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out += '"';
+        out.append(text.data(), text.size());
+        out += '"';
+        return;
+    }
+    // A save quotes a profile text of tens of kilobytes with an escape every few bytes: it is written
+    // in one pass, a piece at a time, into room on the stack that holds a piece's worst case (six bytes
+    // a byte, and a UTF-8 sequence begun at the piece's end), then appended.
+    static constexpr size_t PIECE = 1024; // bytes of `text`
+    char written[6 * PIECE + 4];
+    out += '"';
     size_t pos = 0;
     while (pos < text.size()) {
-        const unsigned char byte = static_cast<unsigned char>(text[pos]);
-        if (needsNoEscape(byte)) {
-            *cursor++ = static_cast<char>(byte);
-            ++pos;
-            continue;
-        }
-        if (byte >= 0x80) {
-            size_t consumed = 0;
-            const size_t length = utf8SequenceLength(text, pos, consumed);
-            if (length == 0) {
-                std::memcpy(cursor, "\xEF\xBF\xBD", 3);
-                cursor += 3;
-                pos += consumed;
-            } else {
-                std::memcpy(cursor, text.data() + pos, length);
-                cursor += length;
-                pos += length;
+        const size_t pieceEnd = std::min(text.size(), pos + PIECE);
+        char* cursor = written;
+        while (pos < pieceEnd) {
+            const unsigned char byte = static_cast<unsigned char>(text[pos]);
+            if (needsNoEscape(byte)) {
+                *cursor++ = static_cast<char>(byte);
+                ++pos;
+                continue;
             }
-            continue;
+            if (byte >= 0x80) {
+                size_t consumed = 0;
+                const size_t length = utf8SequenceLength(text, pos, consumed);
+                if (length == 0) {
+                    std::memcpy(cursor, "\xEF\xBF\xBD", 3);
+                    cursor += 3;
+                    pos += consumed;
+                } else {
+                    std::memcpy(cursor, text.data() + pos, length);
+                    cursor += length;
+                    pos += length;
+                }
+                continue;
+            }
+            *cursor++ = '\\';
+            if (const char letter = shortEscape(byte)) {
+                *cursor++ = letter;
+            } else { // the other control characters
+                std::memcpy(cursor, "u00", 3);
+                cursor[3] = HEX[byte >> 4];
+                cursor[4] = HEX[byte & 0xF];
+                cursor += 5;
+            }
+            ++pos;
         }
-        *cursor++ = '\\';
-        if (const char letter = shortEscape(byte)) {
-            *cursor++ = letter;
-        } else { // the other control characters
-            std::memcpy(cursor, "u00", 3);
-            cursor[3] = HEX[byte >> 4];
-            cursor[4] = HEX[byte & 0xF];
-            cursor += 5;
-        }
-        ++pos;
+        out.append(written, static_cast<size_t>(cursor - written));
     }
-    *cursor = '"';
+    out += '"';
 }
 
 } // namespace engine

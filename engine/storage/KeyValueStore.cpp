@@ -236,7 +236,15 @@ void KeyValueStore::keepCorruptFileAside(const std::string& reason) {
 }
 
 std::string KeyValueStore::serialize() const {
-    std::string text = "{";
+    // Room for the texts and their quoting (a stored JSON text escapes about a byte in four), so that
+    // the file's text grows once or not at all.
+    size_t room = 4;
+    for (const auto& [key, value] : m_mValues) {
+        room += 8 + key.size() + value.size() + value.size() / 4;
+    }
+    std::string text;
+    text.reserve(room);
+    text += '{';
     bool first = true;
     for (const auto& [key, value] : m_mValues) {
         text += first ? "\n  " : ",\n  ";
