@@ -30,8 +30,13 @@ void ActionManager::update(float dt) {
         // Targets first given an action during the walk are appended behind it and start next frame.
         const size_t targetCount = m_vTargets.size();
         for (size_t t = 0; t < targetCount; ++t) {
-            if (!m_vTargets[t].removed && !m_vTargets[t].paused) {
-                stepTarget(t, dt);
+            if (m_vTargets[t].removed || m_vTargets[t].paused) {
+                continue;
+            }
+            // An action may remove its own target from the scene; keep it alive until its steps end.
+            const RefPtr<Node> keepTarget(m_vTargets[t].target);
+            const size_t actionCount = m_vTargets[t].actions.size();
+            for (size_t i = 0; i < actionCount && stepEntry(t, i, dt); ++i) {
             }
         }
     }
@@ -41,31 +46,27 @@ void ActionManager::update(float dt) {
     }
 }
 
-void ActionManager::stepTarget(size_t index, float dt) {
-    // An action may remove its own target from the scene; keep it alive until its step ends.
-    RefPtr<Node> keepTarget(m_vTargets[index].target);
-    // By index, the record looked up again after each step: a step may add actions or targets, which
-    // can move both the record and its entries.
-    const size_t actionCount = m_vTargets[index].actions.size();
-    for (size_t i = 0; i < actionCount; ++i) {
-        TargetActions& owner = m_vTargets[index];
-        if (owner.removed || owner.paused) {
-            return;
-        }
-        const Entry& entry = owner.actions[i];
-        if (entry.removed || entry.firstUpdate > m_uUpdate) {
-            continue;
-        }
-        // Not retained here: the entry holds the action until the sweep, which waits for the walk's end
-        // even when the step removes it (the entry may move, the action does not).
-        Action* action = entry.action.get();
-        action->step(dt);
-        TargetActions& after = m_vTargets[index];
-        if (!after.removed && !after.actions[i].removed && action->isDone()) {
-            markRemoved(index, i);
-            action->stop();
-        }
+bool ActionManager::stepEntry(size_t index, size_t entry, float dt) {
+    // By index, the record looked up again after the step: a step may add actions or targets, which can
+    // move both the record and its entries.
+    const TargetActions& owner = m_vTargets[index];
+    if (owner.removed || owner.paused) {
+        return false;
     }
+    const Entry& running = owner.actions[entry];
+    if (running.removed || running.firstUpdate > m_uUpdate) {
+        return true;
+    }
+    // Not retained here: the entry holds the action until the sweep, which waits for the walk's end even
+    // when the step removes it (the entry may move, the action does not).
+    Action* action = running.action.get();
+    action->step(dt);
+    const TargetActions& after = m_vTargets[index];
+    if (!after.removed && !after.actions[entry].removed && action->isDone()) {
+        markRemoved(index, entry);
+        action->stop();
+    }
+    return true;
 }
 
 void ActionManager::markRemoved(size_t index, size_t entry) {

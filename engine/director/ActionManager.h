@@ -68,7 +68,9 @@ private:
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
-    void stepTarget(size_t index, float dt);
+    // Steps entry `entry` of record `index` when it runs this update; false once the record stopped
+    // (removed or paused), which ends the walk over its entries.
+    bool stepEntry(size_t index, size_t entry, float dt);
     void removeByTag(int tag, Node* target, bool all);
     // Stops and removes the actions of record `index` that `matches` accepts (only the first unless
     // `all`).
