@@ -1,6 +1,7 @@
 #include "engine/json/JSONNode.h"
 
 #include "engine/base/Log.h"
+#include "engine/json/TextWriter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -384,7 +385,7 @@ JSONNode JSONNode::parse(std::string_view text, std::string& whyNot) {
     return builder.takeResult();
 }
 
-void JSONNode::pushBack(JSONNode child) {
+void JSONNode::pushBack(JSONNode&& child) {
     if (m_eKind == Kind::Null) {
         m_eKind = Kind::Object;
     }
@@ -506,7 +507,10 @@ std::string JSONNode::asString() const {
         return m_bBool ? "true" : "false";
     case Kind::Number: {
         std::string text;
-        appendNumber(text);
+        {
+            TextWriter writer(text); // cuts the text to what was written as it goes
+            appendNumber(writer);
+        }
         return text;
     }
     default:
@@ -532,89 +536,102 @@ JSONNode JSONNode::asContainer(Kind kind) const {
 
 std::string JSONNode::write() const {
     std::string out;
-    writeTo(out);
+    write(out);
     return out;
 }
 
-void JSONNode::writeTo(std::string& out) const {
+void JSONNode::write(std::string& out) const {
+    TextWriter writer(out);
+    writeTo(writer);
+}
+
+void JSONNode::writeTo(TextWriter& out) const {
     switch (m_eKind) {
     case Kind::Null:
-        out += "null";
+        out.put("null");
         break;
     case Kind::Bool:
-        out += m_bBool ? "true" : "false";
+        out.put(m_bBool ? "true" : "false");
         break;
     case Kind::Number:
         appendNumber(out);
         break;
     case Kind::String:
-        appendQuoted(out, m_strValue);
+        quoteTo(out, m_strValue);
         break;
     case Kind::Object:
     case Kind::Array: {
         const bool object = m_eKind == Kind::Object;
-        out += object ? '{' : '[';
+        out.put(object ? '{' : '[');
         for (size_t i = 0; i < m_vChildren.size(); ++i) {
             if (i > 0) {
-                out += ',';
+                out.put(',');
             }
             if (object) {
-                appendQuoted(out, m_vChildren[i].m_strName);
-                out += ':';
+                quoteTo(out, m_vChildren[i].m_strName);
+                out.put(':');
             }
             m_vChildren[i].writeTo(out);
         }
-        out += object ? '}' : ']';
+        out.put(object ? '}' : ']');
         break;
     }
     }
 }
 
-void JSONNode::appendNumber(std::string& out) const {
-    char buffer[32] = {};
-    std::to_chars_result result{buffer, std::errc()};
+void JSONNode::appendNumber(TextWriter& out) const {
+    static constexpr size_t ROOM = 32; // the longest number text is 24 bytes
+    char* const start = out.room(ROOM);
+    std::to_chars_result result{start, std::errc()};
     switch (m_eNumberKind) {
     case NumberKind::Signed:
-        result = std::to_chars(buffer, buffer + sizeof buffer, m_nSigned);
+        result = std::to_chars(start, start + ROOM, m_nSigned);
         break;
     case NumberKind::Unsigned:
-        result = std::to_chars(buffer, buffer + sizeof buffer, m_uUnsigned);
+        result = std::to_chars(start, start + ROOM, m_uUnsigned);
         break;
     case NumberKind::Double:
         if (!std::isfinite(m_dDouble)) {
-            out += "null"; // JSON has no text for infinities and NaN
+            out.put("null"); // JSON has no text for infinities and NaN
             return;
         }
-        result = std::to_chars(buffer, buffer + sizeof buffer, m_dDouble);
+        result = std::to_chars(start, start + ROOM, m_dDouble);
         break;
     }
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    out += text;
+    const std::string_view text(start, static_cast<size_t>(result.ptr - start));
+    out.advance(text.size());
     if (m_eNumberKind == NumberKind::Double && text.find_first_of(".e") == std::string_view::npos) {
-        out += ".0"; // keeps a double a double when read back
+        out.put(".0"); // keeps a double a double when read back
     }
 }
 
 void JSONNode::appendQuoted(std::string& out, std::string_view text) {
+    TextWriter writer(out);
+    quoteTo(writer, text);
+}
+
+void JSONNode::quoteTo(TextWriter& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
     // Most texts (every key, most values) need no escape: copied as they stand.
     const auto plain = [](char c) { return needsNoEscape(static_cast<unsigned char>(c)); };
     if (std::all_of(text.begin(), text.end(), plain)) {
-        out += '"';
-        out.append(text.data(), text.size());
-        out += '"';
+        char* cursor = out.room(text.size() + 2);
+        *cursor++ = '"';
+        std::memcpy(cursor, text.data(), text.size());
+        cursor[text.size()] = '"';
+        out.advance(text.size() + 2);
         return;
     }
     // A save quotes a profile text of tens of kilobytes with an escape every few bytes: it is written
-    // in one pass, a piece at a time, into room on the stack that holds a piece's worst case (six bytes
-    // a byte, and a UTF-8 sequence begun at the piece's end), then appended.
-    static constexpr size_t PIECE = 1024; // bytes of `text`
-    char written[6 * PIECE + 4];
-    out += '"';
+    // in one pass, a piece at a time, each into room for its worst case (six bytes a byte; a UTF-8
+    // sequence begun at the piece's end takes at most four).
+    static constexpr size_t PIECE = 128; // bytes of `text`
+    out.put('"');
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t pieceEnd = std::min(text.size(), pos + PIECE);
-        char* cursor = written;
+        char* const start = out.room(6 * PIECE);
+        char* cursor = start;
         while (pos < pieceEnd) {
             const unsigned char byte = static_cast<unsigned char>(text[pos]);
             if (needsNoEscape(byte)) {
@@ -647,9 +664,9 @@ void JSONNode::appendQuoted(std::string& out, std::string_view text) {
             }
             ++pos;
         }
-        out.append(written, static_cast<size_t>(cursor - written));
+        out.advance(static_cast<size_t>(cursor - start));
     }
-    out += '"';
+    out.put('"');
 }
 
 } // namespace engine

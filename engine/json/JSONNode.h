@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class TextWriter;
+
 // A small, copyable JSON tree: every node has a kind, a name (its key inside an object, empty
 // elsewhere), a value and an ordered list of children. Objects keep every member in the order it was
 // added or parsed, duplicates included; look-ups by name find the first one.
@@ -90,7 +92,8 @@ public:
     bool empty() const { return m_vChildren.empty(); }
     // Appends a child. A null node becomes an object first; other scalars take no children (the child
     // is dropped and one line is logged).
-    void pushBack(JSONNode child);
+    void pushBack(JSONNode&& child);
+    void pushBack(const JSONNode& child) { pushBack(JSONNode(child)); }
     // Makes room for `count` children, so that a writer that knows how many it adds grows the list once.
     void reserve(size_t count) { m_vChildren.reserve(count); }
     const JSONNode& at(size_t index) const { return m_vChildren.at(index); }
@@ -115,14 +118,15 @@ public:
     // Compact JSON text of this node; the node's own name is not written.
     std::string write() const;
     // The same text appended to `out` (a writer that reserved room for it avoids the growth).
-    void write(std::string& out) const { writeTo(out); }
+    void write(std::string& out) const;
     // Appends `text` to `out` as a quoted JSON string, escaped as `write` does.
     static void appendQuoted(std::string& out, std::string_view text);
 
 private:
     JSONNode asContainer(Kind kind) const;
-    void writeTo(std::string& out) const;
-    void appendNumber(std::string& out) const;
+    void writeTo(TextWriter& out) const;
+    void appendNumber(TextWriter& out) const;
+    static void quoteTo(TextWriter& out, std::string_view text);
 
     std::string m_strName;
     std::string m_strValue; // String nodes
