@@ -38,9 +38,12 @@ public:
     // Kill goals name these beside the kinds: any soldier (14, 15) and an elite (16).
     static constexpr int32_t ANY_SOLDIER_KIND = 14;
     static constexpr int32_t ELITE_SOLDIER_KIND = 16;
-    // Unit states of their own: the summoner's casting and a summoned skeleton's rising.
+    // Unit states of their own: the summoner's casting, a summoned skeleton's rising, the hit's variant
+    // and the death after a flash kill.
     static constexpr int32_t SOLDIER_STATE_SKILL = 5;
     static constexpr int32_t SOLDIER_STATE_RISE = 6;
+    static constexpr int32_t SOLDIER_STATE_ATTACKED2 = 7;
+    static constexpr int32_t SOLDIER_STATE_DEAD2 = 8;
 
     template <typename T> using PerKind = std::array<T, SOLDIER_TYPE_COUNT>;
 
@@ -151,6 +154,10 @@ private:
 class SoldierEventHelper : public EventHelper {
 public:
     explicit SoldierEventHelper(UnitInterface* unit) : EventHelper(unit) {}
+
+    // The keys an event's name is tested against, in the order they are tried; the first key the name
+    // contains (case-sensitive) decides. Static, lives for the process.
+    static const std::vector<std::string>& eventKeys();
 
     void endListener(int) override {}
     void loopCompleteListener(int trackIndex, int loopCount) override;

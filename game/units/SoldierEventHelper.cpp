@@ -58,10 +58,6 @@ const EventRow EVENTS[] = {
     {"showFlashKillBlood", onShowFlashKillBlood},
 };
 
-// The hit's variant ("attacked2"), and state 9, which no soldier table names but a pass can end in.
-constexpr int SOLDIER_STATE_ATTACKED2 = 7;
-constexpr int SOLDIER_STATE_9 = 9;
-
 // States whose animation's end returns the soldier to idle.
 bool idlesAtLoopEnd(int state) {
     switch (state) {
@@ -69,8 +65,8 @@ bool idlesAtLoopEnd(int state) {
     case UnitInterface::UnitStateAttacked:
     case Soldier::SOLDIER_STATE_SKILL:
     case Soldier::SOLDIER_STATE_RISE:
-    case SOLDIER_STATE_ATTACKED2:
-    case SOLDIER_STATE_9:
+    case Soldier::SOLDIER_STATE_ATTACKED2:
+    case SmallPig::PIG_STATE_BIRTH:
         return true;
     default:
         return false;
@@ -78,6 +74,17 @@ bool idlesAtLoopEnd(int state) {
 }
 
 } // namespace
+
+const std::vector<std::string>& SoldierEventHelper::eventKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> inOrder;
+        for (const EventRow& row : EVENTS) {
+            inOrder.push_back(row.key);
+        }
+        return inOrder;
+    }();
+    return keys;
+}
 
 void SoldierEventHelper::eventListener(int, const engine::SkeletonEvent& event) {
     auto* soldier = dynamic_cast<Soldier*>(unit);

@@ -3,12 +3,15 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
+#include "game/units/SmallPig.h"
+#include "game/units/Soldier.h"
 #include "game/units/StandInAnimations.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -94,6 +97,63 @@ void checkSkeletonUse(const standins::SkeletonUse& use) {
             << "\"" << minimum.name << "\" must last more than " << minimum.seconds << " s: " << minimum.why;
     }
 }
+
+// The names a soldier's code plays, read from its own table (the soldier's or the pig's): the five
+// shared states, the hit and death variants its answers allow ("dead2" only when the flash kill can
+// strike it), the summoner's casting and a summoned skeleton's rising.
+std::vector<std::string> namesPlayedBy(Soldier& soldier, const std::vector<std::string>& table,
+                                       bool flashKillable) {
+    std::vector<std::string> names(table.begin(), table.begin() + UnitInterface::UnitStateDead + 1);
+    if (soldier.isAttacked2Supported()) {
+        names.push_back(table.at(Soldier::SOLDIER_STATE_ATTACKED2));
+    }
+    if (flashKillable && soldier.isDead2Supported()) {
+        names.push_back(table.at(Soldier::SOLDIER_STATE_DEAD2));
+    }
+    if (soldier.isDead3Supported()) {
+        names.push_back("dead3");
+    }
+    if (soldier.soldierType == Soldier::Mordenvyl) {
+        names.push_back(table.at(Soldier::SOLDIER_STATE_SKILL));
+    }
+    if (soldier.soldierType == Soldier::SummonSkeleton) {
+        names.push_back(table.at(Soldier::SOLDIER_STATE_RISE));
+    }
+    return names;
+}
+
+// The listed use of `path` heard by `listener`; null when the lists have none.
+const standins::SkeletonUse* listedUse(const std::string& path, const EventKeys& listener) {
+    for (const standins::SkeletonUse& use : standins::skeletonUses()) {
+        if (use.path == path && use.listener == &listener) {
+            return &use;
+        }
+    }
+    return nullptr;
+}
+
+// The code's path, scale and names against the lists and the file itself: a name the code plays that the
+// lists forgot, or a path the code spells otherwise, fails here.
+void checkCodeNames(const std::string& path, float scale, const EventKeys& listener,
+                    const std::vector<std::string>& names) {
+    SCOPED_TRACE(path);
+    const standins::SkeletonUse* use = listedUse(path, listener);
+    ASSERT_NE(use, nullptr) << "no listed " << listener.listener << " use of the code's path";
+    EXPECT_FLOAT_EQ(use->scale, scale);
+    const engine::RefPtr<engine::SkeletonData> data(
+        engine::SkeletonData::createWithFile(path + ".json", path + ".atlas", use->scale));
+    ASSERT_NE(data.get(), nullptr);
+    for (const std::string& name : names) {
+        const bool listed =
+            std::any_of(use->played.begin(), use->played.end(),
+                        [&name](const standins::PlayedAnimation& played) { return played.name == name; });
+        EXPECT_TRUE(listed) << "\"" << name << "\" is not in the lists";
+        EXPECT_NE(data->findAnimation(name), nullptr) << "no animation \"" << name << "\"";
+    }
+}
+
+// The pig's own answers, from a pig that is never made into a node.
+struct PigAnswers : SmallPig {};
 
 class StandInAnimationCheck : public testing::Test {
 protected:
@@ -213,4 +273,48 @@ TEST_F(StandInAnimationCheck, EveryParticleFileMakesAParticleSystem) {
     for (const std::string& file : standins::particleFiles()) {
         EXPECT_NE(engine::ParticleSystemQuad::create(file), nullptr) << file;
     }
+}
+
+// The code's tables against the files: every unit skeleton holds the shared state names.
+TEST_F(StandInAnimationCheck, EveryUnitSkeletonHoldsTheUnitBasesStateNames) {
+    const std::pair<std::string, const std::vector<standins::SkeletonUse>*> roots[] = {
+        {testsupport::assetsDir(), &standins::skeletonUses()},
+        {std::string(GAME_TESTS_DIR) + "/assets", &standins::testSkeletonUses()},
+    };
+    for (const auto& [root, uses] : roots) {
+        useResourceRoot(root);
+        for (const standins::SkeletonUse& use : *uses) {
+            SCOPED_TRACE(use.user + ": " + use.path);
+            const engine::RefPtr<engine::SkeletonData> data(
+                engine::SkeletonData::createWithFile(use.path + ".json", use.path + ".atlas", use.scale));
+            ASSERT_NE(data.get(), nullptr);
+            for (const std::string& name : UnitInterface::ARMATURE_STATE) {
+                EXPECT_NE(data->findAnimation(name), nullptr) << "no animation \"" << name << "\"";
+            }
+        }
+    }
+}
+
+TEST_F(StandInAnimationCheck, TheSoldiersAndThePigsTablesNameWhatTheirFilesHold) {
+    useResourceRoot(testsupport::assetsDir());
+    for (int32_t kind = 0; kind < Soldier::SOLDIER_TYPE_COUNT; ++kind) {
+        SCOPED_TRACE("soldier kind " + std::to_string(kind));
+        Soldier soldier(static_cast<Soldier::SoldierType>(kind));
+        checkCodeNames(Soldier::SPINE_RES[kind], Soldier::ARMATURE_SCALE[kind], standins::SOLDIER_EVENTS,
+                       namesPlayedBy(soldier, Soldier::ARMATURE_STATE, true));
+    }
+    // The pig carries no flash-kill hint, so the flash kill never strikes it.
+    PigAnswers pig;
+    std::vector<std::string> pigNames = namesPlayedBy(pig, SmallPig::ARMATURE_STATE, false);
+    pigNames.push_back(SmallPig::ARMATURE_STATE.at(SmallPig::PIG_STATE_BIRTH));
+    checkCodeNames(SmallPig::SPINE_RES, SmallPig::SPINE_SCALE, standins::NO_EVENTS, pigNames);
+}
+
+TEST(StandInAnimationKeys, TheSoldierListenerTestsTheListedKeysInTheirOrder) {
+    std::vector<std::string> listed;
+    for (const EventKey& key : standins::SOLDIER_EVENTS.keys) {
+        EXPECT_EQ(key.match, standins::Match::CONTAINS) << key.key;
+        listed.push_back(key.key);
+    }
+    EXPECT_EQ(SoldierEventHelper::eventKeys(), listed);
 }
