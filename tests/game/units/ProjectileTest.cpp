@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -82,6 +83,44 @@ protected:
     }
 
     static float normalised(float degrees) { return std::remainder(degrees, 360.f); }
+};
+
+// An enemy that, the moment a shot hits it, fires back and calls a second unit onto the field: both
+// arrive in the middle of the playfield's walk of the shots.
+class Retaliator : public ArenaUnit {
+public:
+    static Retaliator* create(const std::string& skeletonPath, UnitInterface* reinforcement) {
+        auto* unit = new Retaliator();
+        unit->m_pReinforcement = reinforcement;
+        unit->eventHelper.reset(new testsupport::ArenaEventHelper(unit));
+        unit->skeletonRes = skeletonPath;
+        unit->isEnemy = true;
+        unit->facing = -1;
+        unit->maxHp = unit->hp = 1000;
+        unit->speed = 0;
+        unit->attackPower = 40;
+        unit->attackRange = 10;
+        unit->halfWidth = 50;
+        unit->projectileInfo.imageName = "arrow.png";
+        unit->projectileInfo.extraDistance = 590;
+        unit->projectileInfo.flightTime = 1.f;
+        unit->projectileInfo.type = 1;
+        return engine::initAndAutorelease(unit);
+    }
+
+    void beAttacked(UnitInterface* attacker, int damage, bool showEffect,
+                    BeAttackedEffectType effect) override {
+        UnitInterface::beAttacked(attacker, damage, showEffect, effect);
+        if (m_pReinforcement) {
+            remoteAttack();
+            BattleScene::s_ptrBattleScene->battleField->enlistUnit(m_pReinforcement);
+            m_pReinforcement = nullptr;
+        }
+    }
+
+private:
+    Retaliator() = default;
+    UnitInterface* m_pReinforcement = nullptr; // until it is called in; the test's placed child holds it
 };
 
 // --- flights, without hit tests: the shooter is off the lists.
@@ -265,6 +304,27 @@ TEST_F(Projectiles, AShotWhoseShooterLeftTheFieldFliesOnHarmless) {
         enemy->removeNow = true;
         runFrames(1);
     }
+}
+
+TEST_F(Projectiles, AShotFiredAndAUnitCalledInByAHitJoinTheirListsAfterTheShotsWalk) {
+    ArenaUnit* archer = shooter(false, 400, 1, 600, 1.f);
+    ArenaUnit* reinforcement = makeUnit(FIGHTER, true, 100);
+    field()->addChild(reinforcement);
+    reinforcement->setPosition(900, 145);
+    Retaliator* retaliator = place(Retaliator::create(FIGHTER, reinforcement), 700);
+    engine::RefPtr<Projectile> shot = fire(archer);
+    ASSERT_TRUE(shot);
+
+    runUntil([&] { return retaliator->hp < 1000; }, framesOf(1.f));
+    ASSERT_EQ(field()->projectiles.size(), 1u) << "the archer's used shot gone, the return shot listed";
+    engine::RefPtr<Projectile> returnShot = field()->projectiles.front();
+    EXPECT_NE(returnShot.get(), shot.get());
+    EXPECT_EQ(returnShot->direction, -1);
+    EXPECT_EQ(std::count(field()->enemyUnits.begin(), field()->enemyUnits.end(), reinforcement), 1);
+
+    runUntil([&] { return archer->hp < 100; }, framesOf(1.f));
+    EXPECT_EQ(archer->hp, 100 - 40) << "the queued shot is hit-tested from the next walk on";
+    EXPECT_TRUE(field()->projectiles.empty());
 }
 
 TEST_F(Projectiles, ShotsHitTheOpposingFortOnceTheirTipReachesIt) {
