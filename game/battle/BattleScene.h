@@ -60,10 +60,10 @@ public:
     // From the moment a stage goal is met until the next goal has been shown, and for good once the
     // battle is over: a goal met or waiting to switch, the banner switching, or the battle over.
     bool isGoalSwitching() const { return goalMetPending || goalBannerBusy || battleOver; }
-    // Completes the current goal when switching is allowed and no switch is running: raises the
-    // playfield's goal index (the only place that does), 1.8 s later the next goal is loaded and, 2.0 s
-    // after that, settled; after the last goal the battle is over. A refused call changes no goal.
-    // Without a banner for now: the flags keep the banner's times.
+    // Completes the current goal when switching is allowed, no switch is running and the battle is not
+    // over: raises the playfield's goal index (the only place that does); 1.8 s later the next goal is
+    // loaded and, 2.0 s after that, settled; after the last goal the battle is over. A refused call
+    // changes no goal. Without a banner for now: the flags keep the banner's times.
     void switchToNextGoal();
     // Loads the playfield's current goal; it settles 2.0 s later.
     void showNewGoalAction();

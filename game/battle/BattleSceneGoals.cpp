@@ -26,7 +26,9 @@ engine::FiniteTimeAction* after(float seconds, const std::function<void()>& step
 } // namespace
 
 void BattleScene::switchToNextGoal() {
-    if (!goalSwitchAllowed) {
+    // A battle already won or lost completes no more goals: a late report would win it again, or win a
+    // lost one.
+    if (!goalSwitchAllowed || battleOver) {
         return;
     }
     goalSwitchAllowed = false;

@@ -122,4 +122,25 @@ TEST_F(StageGoals, ASwitchRaisesTheGoalIndexItselfAndARefusedOneRaisesNothing) {
     EXPECT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort);
 }
 
+TEST_F(StageGoals, OnceTheBattleIsOverNoReportCompletesAGoal) {
+    // The stage's last goal, as when its banner has gone, and a battle that was lost meanwhile.
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "lost while the last goal stood" : "won: a report after the last goal");
+        field()->goalIndex = 1;
+        field()->updateCurStageGoal();
+        ASSERT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort);
+        battleScene()->battleOver = lost;
+        field()->checkStageGoal(Stage::GoalDestroyEnemyFort, 0, 1);
+        EXPECT_EQ(field()->goalIndex, lost ? 1 : 2);
+        runSeconds(2.f);
+        ASSERT_TRUE(battleScene()->goalSwitchAllowed);
+        ASSERT_TRUE(battleScene()->battleOver);
+        field()->checkStageGoal(Stage::GoalDestroyEnemyFort, 0, 1);
+        EXPECT_EQ(field()->goalIndex, lost ? 1 : 2) << "no second completion";
+        battleScene()->battleOver = false;
+        battleScene()->goalBannerBusy = false;
+        battleScene()->goalMetPending = false;
+    }
+}
+
 } // namespace
