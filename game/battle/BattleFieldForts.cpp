@@ -37,11 +37,6 @@ size_t chapterIndex() {
     return static_cast<size_t>(std::clamp(Player::getInstance()->m_nCurChapter, 1, CHAPTER_COUNT) - 1);
 }
 
-engine::Sprite* frameSprite(const std::string& frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
 float randomUnit(int min, int max) {
     return static_cast<float>(Util::random(min, max));
 }
@@ -63,9 +58,9 @@ void BattleField::createFort() {
     enemyFort->setPosition(ENEMY_FORT_POSITION + ENEMY_FORT_OFFSET[c]);
 
     const std::string chapter = std::to_string(Player::getInstance()->m_nCurChapter);
-    engine::Sprite* pillar = frameSprite("HeroFortPillar" + chapter + "-1.png");
-    engine::Sprite* upperFireBox = frameSprite("HeroFireBox" + chapter + "-1.png");
-    engine::Sprite* lowerFireBox = frameSprite("HeroFireBox" + chapter + "-2.png");
+    engine::Sprite* pillar = Util::createFrameSprite("HeroFortPillar" + chapter + "-1.png");
+    engine::Sprite* upperFireBox = Util::createFrameSprite("HeroFireBox" + chapter + "-1.png");
+    engine::Sprite* lowerFireBox = Util::createFrameSprite("HeroFireBox" + chapter + "-2.png");
     addChild(pillar, OVER_UNITS_Z_ORDER);
     pillar->setPosition(PILLAR_POSITION + HERO_FORT_OFFSET[c]);
     addChild(upperFireBox, FORT_Z_ORDER);

@@ -9,6 +9,7 @@
 namespace engine {
 class FiniteTimeAction;
 class Ref;
+class Sprite;
 namespace ui {
 class Widget;
 }
@@ -57,6 +58,9 @@ constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
 // The frame animation of the cached sprite frames prefix + 1 .. count + ".png" (missing frames are
 // skipped), `delay` seconds per frame, played once, or forever when `loop`. Autoreleased.
 engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay, bool loop);
+// The sprite of the cached sprite frame `frameName`; an empty sprite when the frame is missing (the frame
+// cache logs it). Autoreleased; null only when no sprite can be made.
+engine::Sprite* createFrameSprite(const std::string& frameName);
 // Below a visible width of 960 switches the view to a 960 x 640 design, all of it visible (show-all).
 void setIpadResolution();
 

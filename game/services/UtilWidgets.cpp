@@ -7,6 +7,7 @@
 #include "engine/app/GLView.h"
 #include "engine/director/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/ui/Effect.h"
 #include "game/ui/ShaderSprite.h"
@@ -76,6 +77,11 @@ engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& pr
         return animate;
     }
     return engine::RepeatForever::create(animate);
+}
+
+engine::Sprite* createFrameSprite(const std::string& frameName) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 void setIpadResolution() {

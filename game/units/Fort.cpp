@@ -7,6 +7,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/profile/Player.h"
+#include "game/services/Util.h"
 #include "game/stage/StageConfig.h"
 #include "game/units/UnitInterface.h"
 
@@ -67,12 +68,6 @@ std::string chapterText() {
     return std::to_string(Player::getInstance()->m_nCurChapter);
 }
 
-// The sprite of a frame; an empty sprite when the frame is missing (the cache logs it).
-engine::Sprite* frameSprite(const std::string& frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
 BattleField* runningField() {
     BattleScene* scene = BattleScene::s_ptrBattleScene;
     return scene ? scene->battleField : nullptr;
@@ -96,7 +91,7 @@ bool Fort::init() {
     const FortKind& kind = kindOf(type);
     const std::string prefix = kind.lookPrefix + chapterText() + "-";
     for (size_t look = 0; look < looks.size(); ++look) {
-        looks[look] = frameSprite(prefix + std::to_string(look + 1) + ".png");
+        looks[look] = Util::createFrameSprite(prefix + std::to_string(look + 1) + ".png");
         looks[look]->setAnchorPoint(kind.anchor);
         looks[look]->setVisible(look == FortIntact);
         addChild(looks[look]);
@@ -120,9 +115,9 @@ void Fort::initFortHP() {
 
 void Fort::initFortHPBar(BattleField* field) {
     const FortKind& kind = kindOf(type);
-    engine::Sprite* back = frameSprite("Dash_HPBack.png");
+    engine::Sprite* back = Util::createFrameSprite("Dash_HPBack.png");
     back->setScale(HP_BAR_BACK_SCALE);
-    engine::Sprite* icon = frameSprite(kind.icon);
+    engine::Sprite* icon = Util::createFrameSprite(kind.icon);
     icon->setScale(HP_BAR_ICON_SCALE);
     hpBar = engine::ui::LoadingBar::create(kind.hpBarImage, engine::ui::TextureResType::PLIST);
     if (hpBar) {

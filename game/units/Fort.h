@@ -59,7 +59,7 @@ public:
                     BeAttackedEffectType effect) override;
     // Advances the hit timer; 2.5 s after a hit the attacked flag clears.
     void update(float dt) override;
-    // The fort's left edge (world x) is within the visible width.
+    // The fort's world x less half its content width lies within the visible width.
     bool isEnemyFortInScreen() const;
     // The hero fort's decoration, made by the playfield and added to it; the fort follows them weakly.
     void setDecoration(engine::Sprite* pillarSprite, engine::Sprite* upperFireBox,
