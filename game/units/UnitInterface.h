@@ -274,7 +274,7 @@ public:
     int32_t furySliceId = 0;
     bool gorvashDebuff = false;
     float gorvashDebuffTime = 0.f; // seconds
-    bool piercedMark = false;
+    bool piercedMark = false;      // a piercing shot passed it under 0.5 s ago: that shot leaves it alone
     bool luminarMark = false;
     bool luminarBlind = false;
     float fireWallTime = 0.f;
