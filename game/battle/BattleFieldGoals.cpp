@@ -120,6 +120,6 @@ void BattleField::checkStageGoal(StageConfigBaseInfor::StageGoalType type, int k
         return;
     }
     scene->goalMetPending = true;
-    // Refused while switching is not allowed: the met flag waits for the deferred switch.
+    // A refused switch leaves the met flag for the deferred switch.
     scene->switchToNextGoal();
 }

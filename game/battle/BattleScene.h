@@ -62,10 +62,13 @@ public:
     bool isGoalSwitching() const { return goalMetPending || goalBannerBusy || battleOver; }
     // Completes the current goal when switching is allowed, no switch is running and the battle is not
     // over: raises the playfield's goal index (the only place that does); 1.8 s later the next goal is
-    // loaded and, 2.0 s after that, settled; after the last goal the battle is over. A refused call
-    // changes no goal. Without a banner for now: the flags keep the banner's times.
+    // loaded and, 2.0 s after that, settled; after the last goal the battle is over. A call refused
+    // while the battle goes on changes no goal index; it sets the met flag, which waits for the deferred
+    // switch (the end of a dialogue, or the next goal's settling). Without a banner for now: the flags
+    // keep the banner's times.
     void switchToNextGoal();
-    // Loads the playfield's current goal; it settles 2.0 s later.
+    // Loads the playfield's current goal; it settles 2.0 s later, and a goal met before that switches
+    // then.
     void showNewGoalAction();
 
     // The playfield; owned by the scene's node tree.

@@ -28,13 +28,16 @@ engine::FiniteTimeAction* after(float seconds, const std::function<void()>& step
 void BattleScene::switchToNextGoal() {
     // A battle already won or lost completes no more goals: a late report would win it again, or win a
     // lost one.
-    if (!goalSwitchAllowed || battleOver) {
+    if (battleOver) {
+        return;
+    }
+    // Refused while a switch runs, while the next goal's banner settles or while a dialogue is due: the
+    // goal is met and waits for the deferred switch (the banner's settling, or the dialogue's end).
+    if (!goalSwitchAllowed || goalBannerBusy) {
+        goalMetPending = true;
         return;
     }
     goalSwitchAllowed = false;
-    if (goalBannerBusy) {
-        return;
-    }
     // The one place the goal index rises: a refused switch leaves it, so no caller can skip a goal.
     if (battleField) {
         battleField->goalIndex += 1;
@@ -66,5 +69,10 @@ void BattleScene::showNewGoalAction() {
     if (battleField) {
         battleField->updateCurStageGoal();
     }
-    runAction(after(GOAL_SETTLE_TIME, [this] { goalBannerBusy = false; }));
+    runAction(after(GOAL_SETTLE_TIME, [this] {
+        goalBannerBusy = false;
+        if (goalMetPending) {
+            switchToNextGoal();
+        }
+    }));
 }

@@ -106,6 +106,7 @@ TEST_F(StageGoals, ASwitchRaisesTheGoalIndexItselfAndARefusedOneRaisesNothing) {
     battleScene()->goalSwitchAllowed = false; // a dialogue marker is pending
     battleScene()->switchToNextGoal();
     EXPECT_EQ(field()->goalIndex, 0) << "not allowed";
+    EXPECT_TRUE(battleScene()->goalMetPending) << "the goal is met: the deferred switch completes it";
 
     battleScene()->goalSwitchAllowed = true;
     battleScene()->switchToNextGoal();
@@ -120,6 +121,8 @@ TEST_F(StageGoals, ASwitchRaisesTheGoalIndexItselfAndARefusedOneRaisesNothing) {
     battleScene()->switchToNextGoal();
     EXPECT_EQ(field()->goalIndex, 1) << "the next goal has not settled: that goal is not skipped";
     EXPECT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort);
+    runSeconds(2.f);
+    EXPECT_EQ(field()->goalIndex, 2) << "the refused call's goal is completed once the banner settled";
 }
 
 TEST_F(StageGoals, OnceTheBattleIsOverNoReportCompletesAGoal) {
@@ -141,6 +144,24 @@ TEST_F(StageGoals, OnceTheBattleIsOverNoReportCompletesAGoal) {
         battleScene()->goalBannerBusy = false;
         battleScene()->goalMetPending = false;
     }
+}
+
+TEST_F(StageGoals, AGoalMetWhileTheNextGoalSettlesSwitchesOnceItHasSettled) {
+    // Chapter 1 stage 3: the kill goal, then the fort, the last goal.
+    field()->goalIndex = 0;
+    field()->updateCurStageGoal();
+    battleScene()->switchToNextGoal();
+    runSeconds(1.9f);
+    ASSERT_EQ(field()->curGoal.goalType, Stage::GoalDestroyEnemyFort);
+    ASSERT_TRUE(battleScene()->goalBannerBusy);
+
+    field()->checkStageGoal(Stage::GoalDestroyEnemyFort, 0, 1);
+    EXPECT_EQ(field()->goalIndex, 1) << "not while the fort's goal settles";
+    EXPECT_TRUE(battleScene()->goalMetPending);
+    EXPECT_TRUE(battleScene()->goalSwitchAllowed);
+    runSeconds(2.f);
+    EXPECT_EQ(field()->goalIndex, 2) << "switched once settled";
+    EXPECT_TRUE(battleScene()->battleOver);
 }
 
 } // namespace
