@@ -1,5 +1,7 @@
+#include "engine/audio/AudioEngine.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/DashBoard.h"
@@ -239,6 +241,128 @@ TEST_F(SoldierArena, TheMessengerWaitsForTheBattleRunsOnWhenHitAndReportsItsEsca
     EXPECT_FALSE(spawner->targetDead);
     messenger->beAttacked(hero(), 100000, true, 0);
     EXPECT_TRUE(spawner->targetDead);
+}
+
+TEST_F(SoldierArena, ALoopsEndReturnsToIdleByStateAndResetsTheSkeletonsSpeed) {
+    constexpr int STEERED_CHAPTER = 2;
+    constexpr int STEERED_STAGE = 6;
+    struct Case {
+        const char* name;
+        S::SoldierType kind;
+        int state;
+        bool furyKill;
+        bool steeredStage;
+        int stateAfter;
+        float speedAfter;
+    };
+    // The unit's own animation speed; the skeleton plays at 2.0 until the loop ends.
+    const float own = 0.8f;
+    const float fury = Hero::FURY_KILL_TIME_SCALE;
+    const Case cases[] = {
+        {"an attack", S::Grunt, UnitInterface::UnitStateAttack, false, false, UnitInterface::UnitStateIdle,
+         own},
+        {"a hit", S::Grunt, UnitInterface::UnitStateAttacked, false, false, UnitInterface::UnitStateIdle,
+         own},
+        {"the summoner's casting", S::Mordenvyl, S::SOLDIER_STATE_SKILL, false, false,
+         UnitInterface::UnitStateIdle, own},
+        {"a skeleton's rising", S::SummonSkeleton, S::SOLDIER_STATE_RISE, false, false,
+         UnitInterface::UnitStateIdle, own},
+        {"a run goes on", S::Grunt, UnitInterface::UnitStateRun, false, false, UnitInterface::UnitStateRun,
+         own},
+        {"an attack in the fury kill", S::Grunt, UnitInterface::UnitStateAttack, true, false,
+         UnitInterface::UnitStateIdle, fury},
+        {"a run in the fury kill", S::Grunt, UnitInterface::UnitStateRun, true, false,
+         UnitInterface::UnitStateRun, fury},
+        {"the fury kill on a steered stage", S::Grunt, UnitInterface::UnitStateRun, true, true,
+         UnitInterface::UnitStateRun, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player::getInstance()->m_nCurChapter = c.steeredStage ? STEERED_CHAPTER : 1;
+        Player::getInstance()->m_nCurStage = c.steeredStage ? STEERED_STAGE : 3;
+        hero()->inFuryKill = false;
+        S* unit = soldier(c.kind, 1500);
+        unit->timeScale = own;
+        unit->setState(c.state, S::ARMATURE_STATE[static_cast<size_t>(c.state)], true);
+        ASSERT_EQ(unit->state, c.state);
+        hero()->inFuryKill = c.furyKill;
+        unit->skeleton->setTimeScale(2.f);
+        unit->eventHelper->loopCompleteListener(0, 1);
+        EXPECT_EQ(unit->state, c.stateAfter);
+        EXPECT_FLOAT_EQ(unit->skeleton->getTimeScale(), c.speedAfter);
+        unit->removeNow = true;
+    }
+    hero()->inFuryKill = false;
+}
+
+TEST_F(SoldierArena, OnlyTheArchersAttackEventsSoundAndOnlyOnScreen) {
+    struct Case {
+        const char* name;
+        S::SoldierType kind;
+        float x;
+        bool sounds;
+    };
+    const Case cases[] = {
+        {"an archer on screen", S::Archer, 500, true},
+        {"an archer beyond the screen", S::Archer, 3000, false},
+        {"a grunt on screen", S::Grunt, 500, false},
+    };
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S* unit = soldier(c.kind, c.x);
+        audio->clearEvents();
+        event(unit, "attack");
+        int played = 0;
+        for (const engine::AudioEngine::Event& request : audio->getEvents()) {
+            if (request.type == engine::AudioEngine::Event::Type::PlayEffect) {
+                EXPECT_EQ(request.path, "Audio/BattleField/Soldier/archer_attack.ogg");
+                ++played;
+            }
+        }
+        EXPECT_EQ(played, c.sounds ? 1 : 0);
+        unit->removeNow = true;
+    }
+}
+
+// The sprite child of `unit` showing a frame whose name starts with `prefix`; null when none does.
+const engine::Sprite* spriteShowing(const engine::Node* unit, const std::string& prefix) {
+    for (engine::Node* child : unit->getChildren()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        if (sprite && sprite->getSpriteFrameName().rfind(prefix, 0) == 0) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(SoldierArena, TheDeathEffectAndTheFlashKillBloodPlayTheirFramesAndGo) {
+    S* grunt = soldier(S::Grunt, 1500);
+    grunt->speed = 0;
+    const float scale = S::ARMATURE_SCALE[S::Grunt];
+    event(grunt, "showDieEffect");
+    runFrames(1);
+    const engine::Sprite* effect = spriteShowing(grunt, "die_effect0");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getLocalZOrder(), -1);
+    EXPECT_FLOAT_EQ(effect->getPositionX(), 250.f * scale);
+    EXPECT_FLOAT_EQ(effect->getPositionY(), 5.f * scale);
+    EXPECT_FLOAT_EQ(effect->getScale(), 1.1f * scale);
+    runSeconds(0.25f);
+    EXPECT_EQ(spriteShowing(grunt, "die_effect0"), nullptr) << "taken off after 0.24 s";
+
+    grunt->setEliteSoldier();
+    event(grunt, "showFlashKillBlood");
+    runFrames(1);
+    const engine::Sprite* blood = spriteShowing(grunt, "flashkill_blood");
+    ASSERT_NE(blood, nullptr);
+    EXPECT_FLOAT_EQ(blood->getPositionY(), 130.f * scale);
+    EXPECT_FLOAT_EQ(blood->getScale(), 1.3f) << "an elite's blood is larger";
+    EXPECT_FLOAT_EQ(blood->getAnchorPoint().y, 0.f);
+    runSeconds(0.3f);
+    EXPECT_NE(spriteShowing(grunt, "flashkill_blood"), nullptr) << "its eight frames take 0.32 s";
+    runSeconds(0.1f);
+    EXPECT_EQ(spriteShowing(grunt, "flashkill_blood"), nullptr) << "it goes at the end of its frames";
 }
 
 // Deaths at the hero's hand: its rewards, counted once.
