@@ -690,8 +690,9 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
 
 const std::vector<std::string>& particleFiles() {
     static const std::vector<std::string> files = {
-        "Hero/Mentor/MentorDismiss.plist", "Hero/Mentor/MentorDismissBlast.plist",
-        "Hero/HeroUpgradeEffect.plist", "Boss/Vessaran/vesarinBlood.plist", "Boss/Emberion/embrnBlast.plist"};
+        "Hero/Mentor/MentorDismiss.plist",  "Hero/Mentor/MentorDismissBlast.plist",
+        "Hero/HeroUpgradeEffect.plist",     "Battle/FlashKillPower.plist",
+        "Boss/Vessaran/vesarinBlood.plist", "Boss/Emberion/embrnBlast.plist"};
     return files;
 }
 
