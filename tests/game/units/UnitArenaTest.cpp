@@ -12,16 +12,6 @@ class UnitArena : public testsupport::BattleArena {
 protected:
     static constexpr float ATTACK_INTERVAL = 0.5f;
 
-    // An enemy that stands and takes hits without striking back.
-    ArenaUnit* standingEnemy(float x, int32_t hitPoints) {
-        return place(makeUnit(FIGHTER, true, hitPoints,
-                              [](ArenaUnit& unit) {
-                                  unit.speed = 0;
-                                  unit.attackPower = 0;
-                              }),
-                     x);
-    }
-
     static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
 
     bool isListed(const UnitInterface* unit) const {
@@ -33,7 +23,7 @@ protected:
 TEST_F(UnitArena, AUnitRunsIntoReachThenAttacksOnItsCoolDownAndIdlesInBetween) {
     ArenaUnit* attacker = place(
         makeUnit(FIGHTER, false, 100, [](ArenaUnit& unit) { unit.attackInterval = ATTACK_INTERVAL; }), 400);
-    ArenaUnit* enemy = standingEnemy(800, 10000);
+    ArenaUnit* enemy = placeBystander(true, 800, 10000);
 
     // Front edges 420 and 780, reach 50: it runs until its front is at 730.
     runUntil([&] { return attacker->state == UnitInterface::UnitStateAttack; }, framesOf(5));
@@ -60,7 +50,7 @@ TEST_F(UnitArena, AUnitRunsIntoReachThenAttacksOnItsCoolDownAndIdlesInBetween) {
 }
 
 TEST_F(UnitArena, ADeadUnitIsSweptOnceFadesAndLeavesItsParent) {
-    ArenaUnit* victim = standingEnemy(800, 30);
+    ArenaUnit* victim = placeBystander(true, 800, 30);
     ArenaUnit* attacker = place(makeUnit(FIGHTER, false), 700);
     const engine::WeakRef<UnitInterface> gone(victim);
 
