@@ -34,6 +34,11 @@ public:
     void onExit() override;
     ~BattleScene() override;
 
+    // The playfield and the HUD of the running battle; null without a battle scene (or its HUD). Not
+    // owned, valid for the current call.
+    static BattleField* runningField() { return s_ptrBattleScene ? s_ptrBattleScene->battleField : nullptr; }
+    static DashBoard* runningDashBoard() { return s_ptrBattleScene ? s_ptrBattleScene->dashBoard : nullptr; }
+
     // The profile's selected (chapter, stage) is a key of CONTROL_MENTOR_STAGE_INFOR.
     static bool isControlledMentorStage();
 

@@ -44,11 +44,6 @@ const std::vector<Predicate> LOSE_CONDITIONS[] = {
 
 constexpr size_t GAME_MODE_COUNT = sizeof(WIN_CONDITIONS) / sizeof(WIN_CONDITIONS[0]);
 
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
-
 bool isFortDown(const Fort* fort) {
     return fort && fort->hp == 0;
 }
@@ -68,12 +63,12 @@ void rebuild(StageConfigBaseInfor& record, std::vector<StageConfigBaseInfor::Con
 } // namespace
 
 bool StageConfigBaseInfor::heroFortDownCondition() {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     return field && isFortDown(field->heroFort.get());
 }
 
 bool StageConfigBaseInfor::enemyFortDownCondition() {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     return field && isFortDown(field->enemyFort.get());
 }
 
@@ -115,7 +110,7 @@ bool StageConfigBaseInfor::enemyLastWaveCondition() {
 }
 
 bool StageConfigBaseInfor::allEnemyDeadCondition() {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return false;
     }
@@ -133,7 +128,7 @@ bool StageConfigBaseInfor::allEnemyDeadCondition() {
 }
 
 bool StageConfigBaseInfor::heroDeadCondition() {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return false;
     }

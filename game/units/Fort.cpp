@@ -68,11 +68,6 @@ std::string chapterText() {
     return std::to_string(Player::getInstance()->m_nCurChapter);
 }
 
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
-
 engine::FiniteTimeAction* shakeAction(float firstX) {
     return engine::Sequence::create(engine::MoveBy::create(SHAKE_STEP_TIME, engine::Vec2(firstX, 0.f)),
                                     engine::MoveBy::create(SHAKE_STEP_TIME, engine::Vec2(-firstX, 0.f)));
@@ -203,7 +198,7 @@ void Fort::beAttacked(UnitInterface* attacker, int damage, bool, BeAttackedEffec
     }
     setFortHpBar();
     applyLooks();
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (hp == 0 && type == EnemyFortType && field) {
         field->checkStageGoal(DESTROY_FORT_GOAL, 0, 1);
     }

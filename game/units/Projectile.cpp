@@ -56,11 +56,6 @@ constexpr float SPIN_ANGLE = 1080.f;
 // An animated shot's frame names end in the frame number and ".png".
 constexpr size_t FRAME_NAME_ENDING = 5;
 
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
-
 float sideSign(const UnitInterface& unit) {
     return unit.isEnemy ? -1.f : 1.f;
 }
@@ -186,7 +181,7 @@ int Projectile::getDamage() const {
 
 void Projectile::updateProjectile(const std::vector<UnitInterface*>& targets) {
     const UnitInterface* firing = shooter.get();
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     // A shooter taken off the field (or freed) leaves a shot that flies on and hurts nobody.
     if (!firing || !field || !field->isOnField(firing)) {
         return;
@@ -272,7 +267,7 @@ void Projectile::hitTarget(UnitInterface* unit) {
 }
 
 void Projectile::hitFort(int tipX) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return;
     }
@@ -289,7 +284,7 @@ void Projectile::hitFort(int tipX) {
 }
 
 void Projectile::hitPrisonCar(int tipX) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     AttackTarget* car = field ? field->prisonCar.get() : nullptr;
     if (direction > 0 || !car) {
         return;

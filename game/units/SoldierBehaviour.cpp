@@ -50,11 +50,6 @@ bool isMarkingState(int heroState) {
     return heroState == 2 || heroState == 10;
 }
 
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
-
 engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
@@ -66,7 +61,7 @@ bool isReachedStage(int32_t chapter, int32_t stage) {
 
 // Within HEALER_STOP_DISTANCE (x difference) of the hero fort; false without one.
 bool isNearHeroFort(const UnitInterface* unit) {
-    const BattleField* field = runningField();
+    const BattleField* field = BattleScene::runningField();
     const Fort* fort = field ? field->heroFort.get() : nullptr;
     return fort && unit->getPositionX() - fort->getPositionX() <= HEALER_STOP_DISTANCE;
 }
@@ -104,7 +99,7 @@ bool Soldier::handleIdleState() {
         return false;
     }
     if (soldierType == Messenger) {
-        const BattleField* field = runningField();
+        const BattleField* field = BattleScene::runningField();
         if (field && field->gameState != BattleField::GAME_STATE_PREPARE) {
             setState(UnitStateRun, "", true);
         }
@@ -173,7 +168,7 @@ bool Soldier::findAttackTarget(int range, bool) {
 }
 
 bool Soldier::findHealTarget() {
-    const BattleField* field = runningField();
+    const BattleField* field = BattleScene::runningField();
     if (!field) {
         return false;
     }
@@ -245,7 +240,7 @@ void Soldier::remoteAttack() {
 }
 
 void Soldier::skillAttack() {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return;
     }
@@ -303,7 +298,7 @@ void Soldier::reportDeathGoals() {
     const auto* pig = dynamic_cast<const SmallPig*>(this);
     const int32_t kind = pig ? pig->getOriginRecord().soldierKind : soldierType;
     const bool elite = pig ? pig->getOriginRecord().elite : isElite;
-    if (BattleField* field = runningField()) {
+    if (BattleField* field = BattleScene::runningField()) {
         field->checkStageGoal(StageConfigBaseInfor::GoalKillEnemies, kind, 1);
         field->checkStageGoal(StageConfigBaseInfor::GoalChaseMessenger, kind, 1);
         if (elite) {
@@ -430,7 +425,7 @@ void Soldier::startOneKill() {
     scene->runAction(engine::Sequence::create(engine::DelayTime::create(Hero::FLASH_KILL_SLOWDOWN_TIME),
                                               engine::CallFunc::create([] {
                                                   scheduler()->setTimeScale(1.f);
-                                                  const BattleField* field = runningField();
+                                                  const BattleField* field = BattleScene::runningField();
                                                   if (!field) {
                                                       return;
                                                   }

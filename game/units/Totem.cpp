@@ -38,11 +38,6 @@ constexpr int32_t TOTEM_ATTACK_RANGE = 500;
 constexpr float TOTEM_HIT_STAGGER_TIME = 3.f;
 const UnitInterface::ProjectileInfo TOTEM_SHOT = {"hx_ball1.png", 400, 0.5f, 1.f, 0, 100, 1, {}};
 
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
-
 bool isHeroInFuryKill(const BattleField* field) {
     const auto* hero = dynamic_cast<const Hero*>(field->hero.get());
     return hero && hero->inFuryKill;
@@ -145,7 +140,7 @@ void Totem::onUpdate(float dt) {
         setSideDamageTakenFactor(guardFactor);
         return;
     }
-    const BattleField* field = runningField();
+    const BattleField* field = BattleScene::runningField();
     if (field && isHeroInFuryKill(field)) {
         return;
     }
@@ -195,7 +190,7 @@ void Totem::removeAfterDead() {
 }
 
 void Totem::DestoryAllTotems(bool enemySide) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return;
     }
@@ -218,7 +213,7 @@ void Totem::DestoryAllTotems(bool enemySide) {
 // --- side
 
 std::vector<UnitInterface*>* Totem::sideUnits() const {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return nullptr;
     }

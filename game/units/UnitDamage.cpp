@@ -20,12 +20,8 @@
 
 namespace {
 
-// The soldiers' death after a flash kill.
-constexpr int FLASH_KILL_DEATH_STATE = 8;
 // States of the hero's normal and suit attacks, whose hits look by the attack's name.
 constexpr int HERO_ATTACK_STATES[] = {2, 10, 11, 13};
-// A damage of this value stands for a share of each victim's own full hit points.
-constexpr int SHARE_DAMAGE = -99;
 // The wave spawner's hook-boss game mode.
 constexpr int HOOK_BOSS_MODE = 6;
 
@@ -41,16 +37,6 @@ const HeroHitLook HERO_HIT_LOOKS[] = {
     {"attack2", true, false, -50.f},
     {"attack3", true, true, -10.f},
 };
-
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
-
-DashBoard* runningDashBoard() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->dashBoard : nullptr;
-}
 
 int truncatedProduct(int value, float factor) {
     return static_cast<int>(static_cast<float>(value) * factor);
@@ -71,7 +57,7 @@ bool isInHeroAttackState(const UnitInterface* hero) {
 
 void UnitInterface::attack(float multiplier) {
     const int damage = truncatedProduct(attackPower, multiplier);
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     AttackTarget* car = field ? field->prisonCar.get() : nullptr;
     if (car && target.get() == car) {
         car->beAttacked(this, damage, true, 0);
@@ -110,7 +96,7 @@ void UnitInterface::beAttacked(UnitInterface* attacker, int damage, bool showEff
         }
         showHitLook(attacker, showEffect, effect);
         Hero* hero = Hero::s_ptrHero;
-        const BattleField* field = runningField();
+        const BattleField* field = BattleScene::runningField();
         const bool steered = field && field->controlledUnit.get();
         showDamageNumber(taken, hero && !steered && hero->isCriticalAttack);
         if (hero && !BattleScene::isControlledMentorStage()) {
@@ -150,7 +136,7 @@ int UnitInterface::takenDamage(int damage) const {
 }
 
 void UnitInterface::shareLossWithAutoControlled(int loss) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return;
     }
@@ -165,11 +151,11 @@ void UnitInterface::feedCombo(const UnitInterface* attacker) {
     if (!attacker) {
         return;
     }
-    const BattleField* field = runningField();
+    const BattleField* field = BattleScene::runningField();
     const bool steeredHit =
         BattleScene::isControlledMentorStage() && field && attacker == field->controlledUnit.get();
     if (attacker->isHero || steeredHit) {
-        if (DashBoard* dashBoard = runningDashBoard()) {
+        if (DashBoard* dashBoard = BattleScene::runningDashBoard()) {
             dashBoard->lastHitTime = static_cast<int32_t>(engine::Clock::now());
             dashBoard->showCombo();
         }
@@ -237,7 +223,7 @@ bool UnitInterface::isInterruptedByHit() const {
 // --- area hit
 
 void UnitInterface::commonSkillAttack(int damage, int range, bool stun, float stunTime) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return;
     }

@@ -267,7 +267,7 @@ void UnitInterface::setFlashKillImage() {
 }
 
 void UnitInterface::setDashBoardHpBar() {
-    DashBoard* dashBoard = BattleScene::s_ptrBattleScene ? BattleScene::s_ptrBattleScene->dashBoard : nullptr;
+    DashBoard* dashBoard = BattleScene::runningDashBoard();
     if (!dashBoard) {
         return;
     }

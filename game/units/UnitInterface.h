@@ -72,6 +72,10 @@ public:
     static const std::vector<AttackedEffect> BE_ATTACKED_EFFECT;
     // The hero's stun state, playing "xuanyun".
     static constexpr int HERO_STUN_STATE = 26;
+    // The death state of a one-kill unit after a flash kill (it plays "dead2"); like state 4, final.
+    static constexpr int FLASH_KILL_DEATH_STATE = 8;
+    // A damage of this value stands for a share of each victim's own full hit points.
+    static constexpr int SHARE_DAMAGE = -99;
     // The process's skeleton cache, filled by the loading screens before units are built.
     static SkeletonCache s_skeleRendererCache;
 
@@ -233,7 +237,7 @@ public:
     // --- health bar
     // The bar's fill: hp x 100 / maxHp percent.
     void setHpBarPercent();
-    // Refreshes the bar and shows it for 3 s (hidden once dead).
+    // Refreshes the bar and shows it for 3 s (hidden once dead, a flash-kill death included).
     void setHpBarStatus();
     // Shows or hides `hintImage` when the unit has one.
     void setHintImage(bool visible);
@@ -302,6 +306,7 @@ private:
     int feedComboAndCritical(const UnitInterface* attacker, int damage);
     void showHitLook(const UnitInterface* attacker, bool showEffect, BeAttackedEffectType effect);
     bool isInterruptedByHit() const;
+    // Dead for good: state 4, or a one-kill unit's flash-kill death.
     bool isInDeathState() const;
     float damageNumberY();
     // The running battle's world width, or the usual one outside a battle.

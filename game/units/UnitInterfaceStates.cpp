@@ -20,7 +20,6 @@ namespace {
 constexpr int HERO_VICTORY_STATE = 6;
 constexpr int HERO_DASH_STATE = 7;
 constexpr int HERO_WHIRL_STATE = 14;
-constexpr int FLASH_KILL_DEATH_STATE = 8;
 constexpr int HERO_FLASH_KILL_STATE_1 = 22;
 constexpr int HERO_FLASH_KILL_STATE_2 = 23;
 
@@ -156,8 +155,7 @@ bool UnitInterface::isUnitInFrontOfFort() const {
 // --- state change
 
 void UnitInterface::setState(int newState, const std::string& animationName, bool loop) {
-    if (state == UnitStateDead || (state == HERO_VICTORY_STATE && isHero) ||
-        (state == FLASH_KILL_DEATH_STATE && isOneKill)) {
+    if (isInDeathState() || (state == HERO_VICTORY_STATE && isHero)) {
         return;
     }
     if (isSkeletonSkipped()) {

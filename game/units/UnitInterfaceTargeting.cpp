@@ -17,13 +17,6 @@ constexpr float FIELD_MARGIN = 150.f;
 constexpr float HERO_FORT_REACH_MARGIN = 150.f;
 // The prison car is reached this much closer than the unit's attack range.
 constexpr int PRISON_CAR_REACH_CUT = 15;
-// A fort hit of this damage stands for a share of the fort's full hit points.
-constexpr int FORT_SHARE_DAMAGE = -99;
-
-BattleField* runningField() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    return scene ? scene->battleField : nullptr;
-}
 
 // Enemy-side units face left, player-side units right.
 float sideSign(const UnitInterface* unit) {
@@ -48,7 +41,7 @@ float distanceToFort(const UnitInterface* unit, const Fort* fort, float edge) {
 } // namespace
 
 bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     if (!field) {
         return false;
     }
@@ -169,7 +162,7 @@ bool UnitInterface::isInSkillRange2(const UnitInterface* unit, float x, int rang
 }
 
 void UnitInterface::attackFort(int range, int damage) {
-    BattleField* field = runningField();
+    BattleField* field = BattleScene::runningField();
     Fort* fort = field ? opposingFort(field, this) : nullptr;
     if (!fort) {
         return;
@@ -179,7 +172,7 @@ void UnitInterface::attackFort(int range, int damage) {
     const float edge = front + sideSign(this) * halfWidth;
     if (distanceToFort(this, fort, edge) <= static_cast<float>(range)) {
         const int dealt =
-            damage == FORT_SHARE_DAMAGE
+            damage == SHARE_DAMAGE
                 ? static_cast<int>(static_cast<float>(fort->maxHp) * Zorvuntar::SKILL_DAMAGE_PERCENT)
                 : damage;
         fort->beAttacked(this, dealt, true, 0);
