@@ -225,12 +225,12 @@ void UnitInterface::setHpBarStatus() {
     }
     hpBarBg->stopAllActions();
     engine::FiniteTimeAction* showOrHide =
-        state != UnitStateDead ? static_cast<engine::FiniteTimeAction*>(engine::Show::create())
-                               : engine::Hide::create();
+        !isInDeathState() ? static_cast<engine::FiniteTimeAction*>(engine::Show::create())
+                          : engine::Hide::create();
     engine::WeakRef<UnitInterface> self(this);
     hpBarBg->runAction(engine::Sequence::create(
         showOrHide, engine::DelayTime::create(3.f), engine::CallFuncN::create([self](engine::Node* bar) {
-            bar->setVisible(self && self->hpBarAlwaysShown && self->state != UnitStateDead);
+            bar->setVisible(self && self->hpBarAlwaysShown && !self->isInDeathState());
         })));
 }
 

@@ -301,4 +301,35 @@ TEST_F(UnitStates, AnEliteKeepsItsBarShown) {
     EXPECT_TRUE(elite->hpBarBg->isVisible());
 }
 
+TEST_F(UnitStates, AFlashKilledEliteShowsNoBarAgain) {
+    ArenaUnit* elite = place(makeUnit(FIGHTER, true, 100,
+                                      [](ArenaUnit& unit) {
+                                          unit.hpBarAlwaysShown = true;
+                                          unit.isOneKill = true;
+                                          unit.dead2Supported = true;
+                                      }),
+                             1500);
+    elite->beAttacked(nullptr, 10, true, 0); // its bar's 3 s start
+    runSeconds(1);
+    // The flash kill: the bar hidden, the death in state 8.
+    elite->hpBarBg->setVisible(false);
+    elite->hp = -999;
+    elite->deadAfterAttacked();
+    ASSERT_EQ(elite->state, UnitInterface::FLASH_KILL_DEATH_STATE);
+    runSeconds(2.5f);
+    EXPECT_FALSE(elite->hpBarBg->isVisible()) << "the earlier hit's timer must not bring it back";
+
+    // A hit that happens to end at -999 is a flash-kill death too: no bar for it.
+    ArenaUnit* other = place(makeUnit(FIGHTER, true, 1,
+                                      [](ArenaUnit& unit) {
+                                          unit.isOneKill = true;
+                                          unit.dead2Supported = true;
+                                      }),
+                             1600);
+    other->beAttacked(nullptr, 1000, true, 0);
+    ASSERT_EQ(other->state, UnitInterface::FLASH_KILL_DEATH_STATE);
+    runFrames(1);
+    EXPECT_FALSE(other->hpBarBg->isVisible());
+}
+
 } // namespace
