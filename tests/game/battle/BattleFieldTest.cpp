@@ -10,9 +10,7 @@ using testsupport::ArenaUnit;
 
 class BattleFieldLists : public testsupport::BattleArena {
 protected:
-    ArenaUnit* standingEnemy(float x) {
-        return place(makeUnit(FIGHTER, true, 100, [](ArenaUnit& unit) { unit.speed = 0; }), x);
-    }
+    ArenaUnit* standingEnemy(float x) { return placeBystander(true, x, 100); }
 };
 
 TEST_F(BattleFieldLists, AUnitSortedElsewhereDuringTheWalkIsUpdatedOnceAndOneAddedJoinsAfterIt) {
