@@ -121,7 +121,7 @@ void UnitInterface::beAttacked(UnitInterface* attacker, int damage, bool showEff
 }
 
 bool UnitInterface::isInDeathState() const {
-    return state == UnitStateDead || (state == FLASH_KILL_DEATH_STATE && isOneKill);
+    return state == UnitStateDead || (state == Soldier::SOLDIER_STATE_DEAD2 && isOneKill);
 }
 
 int UnitInterface::takenDamage(int damage) const {

@@ -72,8 +72,6 @@ public:
     static const std::vector<AttackedEffect> BE_ATTACKED_EFFECT;
     // The hero's stun state, playing "xuanyun".
     static constexpr int HERO_STUN_STATE = 26;
-    // The death state of a one-kill unit after a flash kill (it plays "dead2"); like state 4, final.
-    static constexpr int FLASH_KILL_DEATH_STATE = 8;
     // A damage of this value stands for a share of each victim's own full hit points.
     static constexpr int SHARE_DAMAGE = -99;
     // The process's skeleton cache, filled by the loading screens before units are built.

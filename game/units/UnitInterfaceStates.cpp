@@ -277,7 +277,7 @@ void UnitInterface::deadAfterAttacked() {
     hp = 0;
     setHintImage(false);
     if (flashKilled && isDead2Supported()) {
-        setState(FLASH_KILL_DEATH_STATE, Soldier::ARMATURE_STATE[FLASH_KILL_DEATH_STATE], false);
+        setState(Soldier::SOLDIER_STATE_DEAD2, Soldier::ARMATURE_STATE[Soldier::SOLDIER_STATE_DEAD2], false);
     } else {
         setState(UnitStateDead, "", false);
     }

@@ -315,7 +315,7 @@ TEST_F(UnitStates, AFlashKilledEliteShowsNoBarAgain) {
     elite->hpBarBg->setVisible(false);
     elite->hp = -999;
     elite->deadAfterAttacked();
-    ASSERT_EQ(elite->state, UnitInterface::FLASH_KILL_DEATH_STATE);
+    ASSERT_EQ(elite->state, Soldier::SOLDIER_STATE_DEAD2);
     runSeconds(2.5f);
     EXPECT_FALSE(elite->hpBarBg->isVisible()) << "the earlier hit's timer must not bring it back";
 
@@ -327,7 +327,7 @@ TEST_F(UnitStates, AFlashKilledEliteShowsNoBarAgain) {
                                       }),
                              1600);
     other->beAttacked(nullptr, 1000, true, 0);
-    ASSERT_EQ(other->state, UnitInterface::FLASH_KILL_DEATH_STATE);
+    ASSERT_EQ(other->state, Soldier::SOLDIER_STATE_DEAD2);
     runFrames(1);
     EXPECT_FALSE(other->hpBarBg->isVisible());
 }
