@@ -307,6 +307,7 @@ TEST_F(UnitStates, AFlashKilledEliteShowsNoBarAgain) {
                                           unit.hpBarAlwaysShown = true;
                                           unit.isOneKill = true;
                                           unit.dead2Supported = true;
+                                          unit.removeOnDeath = false; // stays on the field, dead
                                       }),
                              1500);
     elite->beAttacked(nullptr, 10, true, 0); // its bar's 3 s start
