@@ -1,6 +1,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/DashBoard.h"
+#include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
 #include "game/units/Fort.h"
 #include "game/units/Soldier.h"
@@ -473,16 +474,64 @@ TEST_F(UnitDamage, AStunnedHeroPlaysXuanyunAndIdlesAfterTheTime) {
     EXPECT_EQ(stunned->getChildrenCount(), children);
 }
 
-TEST_F(UnitDamage, KnockBackMovesAgainstTheFacingButNotTheDeadOrTheMessenger) {
-    ArenaUnit* pushed = enemyAt(1500);
-    pushed->enemyHitBack(100, 0.5f);
-    runSeconds(0.6f);
-    EXPECT_FLOAT_EQ(pushed->getPositionX(), 1600.f);
-    ArenaUnit* dead = enemyAt(1700);
-    dead->beAttacked(nullptr, 1000, true, 0);
-    dead->enemyHitBack(100, 0.5f);
-    runSeconds(0.6f);
-    EXPECT_FLOAT_EQ(dead->getPositionX(), 1700.f);
+TEST_F(UnitDamage, KnockBackMovesAgainstTheFacingButNotTheDeadTheMessengerOrAHookedBoss) {
+    enum Kind { ENEMY, ALLY, DEAD, MESSENGER, BOSS_KIND };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int gameMode;
+        float moved;
+    };
+    const Case cases[] = {
+        {"enemy, facing left", ENEMY, 0, 100},
+        {"player-side unit, facing right", ALLY, 0, -100},
+        {"dead", DEAD, 0, 0},
+        {"messenger", MESSENGER, 0, 0},
+        {"boss", BOSS_KIND, 0, 100},
+        {"boss of the hook-boss mode", BOSS_KIND, 6, 0},
+    };
+    float x = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyCreateManager::getInstance()->gameMode = c.gameMode;
+        UnitInterface* unit = nullptr;
+        switch (c.kind) {
+        case ENEMY:
+            unit = enemyAt(x);
+            break;
+        case ALLY:
+            unit = allyAt(x);
+            break;
+        case DEAD:
+            unit = enemyAt(x);
+            unit->beAttacked(nullptr, 1000, true, 0);
+            break;
+        case MESSENGER: {
+            auto* messenger = new Soldier(Soldier::Messenger);
+            messenger->skeletonRes = FIGHTER;
+            messenger->isEnemy = true;
+            messenger->facing = -1;
+            unit = place(engine::initAndAutorelease(messenger), x);
+            break;
+        }
+        case BOSS_KIND: {
+            auto* boss = new Boss(Boss::OrvenkoType);
+            boss->skeletonRes = BOSS;
+            boss->isEnemy = true;
+            boss->facing = -1;
+            unit = place(engine::initAndAutorelease(boss), x);
+            break;
+        }
+        }
+        ASSERT_NE(unit, nullptr);
+        unit->speed = 0;
+        unit->setState(UnitInterface::UnitStateIdle, "", true);
+        const float before = unit->getPositionX();
+        unit->enemyHitBack(100, 0.5f);
+        runSeconds(0.6f);
+        EXPECT_FLOAT_EQ(unit->getPositionX() - before, c.moved);
+        x += 300;
+    }
 }
 
 } // namespace
