@@ -12,7 +12,7 @@
 // A foot soldier of the battlefield: the enemy waves, the units bosses summon or recruit, the fire-bird's
 // chick, the fleeing messenger and the tutorial's practice soldiers. The kind picks the skeleton, the
 // tuning rows of the per-kind tables (SoldierTables.cpp) and the behaviour: the healer (5), the summoner
-// (7) of skeletons (10), the walking minion (11) and the messenger (13). Built only by CreateSoldier;
+// (7) of skeletons (10), the walking minion (11) and the messenger (13). Made by CreateSoldier;
 // the playfield's list owns it once placed. Pixels and seconds; main thread only.
 class Soldier : public UnitInterface {
 public:
@@ -118,7 +118,11 @@ public:
     void skillAttack() override;
     // The base death, then once per soldier: the messenger's flag, the hero's rewards, the goals.
     void deadAfterAttacked() override;
+    // The healer's hit: the most wounded living unit in reach regains attackPower hit points, up to its
+    // maximum, with the heal look and number; nothing when nobody is wounded enough.
     void healTarget();
+    // A shooting kind's hit: its shot's description into projectileInfo, then the shot; nothing for a
+    // kind without one.
     void remoteAttack();
     // The messenger's escape: the spawner learns it arrived once x + halfWidth reaches 3800.
     void checkAssasinationTargetPosition();
@@ -126,7 +130,10 @@ public:
     // The hero's flash kill strikes this marked soldier: it dies its flash-kill death. Nothing on a
     // soldier already dead.
     void attackedByFlashKill();
+    // The "showDieEffect" event: the kind's death smoke behind the soldier, taken off after 0.24 s.
     void showDieEffect();
+    // The "showFlashKillBlood" event: the flash kill's blood above the soldier (larger on an elite),
+    // gone with its last frame.
     void showFlashKillBlood();
     // The "StartOneKill" event: may mark this soldier for the hero's flash kill and open the chance.
     void startOneKill();
@@ -138,6 +145,8 @@ public:
     // Set by the wave spawner on every soldier of an endless batch; false when the soldier is created.
     bool isEndless = false;
 
+    // The soldier's own defaults only (enemy side, one-kill, no stagger, its listener); CreateSoldier
+    // adds the kind's skeleton and sizes and runs init.
     explicit Soldier(SoldierType type = Grunt);
 
 private:
