@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -117,6 +118,42 @@ TEST_F(BattleFieldLists, AddingPlacesByHeightAndStartsTheRun) {
     EXPECT_EQ(figure->getLocalZOrder(), 99990);
     EXPECT_EQ(figure->state, UnitInterface::UnitStateIdle) << "joins no list, changes no state";
     EXPECT_EQ(std::count(field()->enemyUnits.begin(), field()->enemyUnits.end(), figure), 0);
+}
+
+using BattleFieldListsDeathTest = BattleFieldLists;
+
+// Outside the rules a list must not change silently: a debug build stops at the change.
+TEST_F(BattleFieldListsDeathTest, AListChangedOutsideTheRulesDuringItsWalkStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the checks are a debug build's";
+#else
+    struct Case {
+        const char* name;
+        std::function<void(BattleField&, ArenaUnit&)> duringTheWalk;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a unit pushed into the walked list",
+         [](BattleField& field, ArenaUnit& unit) { field.enemyUnits.push_back(&unit); },
+         "grew or shrank while it was walked"},
+        {"a sweep inside the walk",
+         [](BattleField& field, ArenaUnit&) { field.removeDeadUnits(field.allyUnits); },
+         "the sweep runs only between walks"},
+        {"a walk inside the walk",
+         [](BattleField& field, ArenaUnit&) { field.updateUnits(0, field.allyUnits); },
+         "walked inside another walk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArenaUnit* walker = standingEnemy(1000);
+        ArenaUnit* stray = makeUnit(FIGHTER, true);
+        walker->onEachUpdate = [&](ArenaUnit&) { c.duringTheWalk(*field(), *stray); };
+        EXPECT_DEATH(runFrames(1), c.message);
+        walker->onEachUpdate = nullptr;
+        walker->removeNow = true;
+        runFrames(1);
+    }
+#endif
 }
 
 } // namespace
