@@ -35,6 +35,10 @@ const char* const BOSS_JSON = R"({
   }
 })";
 
+// The units' sheets, as the battle's loading screen loads them: hit looks, marks, shots, totems, forts.
+const char* const UNIT_SHEETS[] = {"Battle/CommonEffect.plist", "Battle/AttackAndEffect1.plist",
+                                   "Battle/AttackAndEffect2.plist", "Battle/AttackAndEffect3.plist"};
+
 } // namespace
 
 void BattleArena::SetUp() {
@@ -45,7 +49,9 @@ void BattleArena::SetUp() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(assetsDir());
     files->setSearchPaths({ownSkeletonsDir(), std::string(GAME_TESTS_DIR) + "/assets"});
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/CommonEffect.plist");
+    for (const char* sheet : UNIT_SHEETS) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
     SceneFixture::SetUp();
     writeSkeleton(FIGHTER, FIGHTER_JSON);
     writeSkeleton(BOSS, BOSS_JSON);

@@ -14,8 +14,9 @@ namespace testsupport {
 // A headless battle to fight in: a BattleScene with its BattleField in the running scene
 // (BattleScene::s_ptrBattleScene set), a hero object as Hero::s_ptrHero (not on the field), the random
 // device and the platform clock fixed (the clock moves with the frames), the source assets with the
-// test-only ones (tests/assets) and a folder of the test's own skeletons, the units' sprite sheet
-// loaded. Frames are 1/60 s through Director::mainLoop.
+// test-only ones (tests/assets) and a folder of the test's own skeletons, the units' sprite sheets
+// loaded as the battle loads them ("Battle/CommonEffect.plist", "Battle/AttackAndEffect1.plist" to
+// "3"). Frames are 1/60 s through Director::mainLoop.
 class BattleArena : public enginetest::SceneFixture {
 protected:
     // The test's own skeletons, written and cached by SetUp. The fighter: attack 0.6 s with its "attack"

@@ -1,11 +1,11 @@
 #include "game/units/Fort.h"
-#include "host/SceneDump.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/DashBoard.h"
 #include "game/profile/Player.h"
 #include "game/stage/StageConfig.h"
+#include "host/SceneDump.h"
 #include "support/BattleArena.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@ protected:
         Player::getInstance()->m_nCurChapter = 1;
         Player::getInstance()->m_nCurStage = 3;
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-        frames->addSpriteFramesWithFile("Battle/AttackAndEffect3.plist");
         frames->addSpriteFramesWithFile("UI/Battle/BattleBG/1/BattleBg1-1.plist");
         field()->createFort();
         // The enemy fort's own goal: its hits count in full.

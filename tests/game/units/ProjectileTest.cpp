@@ -23,11 +23,6 @@ protected:
     // "arrow.png" is 90 px wide: the tip of an unscaled shot is 45 px ahead of its x.
     static constexpr float TIP = 45.f;
 
-    void SetUp() override {
-        BattleArena::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/AttackAndEffect1.plist");
-    }
-
     static int framesOf(float seconds) { return static_cast<int>(std::ceil(seconds * 60.f - 0.001f)); }
 
     // A unit that shoots `type` over `distance` px in `flightTime` s and does nothing else (it is stunned,

@@ -1,5 +1,4 @@
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -112,7 +111,6 @@ TEST_F(SoldierArena, AGruntAndAPlayerUnitFightUntilOneOfThemDies) {
 }
 
 TEST_F(SoldierArena, AnArchersArrowsKill) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/AttackAndEffect1.plist");
     ArenaUnit* ally = standingAlly(1100, 30, 0);
     S* archer = soldier(S::Archer, 1500, 100, 10);
     archer->speed = 0;

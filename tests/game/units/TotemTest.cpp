@@ -1,5 +1,4 @@
 #include "game/units/Totem.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "support/BattleArena.h"
 
@@ -68,7 +67,6 @@ TEST_F(TotemArena, ATotemRisesThenLoopsItsColourAndStandsStillWithItsBarHidden) 
 }
 
 TEST_F(TotemArena, AFireTotemWithNothingInReachKeepsItsTimerAndShootsTheFirstUnitToComeWithin500) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/AttackAndEffect1.plist");
     Totem* fire = plant(Totem::FireTotem, true, 2000, 150.f);
     ArenaUnit* walker =
         place(makeUnit(FIGHTER, false, 1000, [](ArenaUnit& unit) { unit.attackPower = 0; }), 1000);
