@@ -1,7 +1,6 @@
 #include "game/units/SmallPig.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
@@ -50,7 +49,8 @@ SmallPig* SmallPig::create() {
 
 bool SmallPig::init() {
     // Not the soldier's or the unit base's init: the pig keeps its own numbers and listeners.
-    if (!AttackTarget::init() || !makePigSkeleton()) {
+    // No start and no frame listener: the pig never strikes.
+    if (!AttackTarget::init() || !makeSkeleton(SkeletonListeners::EndAndCompletion)) {
         return false;
     }
     setState(PIG_STATE_BIRTH, ARMATURE_STATE[PIG_STATE_BIRTH], false);
@@ -58,29 +58,6 @@ bool SmallPig::init() {
         initHpBar();
         scene->battleField->enlistUnit(this);
     }
-    return true;
-}
-
-bool SmallPig::makePigSkeleton() {
-    engine::SkeletonAnimation* made = createSkeletonAnimation();
-    if (!made) {
-        engine::log("SmallPig: skeleton '%s' is not in the skeleton cache; load it with addSpine2Cache "
-                    "before making a pig",
-                    skeletonRes.c_str());
-        return false;
-    }
-    skeleton = made;
-    skeleton->setAnimation(0, ARMATURE_STATE[UnitStateIdle], true);
-    skeleton->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    addChild(skeleton.get());
-    if (const engine::SkeletonData* data = skeleton->getSkeletonData()) {
-        setContentSize(engine::Size(data->getWidth() * SPINE_SCALE, data->getHeight() * SPINE_SCALE));
-    }
-    // No start and no frame listener: the pig never strikes. The unit removes both before it goes.
-    SmallPig* owner = this;
-    skeleton->setEndListener([owner](int track) { owner->eventHelper->endListener(track); });
-    skeleton->setCompleteListener(
-        [owner](int track, int loopCount) { owner->eventHelper->loopCompleteListener(track, loopCount); });
     return true;
 }
 

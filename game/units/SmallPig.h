@@ -54,8 +54,6 @@ protected:
     SmallPig();
 
 private:
-    bool makePigSkeleton();
-
     OriginRecord m_origin;
     bool m_bExploded = false;
 };

@@ -123,7 +123,7 @@ bool UnitInterface::isSkeletonSkipped() const {
     return isMentor && !BattleScene::s_ptrBattleScene && Player::getInstance()->m_bLowDeviceMemory;
 }
 
-bool UnitInterface::makeSkeleton() {
+bool UnitInterface::makeSkeleton(SkeletonListeners listeners) {
     engine::SkeletonAnimation* made = createSkeletonAnimation();
     if (!made) {
         engine::log("UnitInterface: skeleton '%s' is not in the skeleton cache; load it with addSpine2Cache "
@@ -140,11 +140,6 @@ bool UnitInterface::makeSkeleton() {
         setContentSize(engine::Size(data->getWidth() * armatureScale, data->getHeight() * armatureScale));
     }
     UnitInterface* owner = this; // the listeners are removed before the owner goes
-    skeleton->setStartListener([owner](int track) {
-        if (owner->eventHelper) {
-            owner->eventHelper->startListener(track);
-        }
-    });
     skeleton->setEndListener([owner](int track) {
         if (owner->eventHelper) {
             owner->eventHelper->endListener(track);
@@ -153,6 +148,14 @@ bool UnitInterface::makeSkeleton() {
     skeleton->setCompleteListener([owner](int track, int loopCount) {
         if (owner->eventHelper) {
             owner->eventHelper->loopCompleteListener(track, loopCount);
+        }
+    });
+    if (listeners == SkeletonListeners::EndAndCompletion) {
+        return true;
+    }
+    skeleton->setStartListener([owner](int track) {
+        if (owner->eventHelper) {
+            owner->eventHelper->startListener(track);
         }
     });
     skeleton->setEventListener([owner](int track, const engine::SkeletonEvent& event) {

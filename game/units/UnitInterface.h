@@ -294,7 +294,14 @@ public:
     bool addOnMark = false;
 
 protected:
+    // Which of the skeleton's listeners forward to `eventHelper`.
+    enum class SkeletonListeners { All, EndAndCompletion };
+
     UnitInterface() = default;
+    // Makes the unit's skeleton from the cache (idle, looping; feet at the unit's origin; content size
+    // from the data x `armatureScale`) and wires the listeners; false, with one line logged, when
+    // `skeletonRes` is not cached.
+    bool makeSkeleton(SkeletonListeners listeners = SkeletonListeners::All);
 
 private:
     // Damage taken after the marks, the debuff and `damageTakenFactor`.
@@ -309,7 +316,6 @@ private:
     float damageNumberY();
     // The running battle's world width, or the usual one outside a battle.
     static float worldWidth();
-    bool makeSkeleton();
     bool isSkeletonSkipped() const;
     void applyStateTimeScale();
     void applyDeathAndHitTiming();
