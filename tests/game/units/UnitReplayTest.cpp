@@ -1,4 +1,6 @@
 #include "engine/crypto/MD5.h"
+#include "game/profile/Player.h"
+#include "game/units/Soldier.h"
 #include "host/SceneDump.h"
 #include "support/BattleArena.h"
 
@@ -31,6 +33,17 @@ protected:
         }
         return state.str();
     }
+
+    // The field's state every tenth of a second for `seconds`, so that passing hit looks and numbers
+    // count too.
+    std::string traceOf(int seconds) {
+        std::string trace;
+        for (int step = 0; step < seconds * 10; ++step) {
+            runFrames(6);
+            trace += fieldState();
+        }
+        return trace;
+    }
 };
 
 TEST_F(UnitReplay, ASeededFightOfTenSecondsPlaysTheSameFrameByFrame) {
@@ -39,13 +52,30 @@ TEST_F(UnitReplay, ASeededFightOfTenSecondsPlaysTheSameFrameByFrame) {
     place(makeUnit(FIGHTER, true, 90, [](ArenaUnit& unit) { unit.attackInterval = 0.2f; }), 900);
     place(makeUnit(FIGHTER, true, 150, [](ArenaUnit& unit) { unit.speed = 80; }), 1050);
 
-    // The state every tenth of a second, so that the passing hit looks and numbers count too.
-    std::string trace;
-    for (int step = 0; step < 100; ++step) {
-        runFrames(6);
-        trace += fieldState();
-    }
+    const std::string trace = traceOf(10);
     EXPECT_EQ(engine::md5Hex(trace), "b7661aba46d5c880fa21bdbaf52a206e") << fieldState();
+}
+
+// Soldiers draw too: their reach's spread at creation, the summoner's raise, the flash-kill marks.
+TEST_F(UnitReplay, ASeededSoldierFightPlaysTheSameFrameByFrame) {
+    for (int32_t kind = 0; kind < Soldier::SOLDIER_TYPE_COUNT; ++kind) {
+        UnitInterface::addSpine2Cache(Soldier::SPINE_RES[kind], Soldier::ARMATURE_SCALE[kind]);
+    }
+    Player* player = Player::getInstance();
+    player->m_nCurChapter = player->m_nChapter = 1;
+    player->m_nCurStage = player->m_nStage = 3;
+    field()->gameState = BattleField::GAME_STATE_RUNNING;
+    for (const auto& [kind, x] : {std::pair{Soldier::Grunt, 900.f},
+                                  {Soldier::Archer, 1100.f},
+                                  {Soldier::Treant, 1200.f},
+                                  {Soldier::Mordenvyl, 1300.f}}) {
+        place(Soldier::CreateSoldier(kind), x);
+    }
+    place(makeUnit(FIGHTER, false, 400, [](ArenaUnit& unit) { unit.attackPower = 30; }), 500);
+    place(makeUnit(FIGHTER, false, 300, [](ArenaUnit& unit) { unit.attackInterval = 0.4f; }), 420);
+
+    const std::string trace = traceOf(15);
+    EXPECT_EQ(engine::md5Hex(trace), "43560d283f4c69917575bfbbbb4de5e5") << fieldState();
 }
 
 } // namespace
