@@ -21,9 +21,8 @@ constexpr int32_t PIG_HP = 600;
 constexpr float PIG_HALF_WIDTH = 84.f;
 
 constexpr int BOMB_RANGE = 200;
-// The blast deals the hero's attack x this / BOMB_DAMAGE_DIVISOR.
-constexpr float BOMB_DAMAGE_PERCENT = 100.f;
-constexpr float BOMB_DAMAGE_DIVISOR = 10.f;
+// The blast deals the hero's attack times this.
+constexpr int BOMB_ATTACK_MULTIPLE = 10;
 constexpr const char* BOMB_PARTICLE = "Hero/Mentor/MentorDismissBlast.plist";
 constexpr float BOMB_PARTICLE_HEIGHT = 100.f;
 constexpr float BOMB_PARTICLE_TIME = 0.4f;
@@ -81,8 +80,7 @@ void SmallPig::pigBomb() {
                  [this, x](const UnitInterface* unit) {
                      return !isPig(unit) && isInSkillRange2(unit, x, BOMB_RANGE);
                  });
-    const int damage =
-        static_cast<int>(static_cast<float>(hero->getAttack()) * BOMB_DAMAGE_PERCENT / BOMB_DAMAGE_DIVISOR);
+    const int damage = hero->getAttack() * BOMB_ATTACK_MULTIPLE;
     {
         // A hit may kill, summon or convert: the walk follows the victims chosen first, additions queue.
         BattleField::ListWalk walk(field);
