@@ -17,15 +17,8 @@ constexpr float RISING_FRAME_TIME = 0.07f;
 constexpr const char* RISEN_FRAME = "tuteng_05.png";
 constexpr float SIZE_OF_RISEN_FRAME = 0.85f;
 
-// The colour effect above the totem, by TotemType: fire, guard, heal.
-struct ColourEffect {
-    const char* prefix;
-};
-const ColourEffect COLOUR_EFFECTS[] = {
-    {"hong__0"},
-    {"lan__0"},
-    {"lv__0"},
-};
+// The colour effect's frame prefix above the totem, by TotemType: fire, guard, heal.
+const char* const COLOUR_PREFIXES[] = {"hong__0", "lan__0", "lv__0"};
 constexpr int COLOUR_FRAMES = 10;
 constexpr float COLOUR_FRAME_TIME = 0.05f;
 constexpr float COLOUR_EFFECT_X = 4.f;
@@ -109,7 +102,7 @@ bool Totem::init() {
     effectSprite->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     effectSprite->setPosition(COLOUR_EFFECT_X, getContentSize().height);
     addChild(effectSprite);
-    const char* colour = COLOUR_EFFECTS[totemType].prefix;
+    const char* colour = COLOUR_PREFIXES[totemType];
     effectSprite->runAction(engine::Sequence::create(
         engine::DelayTime::create(risingTime), engine::CallFuncN::create([colour](engine::Node* effect) {
             effect->runAction(Util::CreateAnimationAction(COLOUR_FRAMES, colour, COLOUR_FRAME_TIME, true));
