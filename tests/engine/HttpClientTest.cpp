@@ -169,11 +169,16 @@ TEST_F(HttpClientTest, TimesOutAgainstAServerThatNeverAnswers) {
 }
 
 TEST_F(HttpClientTest, PathsWithoutAnOriginFailAtOnceWithoutLoadingCurlAndAbsoluteUrlsNeedNone) {
-    // The process does not bring libcurl in with it: the first request that goes somewhere does.
+    // The process does not bring libcurl in with it: the first request that goes somewhere does. Shown
+    // from a fresh process (as ctest runs each test); after an earlier test of the same run sent a
+    // request, the library is in already and only the rest is checked.
     const auto curlInProcess = [] {
         return dlopen(engine::CurlLibrary::fileName(), RTLD_LAZY | RTLD_NOLOAD);
     };
-    EXPECT_EQ(curlInProcess(), nullptr);
+    const bool freshProcess = !engine::CurlLibrary::isLoaded();
+    if (freshProcess) {
+        EXPECT_EQ(curlInProcess(), nullptr);
+    }
     HttpClient::getInstance()->setOrigin("");
     EXPECT_EQ(HttpClient::getInstance()->resolveUrl("/1.1/classes/Login"), "");
     Outcome noOrigin;
@@ -184,8 +189,10 @@ TEST_F(HttpClientTest, PathsWithoutAnOriginFailAtOnceWithoutLoadingCurlAndAbsolu
     EXPECT_FALSE(noOrigin.succeeded);
     EXPECT_EQ(noOrigin.status, 0);
     EXPECT_TRUE(m_cloud.getRequests().empty());
-    EXPECT_FALSE(engine::CurlLibrary::isLoaded()) << "a request with nowhere to go starts nothing";
-    EXPECT_EQ(curlInProcess(), nullptr);
+    if (freshProcess) {
+        EXPECT_FALSE(engine::CurlLibrary::isLoaded()) << "a request with nowhere to go starts nothing";
+        EXPECT_EQ(curlInProcess(), nullptr);
+    }
 
     Outcome absolute;
     send(HttpRequest::Type::GET, m_cloud.getOrigin() + "/1.1/classes/Configure", "", absolute);
