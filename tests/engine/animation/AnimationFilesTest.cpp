@@ -65,7 +65,8 @@ TEST_F(AnimationFilesTest, EveryTruncationOfAFileIsRefusedOrReadWithoutACrash) {
     const std::string armature = kArmature;
     for (size_t length = 0; length < std::max(skeleton.size(), armature.size()); ++length) {
         SCOPED_TRACE(length);
-        exercise(skeleton.substr(0, length), armature.substr(0, length));
+        // A cut text is never whole JSON: a load that took one without a word would hide a broken file.
+        EXPECT_NE(exercise(skeleton.substr(0, length), armature.substr(0, length)), "");
     }
 }
 
