@@ -59,8 +59,10 @@ protected:
     // Runs frames of 1/60 s until `done` holds after one (at most `frameLimit`; reaching the limit fails
     // the test). Returns the frames run.
     int runUntil(const std::function<bool()>& done, int frameLimit);
+    // The frames of 1/60 s nearest to `seconds`.
+    static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
     // Runs frames for that many seconds.
-    void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
+    void runSeconds(float seconds) { runFrames(framesOf(seconds)); }
     unsigned int frameNumber() const { return director->getTotalFrames(); }
 
 private:

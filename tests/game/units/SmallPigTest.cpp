@@ -20,8 +20,6 @@ protected:
         cacheSkeleton(SmallPig::SPINE_RES, SmallPig::SPINE_SCALE);
     }
 
-    static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
-
     // As the spell makes one: the pig enters the list itself; the maker adds it and places it.
     SmallPig* makePig(float x) {
         SmallPig* pig = SmallPig::create();

@@ -77,8 +77,6 @@ protected:
         fired.name = name;
         unit->eventHelper->eventListener(0, fired);
     }
-
-    static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
 };
 
 TEST_F(SoldierArena, AGruntAndAPlayerUnitFightUntilOneOfThemDies) {

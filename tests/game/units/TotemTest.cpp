@@ -12,8 +12,6 @@ using testsupport::ArenaUnit;
 
 class TotemArena : public testsupport::BattleArena {
 protected:
-    static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
-
     Totem* plant(Totem::TotemType type, bool enemySide, float x, float value, int32_t hitPoints = 600) {
         Totem* totem = Totem::createTotem(type, enemySide, hitPoints, value);
         EXPECT_NE(totem, nullptr);
