@@ -19,6 +19,9 @@ namespace {
 constexpr double TWO_POW_63 = 9223372036854775808.0;
 constexpr double TWO_POW_64 = 18446744073709551616.0;
 
+// The room a number's text is written into (the longest number text is 24 bytes).
+constexpr size_t NUMBER_ROOM = 32;
+
 int64_t saturateToSigned(double value) {
     if (std::isnan(value)) {
         return 0;
@@ -507,6 +510,9 @@ std::string JSONNode::asString() const {
         return m_bBool ? "true" : "false";
     case Kind::Number: {
         std::string text;
+        // Reserved first: the writer then makes its room within it, not a kilobyte that the returned
+        // text would keep.
+        text.reserve(NUMBER_ROOM);
         {
             TextWriter writer(text); // cuts the text to what was written as it goes
             appendNumber(writer);
@@ -580,22 +586,21 @@ void JSONNode::writeTo(TextWriter& out) const {
 }
 
 void JSONNode::appendNumber(TextWriter& out) const {
-    static constexpr size_t ROOM = 32; // the longest number text is 24 bytes
-    char* const start = out.room(ROOM);
+    char* const start = out.room(NUMBER_ROOM);
     std::to_chars_result result{start, std::errc()};
     switch (m_eNumberKind) {
     case NumberKind::Signed:
-        result = std::to_chars(start, start + ROOM, m_nSigned);
+        result = std::to_chars(start, start + NUMBER_ROOM, m_nSigned);
         break;
     case NumberKind::Unsigned:
-        result = std::to_chars(start, start + ROOM, m_uUnsigned);
+        result = std::to_chars(start, start + NUMBER_ROOM, m_uUnsigned);
         break;
     case NumberKind::Double:
         if (!std::isfinite(m_dDouble)) {
             out.put("null"); // JSON has no text for infinities and NaN
             return;
         }
-        result = std::to_chars(start, start + ROOM, m_dDouble);
+        result = std::to_chars(start, start + NUMBER_ROOM, m_dDouble);
         break;
     }
     const std::string_view text(start, static_cast<size_t>(result.ptr - start));
