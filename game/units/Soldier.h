@@ -67,7 +67,7 @@ public:
     // The soldiers' animation names by unit state 0 to 8 (5 the summoner's casting, 6 a summoned
     // skeleton's rising, 8 the death after a flash kill).
     static const std::vector<std::string> ARMATURE_STATE;
-    // Sounds by kind; the first is played on each "attack" event (empty: none).
+    // Sounds by kind, one each; it is played on each "attack" event (an empty name plays nothing).
     static const PerKind<std::vector<std::string>> SOUNDS;
     // The shot of a ranged kind that fires one (2, 3, 7, 9, 12); null for the others. The table lives
     // for the process.
