@@ -211,8 +211,8 @@ void Fort::beAttacked(UnitInterface* attacker, int damage, bool, BeAttackedEffec
 }
 
 int Fort::applyHit(int damage) {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    BattleField* field = scene ? scene->battleField : nullptr;
+    const BattleScene* scene = BattleScene::s_ptrBattleScene;
+    const BattleField* field = BattleScene::runningField();
     const bool otherGoal = type == EnemyFortType && field && field->curGoal.goalType != DESTROY_FORT_GOAL;
     const bool oneDamage = (scene && scene->isGoalSwitching()) || otherGoal;
     if (!oneDamage) {

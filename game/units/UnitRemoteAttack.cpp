@@ -9,32 +9,33 @@ namespace {
 
 constexpr int PROJECTILE_Z_ORDER = 9998;
 
+// A new shot of `shooter`, a child of `parent` at `z`, at the shooter's position + its offsets, flying.
+Projectile* launchFrom(UnitInterface* shooter, engine::Node* parent, int z) {
+    Projectile* projectile = Projectile::create(shooter);
+    if (!projectile) {
+        return nullptr;
+    }
+    parent->addChild(projectile, z);
+    const UnitInterface::ProjectileInfo& info = shooter->projectileInfo;
+    projectile->setPosition(shooter->getPosition() +
+                            engine::Vec2(static_cast<float>(info.offsetX), static_cast<float>(info.offsetY)));
+    projectile->launchProjectile();
+    return projectile;
+}
+
 } // namespace
 
 void UnitInterface::remoteAttack() {
-    BattleScene* scene = BattleScene::s_ptrBattleScene;
-    BattleField* field = scene ? scene->battleField : nullptr;
-    Projectile* projectile = field ? Projectile::create(this) : nullptr;
-    if (!projectile) {
-        return;
+    BattleField* field = BattleScene::runningField();
+    if (Projectile* projectile = field ? launchFrom(this, field, PROJECTILE_Z_ORDER) : nullptr) {
+        field->addProjectile(projectile);
     }
-    field->addChild(projectile, PROJECTILE_Z_ORDER);
-    projectile->setPosition(getPosition() + engine::Vec2(static_cast<float>(projectileInfo.offsetX),
-                                                         static_cast<float>(projectileInfo.offsetY)));
-    projectile->launchProjectile();
-    field->addProjectile(projectile);
 }
 
 void UnitInterface::remoteAttackInMainMenu() {
     MainMenuScene* menu = MainMenuScene::s_ptrMainMenuScene.get();
     engine::Node* parent = getParent();
-    Projectile* projectile = menu && parent ? Projectile::create(this) : nullptr;
-    if (!projectile) {
-        return;
+    if (Projectile* projectile = menu && parent ? launchFrom(this, parent, getLocalZOrder() + 1) : nullptr) {
+        menu->addProjectile(projectile);
     }
-    parent->addChild(projectile, getLocalZOrder() + 1);
-    projectile->setPosition(getPosition() + engine::Vec2(static_cast<float>(projectileInfo.offsetX),
-                                                         static_cast<float>(projectileInfo.offsetY)));
-    projectile->launchProjectile();
-    menu->addProjectile(projectile);
 }
