@@ -56,14 +56,6 @@ constexpr float SPIN_ANGLE = 1080.f;
 // An animated shot's frame names end in the frame number and ".png".
 constexpr size_t FRAME_NAME_ENDING = 5;
 
-float sideSign(const UnitInterface& unit) {
-    return unit.isEnemy ? -1.f : 1.f;
-}
-
-float frontEdgeOf(const UnitInterface& unit) {
-    return unit.getPositionX() + sideSign(unit) * unit.halfWidth;
-}
-
 } // namespace
 
 Projectile* Projectile::create(UnitInterface* shooter) {
@@ -205,9 +197,9 @@ bool Projectile::isBetweenShooterAndTip(const UnitInterface& unit, int shooterX,
 
 void Projectile::hitFirstUnitAhead(const UnitInterface& firing, const std::vector<UnitInterface*>& targets,
                                    int shooterX, int tipX) {
-    const float front = frontEdgeOf(firing);
+    const float front = firing.frontEdge();
     for (UnitInterface* unit : targets) {
-        const float ahead = firing.isEnemy ? front - frontEdgeOf(*unit) : frontEdgeOf(*unit) - front;
+        const float ahead = firing.isEnemy ? front - unit->frontEdge() : unit->frontEdge() - front;
         if (ahead < -(unit->halfWidth + firing.halfWidth)) {
             continue; // behind the shooter
         }

@@ -142,6 +142,9 @@ public:
     bool isOneKillUnit() const { return isOneKill; }
     // The fleeing messenger soldier (kind 13).
     bool isAssasinationTarget() const;
+    // The edge the unit fights with, by its side: x + halfWidth on the player's side, x - halfWidth on
+    // the enemy side (whatever its facing).
+    float frontEdge() const { return getPositionX() + (isEnemy ? -halfWidth : halfWidth); }
 
     // --- state machine
     // Starts the attack cool-down: `attackReady` again after the attack animation + `attackInterval`.

@@ -23,10 +23,6 @@ float sideSign(const UnitInterface* unit) {
     return unit->isEnemy ? -1.f : 1.f;
 }
 
-float frontEdgeOf(const UnitInterface* unit) {
-    return unit->getPositionX() + sideSign(unit) * unit->halfWidth;
-}
-
 Fort* opposingFort(const BattleField* field, const UnitInterface* unit) {
     return unit->isEnemy ? field->heroFort.get() : field->enemyFort.get();
 }
@@ -71,7 +67,7 @@ bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
         return false;
     }
     // No lower bound: a unit standing past the fort still reaches it.
-    if (fort->hp > 0 && distanceToFort(this, fort, frontEdgeOf(this)) <= reach) {
+    if (fort->hp > 0 && distanceToFort(this, fort, frontEdge()) <= reach) {
         target = fort;
         return true;
     }
@@ -86,18 +82,18 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
     if (isEnemy) {
         std::stable_sort(
             opponents.begin(), opponents.end(),
-            [](const UnitInterface* a, const UnitInterface* b) { return frontEdgeOf(a) > frontEdgeOf(b); });
+            [](const UnitInterface* a, const UnitInterface* b) { return a->frontEdge() > b->frontEdge(); });
     } else {
         std::stable_sort(
             opponents.begin(), opponents.end(),
-            [](const UnitInterface* a, const UnitInterface* b) { return frontEdgeOf(a) < frontEdgeOf(b); });
+            [](const UnitInterface* a, const UnitInterface* b) { return a->frontEdge() < b->frontEdge(); });
     }
-    const float front = frontEdgeOf(this);
+    const float front = frontEdge();
     for (UnitInterface* unit : opponents) {
         if (!unit->isVisible() || (isHero && skipMessenger && unit->isAssasinationTarget())) {
             continue;
         }
-        const float d = sideSign(this) * (frontEdgeOf(unit) - front);
+        const float d = sideSign(this) * (unit->frontEdge() - front);
         if (-(unit->halfWidth + halfWidth) <= d && d <= reach) {
             target = unit;
             return true;
