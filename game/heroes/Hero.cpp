@@ -14,30 +14,29 @@ Hero::~Hero() {
 }
 
 int32_t Hero::getHP() const {
-    return m_nEquipHp + HeroData::HP[HeroData::levelIndex(level)] + m_nTalentHp + m_nSuitHpA + m_nSuitHpB;
+    return equipHp + HeroData::HP[HeroData::levelIndex(level)] + talentHp + suitHpBonusA + suitHpBonusB;
 }
 
 int32_t Hero::getAttack() const {
-    return m_nEquipAttack + HeroData::ATTACK[HeroData::levelIndex(level)] + m_nTalentAttack + m_nSuitAttackA +
-           m_nSuitAttackB;
+    return equipAttack + HeroData::ATTACK[HeroData::levelIndex(level)] + talentAttack + suitAttackBonusA +
+           suitAttackBonusB;
 }
 
 int32_t Hero::getDefence() const {
-    return m_nEquipDefence + HeroData::Defence[HeroData::levelIndex(level)] + m_nTalentDefence +
-           m_nSuitDefenceA + m_nSuitDefenceB;
+    return equipDefence + HeroData::Defence[HeroData::levelIndex(level)] + talentDefence + suitDefenceBonusA +
+           suitDefenceBonusB;
 }
 
 float Hero::getCriticalHit() const {
-    return 2.f + m_fEquipCriticalHit + m_fTalentCriticalHit;
+    return 2.f + equipCriticalHit + talentCriticalHit;
 }
 
 float Hero::getCriticalRate() const {
-    return HeroData::CRITICAL_RATE[HeroData::levelIndex(level)] + m_fEquipCriticalRate +
-           m_fTalentCriticalRate;
+    return HeroData::CRITICAL_RATE[HeroData::levelIndex(level)] + equipCriticalRate + talentCriticalRate;
 }
 
 float Hero::getAgility() const {
-    return 1.f + m_fEquipAgility;
+    return 1.f + equipAgility;
 }
 
 void Hero::addCurrentHP(int32_t amount) {

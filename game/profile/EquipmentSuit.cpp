@@ -47,13 +47,13 @@ struct TwoPieceSet {
     int32_t mentors[2]; // assisting-hero kinds with the bonus level, -1 none
 };
 const TwoPieceSet TWO_PIECE_SETS[] = {
-    {0, &Hero::m_fSuitFuryKillBonus, 20.f, nullptr, 0.f, nullptr, {-1, -1}},
+    {0, &Hero::furyGaugeStart, 20.f, nullptr, 0.f, nullptr, {-1, -1}},
     {1, nullptr, 0.f, nullptr, 0.f, nullptr, {Mentor::Luminar, Mentor::Aldren}},
     {2, nullptr, 0.f, nullptr, 0.f, nullptr, {Mentor::Selvyne, -1}},
-    {3, nullptr, 0.f, nullptr, 0.f, &Hero::m_bSuitShield, {-1, -1}},
-    {4, nullptr, 0.f, nullptr, 0.f, &Hero::m_bSuitExtraMirror, {-1, -1}},
-    {5, nullptr, 0.f, &Hero::m_fEquipCriticalRate, 0.1f, nullptr, {-1, -1}},
-    {6, nullptr, 0.f, &Hero::m_fEquipAgility, 0.05f, nullptr, {-1, -1}},
+    {3, nullptr, 0.f, nullptr, 0.f, &Hero::shieldReady, {-1, -1}},
+    {4, nullptr, 0.f, nullptr, 0.f, &Hero::extraMirrorClone, {-1, -1}},
+    {5, nullptr, 0.f, &Hero::equipCriticalRate, 0.1f, nullptr, {-1, -1}},
+    {6, nullptr, 0.f, &Hero::equipAgility, 0.05f, nullptr, {-1, -1}},
     {7, nullptr, 0.f, nullptr, 0.f, nullptr, {-1, -1}},
 };
 
@@ -66,13 +66,13 @@ struct FourPieceSet {
     bool everyMentor;     // every assisting-hero record gets the bonus level
 };
 const FourPieceSet FOUR_PIECE_SETS[] = {
-    {0, {&Hero::m_bSuitVanguards, nullptr}, Skill::HayCutter, false, false},
+    {0, {&Hero::vanguardsEnabled, nullptr}, Skill::HayCutter, false, false},
     {1, {nullptr, nullptr}, -1, true, false},
     {2, {nullptr, nullptr}, -1, false, true},
-    {3, {&Hero::m_bSuitFlashKillHeal, nullptr}, Skill::HillMash, false, false},
-    {4, {&Hero::pigBombEnabled, &Hero::m_bSuitAreaAttack}, -1, false, false},
+    {3, {&Hero::flashKillHeal, nullptr}, Skill::HillMash, false, false},
+    {4, {&Hero::pigBombEnabled, &Hero::groupInjuryEnabled}, -1, false, false},
     {5, {&Hero::quickFlashKillCharge, nullptr}, Skill::VORNASKE, false, false},
-    {6, {&Hero::m_bSuitSummonHaste, nullptr}, -1, false, false},
+    {6, {&Hero::summonCoolDownCut, nullptr}, -1, false, false},
     {7, {nullptr, nullptr}, Skill::WhirlWind, false, false},
 };
 
@@ -112,76 +112,76 @@ int countWorn(Equipment::Serial serial) {
 
 // The slots' stat bonuses follow the worn items' stats: recomputed whenever those change.
 void refreshSlotDefence(Hero& hero) {
-    const float base = float(HeroData::Defence[HeroData::levelIndex(hero.level)] + hero.m_nEquipDefence);
-    hero.m_nSuitDefenceA = roundToInt(base * slotShares(hero.m_eSuitSerialA).defence);
-    hero.m_nSuitDefenceB = roundToInt(base * slotShares(hero.m_eSuitSerialB).defence);
+    const float base = float(HeroData::Defence[HeroData::levelIndex(hero.level)] + hero.equipDefence);
+    hero.suitDefenceBonusA = roundToInt(base * slotShares(hero.suitBonusSerialA).defence);
+    hero.suitDefenceBonusB = roundToInt(base * slotShares(hero.suitBonusSerialB).defence);
 }
 
 void refreshSlotHp(Hero& hero) {
-    const float base = float(HeroData::HP[HeroData::levelIndex(hero.level)] + hero.m_nEquipHp);
-    hero.m_nSuitHpA = roundToInt(base * slotShares(hero.m_eSuitSerialA).hp);
-    hero.m_nSuitHpB = roundToInt(base * slotShares(hero.m_eSuitSerialB).hp);
+    const float base = float(HeroData::HP[HeroData::levelIndex(hero.level)] + hero.equipHp);
+    hero.suitHpBonusA = roundToInt(base * slotShares(hero.suitBonusSerialA).hp);
+    hero.suitHpBonusB = roundToInt(base * slotShares(hero.suitBonusSerialB).hp);
 }
 
 void refreshSlotAttack(Hero& hero) {
-    const float base = float(HeroData::ATTACK[HeroData::levelIndex(hero.level)] + hero.m_nEquipAttack);
-    hero.m_nSuitAttackA = roundToInt(base * slotShares(hero.m_eSuitSerialA).attack);
-    hero.m_nSuitAttackB = roundToInt(base * slotShares(hero.m_eSuitSerialB).attack);
+    const float base = float(HeroData::ATTACK[HeroData::levelIndex(hero.level)] + hero.equipAttack);
+    hero.suitAttackBonusA = roundToInt(base * slotShares(hero.suitBonusSerialA).attack);
+    hero.suitAttackBonusB = roundToInt(base * slotShares(hero.suitBonusSerialB).attack);
 }
 
 void applyAddOn(Hero& hero, Equipment::AddOn addOn, float value) {
     switch (addOn) {
     case Equipment::Defence:
-        hero.m_nEquipDefence += roundToInt(value);
+        hero.equipDefence += roundToInt(value);
         refreshSlotDefence(hero);
         break;
     case Equipment::Hp:
-        hero.m_nEquipHp += roundToInt(value);
+        hero.equipHp += roundToInt(value);
         refreshSlotHp(hero);
         break;
     case Equipment::Attack:
-        hero.m_nEquipAttack += roundToInt(value);
+        hero.equipAttack += roundToInt(value);
         refreshSlotAttack(hero);
         break;
     case Equipment::CriticalRate:
-        hero.m_fEquipCriticalRate += value;
+        hero.equipCriticalRate += value;
         break;
     case Equipment::CriticalHit:
-        hero.m_fEquipCriticalHit += value;
+        hero.equipCriticalHit += value;
         break;
     case Equipment::Agility:
-        hero.m_fEquipAgility += value;
+        hero.equipAgility += value;
         break;
     }
 }
 
 // Takes a free slot for the set (A first) and computes its stat bonus there.
 void takeSlot(Hero& hero, int32_t serial) {
-    const bool slotA = hero.m_eSuitSerialA == -1;
-    (slotA ? hero.m_eSuitSerialA : hero.m_eSuitSerialB) = serial;
+    const bool slotA = hero.suitBonusSerialA == -1;
+    (slotA ? hero.suitBonusSerialA : hero.suitBonusSerialB) = serial;
     const SlotShares shares = slotShares(serial);
     const auto level = HeroData::levelIndex(hero.level);
     if (shares.hp != 0.f) {
-        (slotA ? hero.m_nSuitHpA : hero.m_nSuitHpB) =
-            roundToInt(float(HeroData::HP[level] + hero.m_nEquipHp) * shares.hp);
+        (slotA ? hero.suitHpBonusA : hero.suitHpBonusB) =
+            roundToInt(float(HeroData::HP[level] + hero.equipHp) * shares.hp);
     }
     if (shares.attack != 0.f) {
-        (slotA ? hero.m_nSuitAttackA : hero.m_nSuitAttackB) =
-            roundToInt(float(HeroData::ATTACK[level] + hero.m_nEquipAttack) * shares.attack);
+        (slotA ? hero.suitAttackBonusA : hero.suitAttackBonusB) =
+            roundToInt(float(HeroData::ATTACK[level] + hero.equipAttack) * shares.attack);
     }
     if (shares.defence != 0.f) {
-        (slotA ? hero.m_nSuitDefenceA : hero.m_nSuitDefenceB) =
-            roundToInt(float(HeroData::Defence[level] + hero.m_nEquipDefence) * shares.defence);
+        (slotA ? hero.suitDefenceBonusA : hero.suitDefenceBonusB) =
+            roundToInt(float(HeroData::Defence[level] + hero.equipDefence) * shares.defence);
     }
 }
 
 void freeSlot(Hero& hero, int32_t serial) {
-    if (serial == hero.m_eSuitSerialA) {
-        hero.m_eSuitSerialA = -1;
-        hero.m_nSuitHpA = hero.m_nSuitAttackA = hero.m_nSuitDefenceA = 0;
-    } else if (serial == hero.m_eSuitSerialB) {
-        hero.m_eSuitSerialB = -1;
-        hero.m_nSuitHpB = hero.m_nSuitAttackB = hero.m_nSuitDefenceB = 0;
+    if (serial == hero.suitBonusSerialA) {
+        hero.suitBonusSerialA = -1;
+        hero.suitHpBonusA = hero.suitAttackBonusA = hero.suitDefenceBonusA = 0;
+    } else if (serial == hero.suitBonusSerialB) {
+        hero.suitBonusSerialB = -1;
+        hero.suitHpBonusB = hero.suitAttackBonusB = hero.suitDefenceBonusB = 0;
     }
 }
 

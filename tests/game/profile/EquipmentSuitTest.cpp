@@ -32,13 +32,13 @@ struct HeroNumbers {
                             hero.getCriticalHit(),
                             hero.getCriticalRate(),
                             hero.getAgility(),
-                            hero.m_fSuitFuryKillBonus,
+                            hero.furyGaugeStart,
                             {},
                             {},
                             {}};
-        numbers.flags = {hero.m_bSuitShield,        hero.m_bSuitExtraMirror,    hero.m_bSuitVanguards,
-                         hero.m_bSuitFlashKillHeal, hero.m_bSuitSummonHaste,    hero.pigBombEnabled,
-                         hero.m_bSuitAreaAttack,    hero.quickFlashKillCharge};
+        numbers.flags = {hero.shieldReady,        hero.extraMirrorClone,    hero.vanguardsEnabled,
+                         hero.flashKillHeal, hero.summonCoolDownCut,    hero.pigBombEnabled,
+                         hero.groupInjuryEnabled,    hero.quickFlashKillCharge};
         for (const Skill& skill : Player::getInstance()->m_vSkills) {
             numbers.skillBonus.push_back(skill.bonusLevel);
         }
@@ -124,40 +124,40 @@ TEST_F(SuitEffects, OneItemAddsOnlyItsOwnAddOnsWithTheStrengtheningOnItsBoostedO
         hero.level = 40;
         Player::getInstance()->m_vEquipments = {row.item};
         E(row.item).equip(&hero);
-        EXPECT_EQ(hero.m_nEquipHp, row.hp);
-        EXPECT_EQ(hero.m_nEquipAttack, row.attack);
-        EXPECT_EQ(hero.m_nEquipDefence, row.defence);
-        EXPECT_FLOAT_EQ(hero.m_fEquipCriticalHit, row.criticalHit);
-        EXPECT_FLOAT_EQ(hero.m_fEquipCriticalRate, row.criticalRate);
-        EXPECT_FLOAT_EQ(hero.m_fEquipAgility, row.agility);
-        EXPECT_EQ(hero.m_eSuitSerialA, -1);
-        EXPECT_EQ(hero.m_nSuitHpA + hero.m_nSuitAttackA + hero.m_nSuitDefenceA, 0);
+        EXPECT_EQ(hero.equipHp, row.hp);
+        EXPECT_EQ(hero.equipAttack, row.attack);
+        EXPECT_EQ(hero.equipDefence, row.defence);
+        EXPECT_FLOAT_EQ(hero.equipCriticalHit, row.criticalHit);
+        EXPECT_FLOAT_EQ(hero.equipCriticalRate, row.criticalRate);
+        EXPECT_FLOAT_EQ(hero.equipAgility, row.agility);
+        EXPECT_EQ(hero.suitBonusSerialA, -1);
+        EXPECT_EQ(hero.suitHpBonusA + hero.suitAttackBonusA + hero.suitDefenceBonusA, 0);
     }
 }
 
 TEST_F(SuitEffects, ThePairOfSerial2TakesSlotAWithItsHpShareAndRaisesAssistingHeroKind4) {
     wear(piece(2, E::UpperBody));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, -1);
+    EXPECT_EQ(m_hero.suitBonusSerialA, -1);
     wear(piece(2, E::Flag));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 2);
-    EXPECT_EQ(m_hero.m_nEquipHp, 12253 + 4084);
-    EXPECT_EQ(m_hero.m_nSuitHpA, int32_t(std::roundf(float(levelHp() + m_hero.m_nEquipHp) * 0.3f)));
+    EXPECT_EQ(m_hero.suitBonusSerialA, 2);
+    EXPECT_EQ(m_hero.equipHp, 12253 + 4084);
+    EXPECT_EQ(m_hero.suitHpBonusA, int32_t(std::roundf(float(levelHp() + m_hero.equipHp) * 0.3f)));
     EXPECT_EQ(mentor(Mentor::Selvyne).m_nBonusLv, 2);
 
     wear(piece(2, E::Weapon));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 2);
-    EXPECT_EQ(m_hero.m_eSuitSerialB, -1) << "a third piece adds only its own add-ons";
+    EXPECT_EQ(m_hero.suitBonusSerialA, 2);
+    EXPECT_EQ(m_hero.suitBonusSerialB, -1) << "a third piece adds only its own add-ons";
     takeOff(2, E::Weapon);
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 2) << "two pieces still make the set";
+    EXPECT_EQ(m_hero.suitBonusSerialA, 2) << "two pieces still make the set";
     EXPECT_EQ(mentor(Mentor::Selvyne).m_nBonusLv, 2);
 
     wear(piece(6, E::Decoration)); // the HP share follows the worn items' HP, whatever changes it
     wear(piece(7, E::UpperBody));
-    EXPECT_EQ(m_hero.m_nSuitHpA, int32_t(std::roundf(float(levelHp() + m_hero.m_nEquipHp) * 0.3f)));
+    EXPECT_EQ(m_hero.suitHpBonusA, int32_t(std::roundf(float(levelHp() + m_hero.equipHp) * 0.3f)));
 
     takeOff(2, E::Flag);
-    EXPECT_EQ(m_hero.m_eSuitSerialA, -1);
-    EXPECT_EQ(m_hero.m_nSuitHpA, 0);
+    EXPECT_EQ(m_hero.suitBonusSerialA, -1);
+    EXPECT_EQ(m_hero.suitHpBonusA, 0);
     EXPECT_EQ(mentor(Mentor::Selvyne).m_nBonusLv, 0);
 }
 
@@ -166,52 +166,52 @@ TEST_F(SuitEffects, PairsTakeSlotAThenSlotBAndAFreedSlotAIsTakenNext) {
     wear(piece(7, E::UpperBody));
     wear(piece(1, E::LowerBody));
     wear(piece(1, E::Flag));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 7);
-    EXPECT_EQ(m_hero.m_eSuitSerialB, 1);
-    EXPECT_EQ(m_hero.m_nSuitHpA, int32_t(std::roundf(float(levelHp() + m_hero.m_nEquipHp) * 0.2f)));
-    EXPECT_EQ(m_hero.m_nSuitAttackB,
-              int32_t(std::roundf(float(levelAttack() + m_hero.m_nEquipAttack) * 0.15f)));
+    EXPECT_EQ(m_hero.suitBonusSerialA, 7);
+    EXPECT_EQ(m_hero.suitBonusSerialB, 1);
+    EXPECT_EQ(m_hero.suitHpBonusA, int32_t(std::roundf(float(levelHp() + m_hero.equipHp) * 0.2f)));
+    EXPECT_EQ(m_hero.suitAttackBonusB,
+              int32_t(std::roundf(float(levelAttack() + m_hero.equipAttack) * 0.15f)));
     EXPECT_EQ(mentor(Mentor::Luminar).m_nBonusLv, 2);
     EXPECT_EQ(mentor(Mentor::Aldren).m_nBonusLv, 2);
 
     takeOff(7, E::Weapon);
-    EXPECT_EQ(m_hero.m_eSuitSerialA, -1);
-    EXPECT_EQ(m_hero.m_nSuitHpA, 0);
-    EXPECT_EQ(m_hero.m_eSuitSerialB, 1);
+    EXPECT_EQ(m_hero.suitBonusSerialA, -1);
+    EXPECT_EQ(m_hero.suitHpBonusA, 0);
+    EXPECT_EQ(m_hero.suitBonusSerialB, 1);
     takeOff(1, E::LowerBody);
     takeOff(1, E::Flag);
     wear(piece(0, E::LowerBody));
     wear(piece(0, E::Flag));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 0);
-    EXPECT_EQ(m_hero.m_nSuitDefenceA,
-              int32_t(std::roundf(float(levelDefence() + m_hero.m_nEquipDefence) * 0.1f)));
-    EXPECT_FLOAT_EQ(m_hero.m_fSuitFuryKillBonus, 20.f);
+    EXPECT_EQ(m_hero.suitBonusSerialA, 0);
+    EXPECT_EQ(m_hero.suitDefenceBonusA,
+              int32_t(std::roundf(float(levelDefence() + m_hero.equipDefence) * 0.1f)));
+    EXPECT_FLOAT_EQ(m_hero.furyGaugeStart, 20.f);
 }
 
 TEST_F(SuitEffects, PairsWithoutAStatBonusStillTakeASlot) {
     wear(piece(3, E::Weapon));
     wear(piece(3, E::UpperBody));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 3);
-    EXPECT_TRUE(m_hero.m_bSuitShield);
-    const float rateBefore = m_hero.m_fEquipCriticalRate;
+    EXPECT_EQ(m_hero.suitBonusSerialA, 3);
+    EXPECT_TRUE(m_hero.shieldReady);
+    const float rateBefore = m_hero.equipCriticalRate;
     wear(piece(5, E::LowerBody));
     wear(piece(5, E::Flag));
-    EXPECT_EQ(m_hero.m_eSuitSerialB, 5);
-    EXPECT_NEAR(m_hero.m_fEquipCriticalRate, rateBefore + 0.1f, 1e-6);
-    EXPECT_EQ(m_hero.m_nSuitHpA + m_hero.m_nSuitAttackA + m_hero.m_nSuitDefenceA + m_hero.m_nSuitHpB +
-                  m_hero.m_nSuitAttackB + m_hero.m_nSuitDefenceB,
+    EXPECT_EQ(m_hero.suitBonusSerialB, 5);
+    EXPECT_NEAR(m_hero.equipCriticalRate, rateBefore + 0.1f, 1e-6);
+    EXPECT_EQ(m_hero.suitHpBonusA + m_hero.suitAttackBonusA + m_hero.suitDefenceBonusA + m_hero.suitHpBonusB +
+                  m_hero.suitAttackBonusB + m_hero.suitDefenceBonusB,
               0);
 
     takeOff(3, E::Weapon);
-    EXPECT_FALSE(m_hero.m_bSuitShield);
+    EXPECT_FALSE(m_hero.shieldReady);
     wear(piece(0, E::Weapon));
     wear(piece(0, E::Decoration));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 0) << "the slot serial 3 freed";
+    EXPECT_EQ(m_hero.suitBonusSerialA, 0) << "the slot serial 3 freed";
     takeOff(5, E::Flag);
     takeOff(0, E::Decoration);
     wear(piece(6, E::Decoration));
     wear(piece(6, E::Flag));
-    EXPECT_EQ(m_hero.m_eSuitSerialA, 6);
+    EXPECT_EQ(m_hero.suitBonusSerialA, 6);
     EXPECT_NEAR(m_hero.getAgility(), 1.f + 0.03f + 0.05f, 1e-5)
         << "serial-5 lower body and the serial-6 pair";
 }
@@ -224,13 +224,13 @@ TEST_F(SuitEffects, FourPiecesOfASuitGrantItsSetAndLosingOneTakesItAway) {
         std::vector<int> mentors; // assisting-hero kinds with bonus level 2, the pair's included
     };
     const Row rows[] = {
-        {0, {&Hero::m_bSuitVanguards}, {7}, {}},
+        {0, {&Hero::vanguardsEnabled}, {7}, {}},
         {1, {}, {0, 1, 2, 3, 4, 5, 6, 7}, {6, 7}},
         {2, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        {3, {&Hero::m_bSuitFlashKillHeal, &Hero::m_bSuitShield}, {5}, {}},
-        {4, {&Hero::pigBombEnabled, &Hero::m_bSuitAreaAttack, &Hero::m_bSuitExtraMirror}, {}, {}},
+        {3, {&Hero::flashKillHeal, &Hero::shieldReady}, {5}, {}},
+        {4, {&Hero::pigBombEnabled, &Hero::groupInjuryEnabled, &Hero::extraMirrorClone}, {}, {}},
         {5, {&Hero::quickFlashKillCharge}, {4}, {}},
-        {6, {&Hero::m_bSuitSummonHaste}, {}, {}},
+        {6, {&Hero::summonCoolDownCut}, {}, {}},
         {7, {}, {0}, {}},
     };
     const HeroNumbers bare = HeroNumbers::of(m_hero);
@@ -258,7 +258,7 @@ TEST_F(SuitEffects, FourPiecesOfASuitGrantItsSetAndLosingOneTakesItAway) {
             takeOff(row.serial, part);
             if (part == 3) {
                 for (bool Hero::*flag : row.flags) {
-                    if (flag != &Hero::m_bSuitShield && flag != &Hero::m_bSuitExtraMirror) {
+                    if (flag != &Hero::shieldReady && flag != &Hero::extraMirrorClone) {
                         EXPECT_FALSE(m_hero.*flag) << "three pieces left";
                     }
                 }
@@ -304,8 +304,8 @@ TEST_F(SuitEffects, EquippingAndUnequippingInAnyOrderGivesTheSameHeroNumbers) {
     }
     const HeroNumbers dressed = HeroNumbers::of(reference);
     EXPECT_GT(dressed.hp, bare.hp);
-    const int32_t attackWithoutTalent = reference.getAttack() - reference.m_nTalentAttack;
-    EXPECT_EQ(reference.m_nTalentAttack, int32_t(std::roundf(float(attackWithoutTalent) * 0.06f)))
+    const int32_t attackWithoutTalent = reference.getAttack() - reference.talentAttack;
+    EXPECT_EQ(reference.talentAttack, int32_t(std::roundf(float(attackWithoutTalent) * 0.06f)))
         << "the attack talent follows the worn items";
 
     std::vector<size_t> order(pieces.size());
@@ -329,8 +329,8 @@ TEST_F(SuitEffects, EquippingAndUnequippingInAnyOrderGivesTheSameHeroNumbers) {
             E(item).unEquip(&hero);
         }
         expectSame(HeroNumbers::of(hero), bare);
-        EXPECT_EQ(hero.m_eSuitSerialA, -1);
-        EXPECT_EQ(hero.m_eSuitSerialB, -1);
+        EXPECT_EQ(hero.suitBonusSerialA, -1);
+        EXPECT_EQ(hero.suitBonusSerialB, -1);
     } while (std::next_permutation(order.begin(), order.end()) && !HasFailure());
 }
 

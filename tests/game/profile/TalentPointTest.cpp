@@ -54,31 +54,31 @@ TEST(TalentPoint, FullPointsAreTheSameForEveryBranch) {
 
 TEST(TalentPoint, AttackShareIsRoundedAndRemovedExactly) {
     Hero hero;
-    hero.m_nEquipAttack = 1000 - 66;
+    hero.equipAttack = 1000 - 66;
     TalentPoint attack = talent(T::Attack, 0, 0, 3);
     attack.applyEffect(&hero);
-    EXPECT_EQ(hero.m_nTalentAttack, 60);
+    EXPECT_EQ(hero.talentAttack, 60);
     EXPECT_EQ(hero.getAttack(), 1060);
     attack.disableEffect(&hero);
-    EXPECT_EQ(hero.m_nTalentAttack, 0);
+    EXPECT_EQ(hero.talentAttack, 0);
 
-    hero.m_nEquipAttack = 1030 - 66; // 1030 x 0.02 = 20.6 rounds up, where truncation gives 20
+    hero.equipAttack = 1030 - 66; // 1030 x 0.02 = 20.6 rounds up, where truncation gives 20
     talent(T::Attack, 0, 0, 1).applyEffect(&hero);
-    EXPECT_EQ(hero.m_nTalentAttack, 21);
+    EXPECT_EQ(hero.talentAttack, 21);
 }
 
 TEST(TalentPoint, HpAndDefenceSharesAreTruncated) {
     Hero hero;
-    hero.m_nEquipHp = 1001 - 2497;
+    hero.equipHp = 1001 - 2497;
     TalentPoint hp = talent(T::Defence, 0, 0, 1);
     hp.applyEffect(&hero);
-    EXPECT_EQ(hero.m_nTalentHp, 20);
+    EXPECT_EQ(hero.talentHp, 20);
     hp.disableEffect(&hero);
-    EXPECT_EQ(hero.m_nTalentHp, 0);
+    EXPECT_EQ(hero.talentHp, 0);
 
-    hero.m_nEquipDefence = 999 - 100; // 999 x 0.15 = 149.85
+    hero.equipDefence = 999 - 100; // 999 x 0.15 = 149.85
     talent(T::Defence, 1, 0, 3).applyEffect(&hero);
-    EXPECT_EQ(hero.m_nTalentDefence, 149);
+    EXPECT_EQ(hero.talentDefence, 149);
 }
 
 TEST(TalentPoint, EveryTalentWritesItsMemberAndDisableRestoresIt) {
@@ -90,26 +90,26 @@ TEST(TalentPoint, EveryTalentWritesItsMemberAndDisableRestoresIt) {
         float value;
     };
     const Row rows[] = {
-        {T::Attack, 1, 0, 2, &Hero::m_fTalentCriticalRate, nullptr, 0.07f},
-        {T::Attack, 1, 1, 3, &Hero::m_fTalentCriticalHit, nullptr, 0.50f},
-        {T::Attack, 1, 2, 2, nullptr, &Hero::m_nTalentFuryPoint, 5},
-        {T::Attack, 1, 3, 1, &Hero::m_fTalentLifeSteal, nullptr, 0.02f},
-        {T::Attack, 1, 4, 3, &Hero::m_fTalentFullHpDamage, nullptr, 0.10f},
+        {T::Attack, 1, 0, 2, &Hero::talentCriticalRate, nullptr, 0.07f},
+        {T::Attack, 1, 1, 3, &Hero::talentCriticalHit, nullptr, 0.50f},
+        {T::Attack, 1, 2, 2, nullptr, &Hero::talentFuryPoints, 5},
+        {T::Attack, 1, 3, 1, &Hero::talentLifeSteal, nullptr, 0.02f},
+        {T::Attack, 1, 4, 3, &Hero::talentHighHpDamage, nullptr, 0.10f},
         {T::Attack, 1, 5, 2, &Hero::talentKillHeal, nullptr, 0.02f},
-        {T::Attack, 2, 0, 1, nullptr, &Hero::m_nTalentFuryKillTime, 2},
-        {T::Defence, 1, 1, 3, &Hero::m_fTalentRegen, nullptr, 0.03f},
-        {T::Defence, 1, 2, 1, &Hero::m_fTalentAllyDeathHeal, nullptr, 0.03f},
-        {T::Defence, 1, 3, 2, &Hero::m_fTalentThorns, nullptr, 0.07f},
-        {T::Defence, 1, 4, 3, &Hero::m_fTalentLowHpDefence, nullptr, 0.15f},
-        {T::Defence, 1, 5, 2, &Hero::m_fTalentDodge, nullptr, 0.08f},
-        {T::Defence, 2, 0, 1, nullptr, &Hero::m_nTalentReviveTime, 2},
-        {T::Mentor, 0, 0, 4, &Hero::m_fTalentSummonCoolDown, nullptr, 2.0f},
-        {T::Mentor, 1, 0, 1, &Hero::m_fTalentAllyHp, nullptr, 0.05f},
-        {T::Mentor, 1, 1, 3, &Hero::m_fTalentAllyGuard, nullptr, 0.10f},
-        {T::Mentor, 1, 2, 2, nullptr, &Hero::m_nTalentAllyAliveTime, 3},
-        {T::Mentor, 1, 3, 2, &Hero::m_fTalentAllyAttack, nullptr, 0.06f},
-        {T::Mentor, 1, 4, 1, &Hero::m_fTalentAllyAgility, nullptr, 0.10f},
-        {T::Mentor, 1, 5, 2, &Hero::m_fTalentFirstSummonCoolDown, nullptr, 5.0f},
+        {T::Attack, 2, 0, 1, nullptr, &Hero::talentFuryKillTime, 2},
+        {T::Defence, 1, 1, 3, &Hero::talentRegen, nullptr, 0.03f},
+        {T::Defence, 1, 2, 1, &Hero::talentMentorLeaveHeal, nullptr, 0.03f},
+        {T::Defence, 1, 3, 2, &Hero::talentThorns, nullptr, 0.07f},
+        {T::Defence, 1, 4, 3, &Hero::talentLowHpDefence, nullptr, 0.15f},
+        {T::Defence, 1, 5, 2, &Hero::talentDodge, nullptr, 0.08f},
+        {T::Defence, 2, 0, 1, nullptr, &Hero::talentReviveTime, 2},
+        {T::Mentor, 0, 0, 4, &Hero::talentMentorCoolDown, nullptr, 2.0f},
+        {T::Mentor, 1, 0, 1, &Hero::talentMentorHp, nullptr, 0.05f},
+        {T::Mentor, 1, 1, 3, &Hero::talentMentorDamageCut, nullptr, 0.10f},
+        {T::Mentor, 1, 2, 2, nullptr, &Hero::talentMentorAliveTime, 3},
+        {T::Mentor, 1, 3, 2, &Hero::talentMentorAttack, nullptr, 0.06f},
+        {T::Mentor, 1, 4, 1, &Hero::talentMentorAgility, nullptr, 0.10f},
+        {T::Mentor, 1, 5, 2, &Hero::talentMentorOpeningCoolDown, nullptr, 5.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.type << " " << row.tier << "/" << row.index);
@@ -133,19 +133,19 @@ TEST(TalentPoint, EveryTalentWritesItsMemberAndDisableRestoresIt) {
 
     Hero hero;
     talent(T::Mentor, 2, 0, 1).applyEffect(&hero);
-    EXPECT_TRUE(hero.m_bTalentAllyDismissBomb);
+    EXPECT_TRUE(hero.talentMentorDismissBomb);
     talent(T::Mentor, 2, 0, 1).disableEffect(&hero);
-    EXPECT_FALSE(hero.m_bTalentAllyDismissBomb);
+    EXPECT_FALSE(hero.talentMentorDismissBomb);
 }
 
 TEST(TalentPoint, NullHeroActsOnTheBattleHero) {
     Hero hero;
     Hero::s_ptrHero = &hero;
     talent(T::Defence, 1, 5, 1).applyEffect();
-    EXPECT_FLOAT_EQ(hero.m_fTalentDodge, 0.05f);
+    EXPECT_FLOAT_EQ(hero.talentDodge, 0.05f);
     Hero::s_ptrHero = nullptr;
     talent(T::Defence, 1, 5, 1).applyEffect(); // no hero: nothing happens
-    EXPECT_FLOAT_EQ(hero.m_fTalentDodge, 0.05f);
+    EXPECT_FLOAT_EQ(hero.talentDodge, 0.05f);
 }
 
 TEST(TalentPoint, RecordsWithoutATableCellChangeNothing) {
@@ -160,15 +160,15 @@ TEST(TalentPoint, RecordsWithoutATableCellChangeNothing) {
     };
     for (const TalentPoint& record : records) {
         Hero hero;
-        hero.m_nEquipAttack = 500;
+        hero.equipAttack = 500;
         record.applyEffect(&hero);
         record.disableEffect(&hero);
         record.applyEffect(&hero);
         EXPECT_EQ(hero.getAttack(), 566);
-        EXPECT_EQ(hero.m_nTalentAttack, 0);
-        EXPECT_EQ(hero.m_nTalentHp, 0);
-        EXPECT_FLOAT_EQ(hero.m_fTalentCriticalRate, 0.f);
-        EXPECT_FALSE(hero.m_bTalentAllyDismissBomb);
+        EXPECT_EQ(hero.talentAttack, 0);
+        EXPECT_EQ(hero.talentHp, 0);
+        EXPECT_FLOAT_EQ(hero.talentCriticalRate, 0.f);
+        EXPECT_FALSE(hero.talentMentorDismissBomb);
     }
 }
 

@@ -84,8 +84,8 @@ public:
 
     // Hero talent members compared through the stats they add to.
     static std::vector<float> talentEffects(const Hero& of) {
-        return {float(of.m_nTalentAttack), of.m_fTalentCriticalHit, float(of.m_nTalentDefence),
-                float(of.m_nTalentHp),     of.m_fTalentDodge,       of.m_fTalentThorns};
+        return {float(of.talentAttack), of.talentCriticalHit, float(of.talentDefence),
+                float(of.talentHp),     of.talentDodge,       of.talentThorns};
     }
 
     Hero hero;
