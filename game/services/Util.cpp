@@ -5,12 +5,15 @@
 #include "engine/platform/RandomDevice.h"
 #include "game/profile/Player.h"
 #include "game/services/RandomGenerator.h"
+#include "game/services/RandomScript.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -24,6 +27,11 @@ RandomGenerator& generator() {
                uint32_t(bytes[3]) << 24;
     }());
     return instance;
+}
+
+std::deque<int>& scriptedDraws() {
+    static std::deque<int> draws;
+    return draws;
 }
 
 int64_t floorDiv(int64_t a, int64_t b) {
@@ -80,8 +88,26 @@ void unLoadSound(const std::vector<std::string>& names) {
 }
 
 int random(int min, int max) {
+    std::deque<int>& script = scriptedDraws();
+    if (min < max && !script.empty()) {
+        const int value = script.front();
+        script.pop_front();
+        if (value < min || value > max) {
+            throw std::logic_error("scripted draw " + std::to_string(value) + " is outside " +
+                                   std::to_string(min) + ".." + std::to_string(max));
+        }
+        return value;
+    }
     RandomGenerator& next = generator();
     return drawUniformInt(min, max, next);
+}
+
+void scriptRandom(std::vector<int> draws) {
+    scriptedDraws().assign(draws.begin(), draws.end());
+}
+
+size_t scriptedRandomLeft() {
+    return scriptedDraws().size();
 }
 
 int getActionTag(const std::string& name) {

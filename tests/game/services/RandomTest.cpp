@@ -1,10 +1,12 @@
 #include "engine/platform/RandomDevice.h"
 #include "game/services/RandomGenerator.h"
+#include "game/services/RandomScript.h"
 #include "game/services/Util.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -103,6 +105,31 @@ TEST(UtilRandom, StaysWithinInclusiveBounds) {
     }
     EXPECT_TRUE(sawMin);
     EXPECT_TRUE(sawMax);
+}
+
+// A script stands in for draws without touching the generator: the seeded sequence is the one an
+// unscripted run sees, whenever the script is laid and however much of it is drawn.
+TEST(UtilRandom, ScriptedDrawsComeInOrderAndLeaveTheSeededSequenceAsItWas) {
+    engine::RandomDevice::setFixedValue(777u);
+    RandomGenerator expected(777u);
+    Util::scriptRandom({100, 1, 7});
+    EXPECT_EQ(Util::random(1, 100), 100);
+    EXPECT_EQ(Util::random(4, 4), 4) << "a draw with one outcome takes nothing from the script";
+    EXPECT_EQ(Util::random(1, 100), 1);
+    EXPECT_EQ(Util::scriptedRandomLeft(), 1u);
+    Util::scriptRandom({}); // ends the script, the 7 undrawn
+    EXPECT_EQ(Util::random(0, 1), static_cast<int32_t>((expected() - 1) & 1)) << "seeded only now";
+    Util::scriptRandom({0});
+    EXPECT_EQ(Util::random(0, 1), 0);
+    EXPECT_EQ(Util::random(0, 1), static_cast<int32_t>((expected() - 1) & 1)) << "not advanced meanwhile";
+}
+
+TEST(UtilRandom, AScriptedValueOutsideTheDrawsBoundsIsRefused) {
+    Util::scriptRandom({101});
+    EXPECT_THROW(Util::random(1, 100), std::logic_error);
+    Util::scriptRandom({-1});
+    EXPECT_THROW(Util::random(0, 5), std::logic_error);
+    EXPECT_EQ(Util::scriptedRandomLeft(), 0u);
 }
 
 } // namespace
