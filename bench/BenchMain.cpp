@@ -2,6 +2,7 @@
 // random so that a pair shares the machine's state) and closes with the pairs of BenchPairs.h, each
 // compared on the median of its repetitions.
 #include "BenchPairs.h"
+#include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,5 +130,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printPairs();
     benchmark::Shutdown();
+    // A missing resource or a bad file means the run did not time the real path.
+    if (const unsigned long problems = engine::loggedLineCount()) {
+        std::fprintf(stderr, "bench: the engine reported %lu problem(s) above; the run does not count\n",
+                     problems);
+        return 1;
+    }
     return 0;
 }

@@ -16,6 +16,9 @@ namespace {
 constexpr Soldier::SoldierType kKinds[] = {Soldier::Grunt, Soldier::Raider, Soldier::Archer,
                                            Soldier::CragTitan, Soldier::Infernal};
 constexpr int32_t kHitPoints = 100000000;
+// The units' sheets, as the battle's loading screen loads them: hit looks, marks, shots, totems, forts.
+constexpr const char* kBattleSheets[] = {"Battle/CommonEffect.plist", "Battle/AttackAndEffect1.plist",
+                                         "Battle/AttackAndEffect2.plist", "Battle/AttackAndEffect3.plist"};
 
 void placeSide(BattleField* field, int count, bool enemy) {
     for (int i = 0; i < count; ++i) {
@@ -36,7 +39,9 @@ void SoldierBattleFrame(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(GAME_ASSETS_DIR);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/CommonEffect.plist");
+    for (const char* sheet : kBattleSheets) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
     engine::Scene* scene = bench::startScene();
     for (Soldier::SoldierType kind : kKinds) {
         UnitInterface::addSpine2Cache(Soldier::SPINE_RES[kind], Soldier::ARMATURE_SCALE[kind]);

@@ -6,4 +6,7 @@ namespace engine {
 // printf-style; a newline is added. Safe to call from any thread.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The lines `log` has written since the process started (a run that must report no problem checks it).
+unsigned long loggedLineCount();
+
 } // namespace engine

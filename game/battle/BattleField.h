@@ -11,9 +11,10 @@
 
 class UnitInterface;
 
-// The playfield of the running battle: the parent of the units, props and effects, the two unit lists
-// and the forts. For now it drives the units every frame and keeps its lists by the rules below; the
-// waves, goals, projectiles and props arrive with the battle. Main thread only.
+// The playfield of the running battle: the parent of the units, props and effects; it holds the two unit
+// lists, the controlled unit, the flying projectiles, the two forts, the weapon and egg props, the prison
+// car and the current stage goal with its count. Every frame it drives the units and the projectiles and
+// keeps its lists by the rules below. Main thread only.
 //
 // The unit lists: entering a list (`enlistUnit`, `addUnit2BattleField`) retains the unit once, and only
 // the sweep (`removeDeadUnits`) erases and releases it, so a listed pointer is always a live unit. A list

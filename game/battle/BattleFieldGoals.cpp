@@ -53,12 +53,7 @@ bool countsFor(const Stage::StageWaveDetail& entry, int32_t targetKind) {
 
 // The record of the profile's chapter; null for a chapter without one.
 Stage* currentChapterRecord() {
-    const std::vector<Stage*>& chapters = StageConfig::getInstance()->vChapterConfigs;
-    const int32_t chapter = Player::getInstance()->m_nCurChapter;
-    if (chapter < 1 || static_cast<size_t>(chapter) > chapters.size()) {
-        return nullptr;
-    }
-    return chapters[static_cast<size_t>(chapter - 1)];
+    return StageConfig::getInstance()->chapterRecord(Player::getInstance()->m_nCurChapter);
 }
 
 // The soldiers of the stage's waves that a kill goal counts, from the first wave up to the first

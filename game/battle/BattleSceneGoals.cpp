@@ -14,9 +14,11 @@ constexpr float NEXT_GOAL_TIME = 1.8f;
 // Seconds from a goal's coming until it has settled.
 constexpr float GOAL_SETTLE_TIME = 2.0f;
 
+// The goals of the profile's stage in its chapter's record; none for a chapter without one.
 size_t stageGoalCount() {
-    const std::vector<StageConfigBaseInfor*>& chapters = StageConfig::getInstance()->vChapterConfigs;
-    return chapters.empty() ? 0 : chapters.front()->getStageGoals().size();
+    StageConfigBaseInfor* record =
+        StageConfig::getInstance()->chapterRecord(Player::getInstance()->m_nCurChapter);
+    return record ? record->getStageGoals().size() : 0;
 }
 
 engine::FiniteTimeAction* after(float seconds, const std::function<void()>& step) {

@@ -38,6 +38,14 @@ public:
         return &perStage[nearestIndex(stage, perStage.size())];
     }
 
+    // The record of `chapter` (1 to the records' count), or null for a chapter without one.
+    StageConfigBaseInfor* chapterRecord(int32_t chapter) const {
+        if (chapter < 1 || static_cast<size_t>(chapter) > vChapterConfigs.size()) {
+            return nullptr;
+        }
+        return vChapterConfigs[static_cast<size_t>(chapter - 1)];
+    }
+
     // The record of chapter c is element c - 1. Not owned by callers; never freed.
     std::vector<StageConfigBaseInfor*> vChapterConfigs;
 

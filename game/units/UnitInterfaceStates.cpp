@@ -18,7 +18,7 @@ namespace {
 
 // States above the shared five that the base handles by number.
 constexpr int HERO_VICTORY_STATE = 6;
-constexpr int HERO_DASH_STATE = 7;
+constexpr int HERO_BACK_OFF_STATE = 7;
 constexpr int HERO_WHIRL_STATE = 14;
 constexpr int HERO_FLASH_KILL_STATE_1 = 22;
 constexpr int HERO_FLASH_KILL_STATE_2 = 23;
@@ -57,7 +57,7 @@ void UnitInterface::onUpdate(float dt) {
         handleIdleState();
         break;
     case UnitStateRun:
-    case HERO_DASH_STATE:
+    case HERO_BACK_OFF_STATE:
     case HERO_WHIRL_STATE:
         switchForwardButtonEffectOff(normalSpeed && isHero);
         handleRunState(dt);
@@ -102,7 +102,8 @@ void UnitInterface::handleRedAlert() {
     if (!scene) {
         return;
     }
-    if (static_cast<float>(hp) * 100.f / static_cast<float>(maxHp) > 30.f) {
+    // A unit without a maximum has no share of it to warn about.
+    if (maxHp <= 0 || static_cast<float>(hp) * 100.f / static_cast<float>(maxHp) > 30.f) {
         scene->hideRedAlert();
     } else {
         scene->showRedAlert();
@@ -118,8 +119,8 @@ void UnitInterface::handleRunState(float dt) {
     dt = std::min(dt, MAX_RUN_STEP);
     engine::Vec2 position(getPositionX() + static_cast<float>(facing * speed) * dt, getPositionY());
     if ((isHero || controlled) && skeleton) {
-        const bool dashing = state == HERO_DASH_STATE || state == HERO_WHIRL_STATE;
-        skeleton->setRotationSkewY(dashing || facing == 1 ? 0.f : 180.f);
+        const bool keepsFacing = state == HERO_BACK_OFF_STATE || state == HERO_WHIRL_STATE;
+        skeleton->setRotationSkewY(keepsFacing || facing == 1 ? 0.f : 180.f);
     }
     getAppropriatePosition(position);
     setPosition(position);

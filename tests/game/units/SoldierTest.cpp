@@ -6,217 +6,148 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace {
 
 using S = Soldier;
 
-TEST(SoldierTables, RowsHoldTheirKindsValuesInEveryColumn) {
-    struct Row {
-        S::SoldierType kind;
-        const char* spine;
-        const wchar_t* name;
-        bool ranged;
-        int hitLook;
-        bool variants; // attacked2 and dead2
-        bool dead3;
-        float armatureScale;
-        float attackCd;
-        int speed;
-        int attackRange;
-        int halfShade;
-        std::pair<int32_t, int32_t> ratio;
-        int fallback;
-        int dieX;
-        int dieY;
-        float dieScale;
-    };
-    const Row rows[] = {
-        {S::Grunt,
-         "Soldier/Grunt/SR",
-         L"兽人步兵",
-         false,
-         0,
-         true,
-         true,
-         0.52f,
-         0.8f,
-         80,
-         105,
-         80,
-         {4, 3},
-         140,
-         250,
-         5,
-         1.1f},
-        {S::Shaman,
-         "Soldier/Shaman/saman",
-         L"萨满祭司",
-         true,
-         5,
-         true,
-         true,
-         0.52f,
-         1.0f,
-         80,
-         380,
-         70,
-         {4, 4},
-         140,
-         260,
-         -10,
-         1.28f},
-        {S::Treant,
-         "Soldier/Treant/shuren",
-         L"树人",
-         true,
-         0,
-         true,
-         false,
-         0.52f,
-         0.0f,
-         70,
-         300,
-         85,
-         {4, 9},
-         140,
-         -30,
-         -12,
-         1.3f},
-        {S::Mordenvyl,
-         "Soldier/Mordenvyl/silingfashi",
-         L"死灵法师",
-         true,
-         9,
-         true,
-         true,
-         0.44f,
-         1.2f,
-         70,
-         400,
-         125,
-         {5, 7},
-         150,
-         250,
-         -30,
-         1.2f},
-        {S::Wrathward,
-         "Soldier/Wrathward/rathwode",
-         L"劫火戍兵",
-         false,
-         0,
-         true,
-         false,
-         0.65f,
-         1.0f,
-         75,
-         180,
-         140,
-         {8, 9},
-         70,
-         -250,
-         -15,
-         1.5f},
-        {S::Ghost,
-         "Soldier/Ghost/xiaogui",
-         L"小鬼",
-         true,
-         4,
-         true,
-         true,
-         0.4f,
-         1.2f,
-         80,
-         350,
-         125,
-         {2, 8},
-         150,
-         258,
-         -20,
-         1.35f},
-        {S::SummonCinderKin,
-         "Soldier/SommonCinderKin/sindakin",
-         L"余烬之仆",
-         false,
-         0,
-         false,
-         false,
-         0.8f,
-         0.0f,
-         30,
-         0,
-         125,
-         {10, 10},
-         0,
-         -30,
-         10,
-         1.3f},
-        {S::PyrelleChick,
-         "Boss/Pyrelle/pyrellia",
-         L"小凤凰",
-         true,
-         0,
-         false,
-         false,
-         0.5f,
-         1.5f,
-         50,
-         380,
-         80,
-         {10, 10},
-         130,
-         -30,
-         10,
-         1.2f},
-        {S::Messenger,
-         "Soldier/SommonCinderKin/sindakin",
-         L"信使",
-         false,
-         0,
-         false,
-         false,
-         0.8f,
-         1.0f,
-         40,
-         0,
-         125,
-         {100, 100},
-         0,
-         -30,
-         10,
-         1.3f},
-    };
-    for (const Row& row : rows) {
+// The kinds' tables as the game defines them, one row a kind, every column.
+struct IdentityRow {
+    const char* spine;
+    const wchar_t* name;
+    bool ranged;
+    int hitLook;
+    bool variants; // attacked2 and dead2
+    bool dead3;
+};
+// clang-format off
+const IdentityRow IDENTITY[S::SOLDIER_TYPE_COUNT] = {
+    {"Soldier/Grunt/SR",                     L"兽人步兵",   false, 0, true,  true},
+    {"Soldier/Raider/langqibing",            L"狼骑兵",     false, 0, true,  false},
+    {"Soldier/Shaman/saman",                 L"萨满祭司",   true,  5, true,  true},
+    {"Soldier/Archer/GJ",                    L"精灵弓箭手", true,  0, true,  true},
+    {"Soldier/CragTitan/kragtiton",          L"岩脊泰坦",   false, 0, true,  false},
+    {"Soldier/Treant/shuren",                L"树人",       true,  0, true,  false},
+    {"Soldier/Infernal/diyuhuo",             L"地狱火",     false, 0, true,  false},
+    {"Soldier/Mordenvyl/silingfashi",        L"死灵法师",   true,  9, true,  true},
+    {"Soldier/Wrathward/rathwode",           L"劫火戍兵",   false, 0, true,  false},
+    {"Soldier/Ghost/xiaogui",                L"小鬼",       true,  4, true,  true},
+    {"Soldier/SommonSkeleton/kulouxiaobing", L"召唤骷髅",   false, 0, true,  false},
+    {"Soldier/SommonCinderKin/sindakin",     L"余烬之仆",   false, 0, false, false},
+    {"Boss/Pyrelle/pyrellia",                L"小凤凰",     true,  0, false, false},
+    {"Soldier/SommonCinderKin/sindakin",     L"信使",       false, 0, false, false},
+};
+// clang-format on
+
+struct TuningRow {
+    float armatureScale;
+    float attackCd;
+    int speed;
+    int attackRange;
+    int halfShade;
+    std::pair<int32_t, int32_t> ratio; // hit points, attack
+    int fallback;
+};
+// clang-format off
+const TuningRow TUNING[S::SOLDIER_TYPE_COUNT] = {
+    {0.52f, 0.8f, 80,  105, 80,  {4, 3},     140},
+    {0.55f, 1.0f, 135, 120, 115, {4, 5},     130},
+    {0.52f, 1.0f, 80,  380, 70,  {4, 4},     140},
+    {0.52f, 1.2f, 80,  400, 80,  {3, 5},     150},
+    {0.63f, 1.5f, 50,  200, 140, {8, 3},     70},
+    {0.52f, 0.0f, 70,  300, 85,  {4, 9},     140},
+    {0.65f, 1.0f, 70,  80,  120, {7, 8},     70},
+    {0.44f, 1.2f, 70,  400, 125, {5, 7},     150},
+    {0.65f, 1.0f, 75,  180, 140, {8, 9},     70},
+    {0.4f,  1.2f, 80,  350, 125, {2, 8},     150},
+    {0.4f,  1.0f, 80,  170, 120, {2, 2},     150},
+    {0.8f,  0.0f, 30,  0,   125, {10, 10},   0},
+    {0.5f,  1.5f, 50,  380, 80,  {10, 10},   130},
+    {0.8f,  1.0f, 40,  0,   125, {100, 100}, 0},
+};
+// clang-format on
+
+struct DeathEffectRow {
+    int offsetX;
+    int offsetY;
+    float scale;
+};
+// clang-format off
+const DeathEffectRow DEATH_EFFECT[S::SOLDIER_TYPE_COUNT] = {
+    {250, 5, 1.1f},    {-20, 10, 1.1f},  {260, -10, 1.28f}, {280, 10, 1.2f},  {-40, 5, 1.7f},
+    {-30, -12, 1.3f},  {20, 10, 1.5f},   {250, -30, 1.2f},  {-250, -15, 1.5f}, {258, -20, 1.35f},
+    {-30, 10, 1.3f},   {-30, 10, 1.3f},  {-30, 10, 1.2f},   {-30, 10, 1.3f},
+};
+// clang-format on
+
+struct ShotRow {
+    S::SoldierType kind;
+    const char* image;
+    int extraDistance;
+    float flightTime;
+    float scale;
+    int offsetX;
+    int offsetY;
+    int type;
+};
+// clang-format off
+const ShotRow SHOTS[] = {
+    {S::Shaman,       "dx_ball2.png",        150, 0.6f, 0.7f,  -20, 50,  0},
+    {S::Archer,       "arrow.png",           150, 0.5f, 0.55f, 0,   60,  2},
+    {S::Mordenvyl,    "deathwitch_ball.png", 150, 0.4f, 0.7f,  0,   80,  3},
+    {S::Ghost,        "hx_ball1.png",        150, 0.6f, 1.0f,  -25, 74,  4},
+    {S::PyrelleChick, "pyrellia_faqiu.png",  150, 0.6f, 0.7f,  -80, 115, 4},
+};
+// clang-format on
+
+TEST(SoldierTables, EveryKindHasItsSkeletonNameAndAnswers) {
+    for (int32_t kind = 0; kind < S::SOLDIER_TYPE_COUNT; ++kind) {
+        const IdentityRow& row = IDENTITY[kind];
         SCOPED_TRACE(row.spine);
-        S soldier(row.kind);
-        EXPECT_EQ(S::SPINE_RES[row.kind], row.spine);
-        EXPECT_EQ(S::SOLDIER_NAME[row.kind], row.name);
+        S soldier{S::SoldierType(kind)};
+        EXPECT_EQ(S::SPINE_RES[kind], row.spine);
+        EXPECT_EQ(S::SOLDIER_NAME[kind], row.name);
         EXPECT_EQ(soldier.isRemoteAttackUnit(), row.ranged);
         EXPECT_EQ(soldier.getAttackerEffect(), row.hitLook);
         EXPECT_EQ(soldier.isAttacked2Supported(), row.variants);
         EXPECT_EQ(soldier.isDead2Supported(), row.variants);
         EXPECT_EQ(soldier.isDead3Supported(), row.dead3);
-        EXPECT_FLOAT_EQ(S::ARMATURE_SCALE[row.kind], row.armatureScale);
-        EXPECT_FLOAT_EQ(S::ARMATURE_TIME_SCALE[row.kind], 1.f);
-        EXPECT_FLOAT_EQ(S::ATTACK_CD[row.kind], row.attackCd);
-        EXPECT_EQ(S::SPEED[row.kind], row.speed);
-        EXPECT_EQ(S::ATTACK_RANGE[row.kind], row.attackRange);
-        EXPECT_EQ(S::SOLDIER_HALF_SHADE[row.kind], row.halfShade);
-        EXPECT_EQ(S::SOLDIER_PROPERTY_RATIO[row.kind], row.ratio);
-        EXPECT_EQ(S::SOLDIER_FALLBACK_DISTANCE[row.kind], row.fallback);
-        EXPECT_EQ(S::DIE_EFFECT_OFFSETX[row.kind], row.dieX);
-        EXPECT_EQ(S::DIE_EFFECT_OFFSETY[row.kind], row.dieY);
-        EXPECT_FLOAT_EQ(S::DIE_EFFECT_SCALE[row.kind], row.dieScale);
     }
     EXPECT_EQ(S::SOLDIER_NAME[14], L"任意小兵");
     EXPECT_EQ(S::SOLDIER_NAME[15], L"任意小兵");
     EXPECT_EQ(S::SOLDIER_NAME[16], L"精英怪");
-    EXPECT_EQ(S::ARMATURE_STATE.size(), 9u);
-    EXPECT_EQ(S::ARMATURE_STATE[5], "skill");
-    EXPECT_EQ(S::ARMATURE_STATE[6], "fuhuo");
-    EXPECT_EQ(S::ARMATURE_STATE[8], "dead2");
+    const std::vector<std::string> states = {"idle",  "run",  "attack",    "attacked", "dead",
+                                             "skill", "fuhuo", "attacked2", "dead2"};
+    EXPECT_EQ(S::ARMATURE_STATE, states);
+}
+
+TEST(SoldierTables, EveryKindHasItsTuning) {
+    for (int32_t kind = 0; kind < S::SOLDIER_TYPE_COUNT; ++kind) {
+        const TuningRow& row = TUNING[kind];
+        SCOPED_TRACE(kind);
+        EXPECT_FLOAT_EQ(S::ARMATURE_SCALE[kind], row.armatureScale);
+        EXPECT_FLOAT_EQ(S::ARMATURE_TIME_SCALE[kind], 1.f);
+        EXPECT_FLOAT_EQ(S::ATTACK_CD[kind], row.attackCd);
+        EXPECT_EQ(S::SPEED[kind], row.speed);
+        EXPECT_EQ(S::ATTACK_RANGE[kind], row.attackRange);
+        EXPECT_EQ(S::SOLDIER_HALF_SHADE[kind], row.halfShade);
+        EXPECT_EQ(S::SOLDIER_PROPERTY_RATIO[kind], row.ratio);
+        EXPECT_EQ(S::SOLDIER_FALLBACK_DISTANCE[kind], row.fallback);
+    }
+}
+
+TEST(SoldierTables, EveryKindHasItsDeathEffect) {
+    for (int32_t kind = 0; kind < S::SOLDIER_TYPE_COUNT; ++kind) {
+        const DeathEffectRow& row = DEATH_EFFECT[kind];
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(S::DIE_EFFECT_OFFSETX[kind], row.offsetX);
+        EXPECT_EQ(S::DIE_EFFECT_OFFSETY[kind], row.offsetY);
+        EXPECT_FLOAT_EQ(S::DIE_EFFECT_SCALE[kind], row.scale);
+    }
 }
 
 TEST(SoldierTables, OnlyTheArcherSoundsAndOnlyTheShootingKindsHaveAShot) {
@@ -224,30 +155,16 @@ TEST(SoldierTables, OnlyTheArcherSoundsAndOnlyTheShootingKindsHaveAShot) {
         SCOPED_TRACE(kind);
         ASSERT_EQ(S::SOUNDS[kind].size(), 1u);
         EXPECT_EQ(S::SOUNDS[kind][0], kind == S::Archer ? "Audio/BattleField/Soldier/archer_attack" : "");
-        const bool shoots = kind == S::Shaman || kind == S::Archer || kind == S::Mordenvyl ||
-                            kind == S::Ghost || kind == S::PyrelleChick;
+        const bool shoots = std::any_of(std::begin(SHOTS), std::end(SHOTS),
+                                        [kind](const ShotRow& shot) { return shot.kind == kind; });
         EXPECT_EQ(S::rangedAttackOf(S::SoldierType(kind)) != nullptr, shoots);
     }
-    struct Shot {
-        S::SoldierType kind;
-        const char* image;
-        float flightTime;
-        float scale;
-        int offsetX;
-        int offsetY;
-        int type;
-    };
-    const Shot shots[] = {
-        {S::Shaman, "dx_ball2.png", 0.6f, 0.7f, -20, 50, 0},
-        {S::Archer, "arrow.png", 0.5f, 0.55f, 0, 60, 2},
-        {S::PyrelleChick, "pyrellia_faqiu.png", 0.6f, 0.7f, -80, 115, 4},
-    };
-    for (const Shot& shot : shots) {
+    for (const ShotRow& shot : SHOTS) {
         SCOPED_TRACE(shot.image);
         const UnitInterface::ProjectileInfo* info = S::rangedAttackOf(shot.kind);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->imageName, shot.image);
-        EXPECT_EQ(info->extraDistance, 150);
+        EXPECT_EQ(info->extraDistance, shot.extraDistance);
         EXPECT_FLOAT_EQ(info->flightTime, shot.flightTime);
         EXPECT_FLOAT_EQ(info->scale, shot.scale);
         EXPECT_EQ(info->offsetX, shot.offsetX);

@@ -64,6 +64,26 @@ TEST_F(TotemArena, ATotemRisesThenLoopsItsColourAndStandsStillWithItsBarHidden) 
     EXPECT_EQ(totem->bodySprite->getSpriteFrameName(), "tuteng_05.png");
 }
 
+TEST_F(TotemArena, EachTypeLoopsItsOwnColour) {
+    struct Case {
+        Totem::TotemType type;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {Totem::FireTotem, "hong__0"},
+        {Totem::GuardTotem, "lan__0"},
+        {Totem::HealTotem, "lv__0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        // Out of everyone's reach, with no value to shoot, guard or heal with.
+        Totem* totem = plant(c.type, true, 3500, c.type == Totem::GuardTotem ? 1.f : 0.f);
+        runSeconds(0.5f);
+        EXPECT_EQ(totem->effectSprite->getSpriteFrameName().rfind(c.prefix, 0), 0u)
+            << totem->effectSprite->getSpriteFrameName();
+    }
+}
+
 TEST_F(TotemArena, AFireTotemWithNothingInReachKeepsItsTimerAndShootsTheFirstUnitToComeWithin500) {
     Totem* fire = plant(Totem::FireTotem, true, 2000, 150.f);
     ArenaUnit* walker =

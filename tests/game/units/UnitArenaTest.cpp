@@ -12,8 +12,6 @@ class UnitArena : public testsupport::BattleArena {
 protected:
     static constexpr float ATTACK_INTERVAL = 0.5f;
 
-    static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
-
     bool isListed(const UnitInterface* unit) const {
         const std::vector<UnitInterface*>& enemies = field()->enemyUnits;
         return std::find(enemies.begin(), enemies.end(), unit) != enemies.end();

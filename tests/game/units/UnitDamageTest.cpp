@@ -69,8 +69,6 @@ protected:
         made->halfWidth = 20;
         return place(engine::initAndAutorelease(made), x);
     }
-
-    static int framesOf(float seconds) { return static_cast<int>(seconds * 60.f + 0.5f); }
 };
 
 TEST_F(UnitDamage, TheReceiverAppliesItsMultipliersAndTheHerosCriticalHit) {

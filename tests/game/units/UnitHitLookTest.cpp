@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 using testsupport::ArenaUnit;
@@ -39,6 +42,40 @@ protected:
         return nullptr;
     }
 };
+
+TEST(UnitHitLookTable, EveryHitLookHasItsFramesDelayScaleAndRotation) {
+    struct Row {
+        const char* prefix;
+        int32_t frames;
+        float delay;
+        float scale;
+        bool randomRotation;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"BeAttackedEffect",            6,  0.03f,  1.3f, true},
+        {"HeroBeAttackedMorzekhEffect", 5,  0.04f,  1.2f, false},
+        {"attack_baodian",              4,  0.04f,  1.0f, false},
+        {"MagicAttackedEffect",         6,  0.063f, 1.0f, false},
+        {"fire_unit_effect",            8,  0.063f, 0.6f, false},
+        {"shaman_attacked_effect",      8,  0.063f, 1.2f, false},
+        {"lich_attacked_effect",        6,  0.063f, 0.8f, false},
+        {"MagicAttackedEffect",         6,  0.063f, 1.0f, false},
+        {"vsrqa",                       10, 0.04f,  1.0f, false},
+        {"Mordenvyl_effect",            10, 0.04f,  1.0f, false},
+    };
+    // clang-format on
+    const std::vector<UnitInterface::AttackedEffect>& table = UnitInterface::BE_ATTACKED_EFFECT;
+    ASSERT_EQ(table.size(), std::size(rows));
+    for (size_t type = 0; type < table.size(); ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_STREQ(table[type].framePrefix, rows[type].prefix);
+        EXPECT_EQ(table[type].frameCount, rows[type].frames);
+        EXPECT_FLOAT_EQ(table[type].frameDelay, rows[type].delay);
+        EXPECT_FLOAT_EQ(table[type].scale, rows[type].scale);
+        EXPECT_EQ(table[type].randomRotation, rows[type].randomRotation);
+    }
+}
 
 TEST_F(UnitHitLooks, TheHitEffectsRotationAndScaleFollowItsRow) {
     struct Case {

@@ -193,11 +193,17 @@ TEST_F(UnitStates, TheSteeredUnitDrivesTheRedAlertAtThirtyPercent) {
     steered->speed = 0;
     struct Case {
         int32_t hp;
+        int32_t maxHp;
         bool shown;
     };
-    for (const Case& c : {Case{31, false}, Case{30, true}, Case{100, false}, Case{1, true}}) {
-        SCOPED_TRACE(c.hp);
+    const Case cases[] = {
+        {31, 100, false}, {30, 100, true}, {100, 100, false}, {1, 100, true},
+        {0, 0, false}, // no maximum: nothing to warn about (last: it has no hit points left)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hp << " of " << c.maxHp);
         steered->hp = c.hp;
+        steered->maxHp = c.maxHp;
         runFrames(1);
         EXPECT_EQ(battleScene()->isRedAlertShown(), c.shown);
     }
