@@ -11,10 +11,12 @@ namespace engine {
 
 namespace {
 
-// The frame a time falls in; within TIME_TOLERANCE of a frame counts as reached, as it does for the frame
-// events keyed there.
-int frameAt(float seconds, float frameRate) {
-    return static_cast<int>(std::floor((static_cast<double>(seconds) + TIME_TOLERANCE) * frameRate));
+// The frame a time falls in, 0 to the movement's last frame; within TIME_TOLERANCE of a frame counts as
+// reached, as it does for the frame events keyed there. Computed wide: a time at a high frame rate or at
+// the end of a very long movement lies beyond int before it is clamped.
+int frameAt(float seconds, float frameRate, int lastFrame) {
+    const double frame = std::floor((static_cast<double>(seconds) + TIME_TOLERANCE) * frameRate);
+    return static_cast<int>(std::clamp(frame, 0.0, static_cast<double>(lastFrame)));
 }
 
 } // namespace
@@ -66,7 +68,8 @@ int ArmatureAnimation::getCurrentFrameIndex() const {
     if (m_pMovement == nullptr) {
         return 0;
     }
-    return frameAt(m_timeline.getTime(), m_pArmature->getArmatureData()->getFrameRate());
+    return frameAt(m_timeline.getTime(), m_pArmature->getArmatureData()->getFrameRate(),
+                   m_pMovement->duration);
 }
 
 int ArmatureAnimation::getMovementCount() const {
@@ -80,8 +83,8 @@ void ArmatureAnimation::update(float dt) {
     AnimationTimeline::Occurrence occurrence;
     while (m_pMovement != nullptr) {
         // The frame this step reaches in the current pass, for the frame events on the way.
-        const int reached = frameAt(m_timeline.timeAfter(remaining), frameRate);
         const MovementData& movement = *m_pMovement;
+        const int reached = frameAt(m_timeline.timeAfter(remaining), frameRate, movement.duration);
         if (!m_timeline.advance(remaining, occurrence)) {
             return;
         }
@@ -89,8 +92,7 @@ void ArmatureAnimation::update(float dt) {
             if (m_frameEventCallback) {
                 const FrameEventData& event = movement.events[occurrence.eventIndex];
                 const FrameEventCallback callback = m_frameEventCallback;
-                callback(m_pArmature->getBone(event.bone), event.name, event.frame,
-                         std::min(reached, movement.duration));
+                callback(m_pArmature->getBone(event.bone), event.name, event.frame, reached);
             }
         } else if (m_movementCallback) {
             const MovementCallback callback = m_movementCallback;

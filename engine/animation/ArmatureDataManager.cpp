@@ -2,11 +2,18 @@
 
 #include "engine/animation/AnimationFileFields.h"
 #include "engine/base/Log.h"
+#include "engine/director/Scheduler.h"
 #include "engine/resources/FileUtils.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
+
+namespace {
+// Beyond this a movement's time (a float) can no longer be advanced by a frame's step with fair accuracy.
+constexpr float MAX_MOVEMENT_SECONDS = 3600.f;
+} // namespace
 
 // Reads an armature stand-in into its armatures, collecting its problems.
 class ArmatureFileReader {
@@ -30,6 +37,10 @@ public:
         }
         m_fields.checkKnown(document, {"frameRate", "armatures"}, "");
         m_fFrameRate = m_fields.number(document, "frameRate", 60.f, 1.f, "");
+        if (1.0 / m_fFrameRate < TIME_TOLERANCE) {
+            m_fields.problem("", "\"frameRate\" " + std::to_string(m_fFrameRate) +
+                                     ": its frames are shorter than the engine can tell apart");
+        }
         std::vector<RefPtr<ArmatureData>> armatures;
         if (const nlohmann::json* list = m_fields.array(document, "armatures", "")) {
             for (const nlohmann::json& fields : *list) {
@@ -102,6 +113,11 @@ private:
             movement.duration = m_fields.integer(movementFields, "duration", 0, 0, movementWhere);
             movement.loop = m_fields.boolean(movementFields, "loop", false, movementWhere);
             movement.seconds = static_cast<float>(movement.duration) / armature.m_fFrameRate;
+            if (movement.seconds > MAX_MOVEMENT_SECONDS) {
+                m_fields.problem(movementWhere, "\"duration\" " + std::to_string(movement.duration) +
+                                                    " frames lasts more than an hour: its time cannot "
+                                                    "advance by frames");
+            }
             readFrameEvents(movementFields, movementWhere, armature, movement);
             armature.m_vMovements.push_back(std::move(movement));
         }

@@ -145,6 +145,46 @@ TEST_F(ArmatureTest, AFrameEventOnEveryFrameReportsTheFrameTheArmatureShowsAfter
     }
 }
 
+// Frame numbers beyond int (a huge frame rate, the end of a near-endless movement) stay on the movement.
+TEST_F(ArmatureTest, TheFrameIndexStaysWithinTheMovementWhateverItsRateAndLength) {
+    struct Case {
+        const char* label;
+        const char* frameRate;
+        const char* duration;
+        float speedScale;
+        int lastFrame;
+    };
+    const Case cases[] = {
+        {"a billion frames a second", "1e9", "2147483647", 1.f, 2147483647},
+        {"a movement near the int's end, played at once", "60", "2147483647", 1e9f, 2147483647},
+        {"a billion frames a second, short", "1e9", "60", 1.f, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string file = std::string("Test/Huge") + c.frameRate + c.duration + ".ExportJson";
+        writeFile(file, std::string(R"({"frameRate": )") + c.frameRate +
+                            R"(, "armatures": [{"name": "Huge", "movements": [{"name": "m", "duration": )" +
+                            c.duration + R"(, "events": [{"name": "end", "frame": )" + c.duration +
+                            "}]}]}]}");
+        testing::internal::CaptureStderr();
+        manager()->removeAll();
+        const bool added = manager()->addArmatureFileInfo(file);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(added) << logged;
+        Armature* huge = Armature::create("Huge");
+        int reported = -1;
+        huge->getAnimation()->setFrameEventCallFunc(
+            [&reported](const engine::Bone*, const std::string&, int, int current) { reported = current; });
+        scene->addChild(huge);
+        huge->getAnimation()->setSpeedScale(c.speedScale);
+        huge->getAnimation()->play("m");
+        step(200);
+        EXPECT_EQ(huge->getAnimation()->getCurrentFrameIndex(), c.lastFrame);
+        EXPECT_EQ(reported, c.lastFrame);
+        huge->removeFromParent();
+    }
+}
+
 TEST_F(ArmatureTest, ABonesPositionIsInTheArmaturesSpace) {
     Armature* car = makeCar();
     ASSERT_NE(car->getBone("wheel"), nullptr);
