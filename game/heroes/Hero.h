@@ -1,13 +1,17 @@
 #pragma once
 
+#include "game/profile/Equipment.h"
 #include "game/units/UnitInterface.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
-// The player's hero. For now it carries what the profile's records act on: the add-on members written by
-// the suit and talent effects and the stat getters that sum them with the tables at the unit's `level`;
-// the battle unit arrives with the hero subsystem.
+// The player's hero. It takes its numbers from the level tables at the profile's hero level and from
+// the add-on members that the worn items, their suits and the talents write (`initBasicProperty` rebuilds
+// them from the profile; the equipment and talent screens change them in place). The battle unit's
+// behaviour arrives with the hero subsystem.
 class Hero : public UnitInterface {
 public:
     // The hero of the running battle, or the main menu's preview hero; null when there is none. Set by
@@ -24,8 +28,21 @@ public:
     static constexpr float FLASH_KILL_SLOWDOWN_TIME = 1.f;
     // The most flash-kill charges the hero holds.
     static constexpr int32_t FLASH_KILL_POWER_MAX = 7;
+    // The hero skeleton's animation names, by hero state (27).
+    static const std::vector<std::string> ARMATURE_STATE;
+    // The hero skeleton's skin for each worn suit; mirror clones wear "Qzk_11".
+    static const std::map<Equipment::Serial, std::string> HERO_SUIT;
+    // The avatar picture of each worn suit.
+    static const std::map<Equipment::Serial, std::string> HERO_SUIT_AVATAR;
+    // The name of the layer that covers the battle during the fury kill.
+    static const std::string FURY_KILL_COVER_LAYER_NAME;
+    // The scale the hero skeleton is loaded and played at.
+    static constexpr float HERO_ARMATURE_SCALE_IN_BATTLE = 0.65f;
 
-    Hero() { isHero = true; }
+    Hero() {
+        isHero = true;
+        armatureScale = HERO_ARMATURE_SCALE_IN_BATTLE;
+    }
     ~Hero() override;
 
     // stats (level 1..40; a level out of range reads the nearest table row)
@@ -35,12 +52,31 @@ public:
     float getCriticalHit() const; // the critical damage multiplier
     float getCriticalRate() const;
     float getAgility() const;
+    // The factor incoming damage is multiplied by at `defenceValue`: 1 - 0.8 d / (d + the level's defence
+    // parameter + 400), in single precision; 1 at defence 0.
+    float getBattleDef(int32_t defenceValue) const;
+    // The critical roll of a normal attack: one draw of 1..100, critical when it is at most
+    // `criticalRate` x 100. Sets `isCriticalAttack` and returns it.
+    bool rollCriticalAttack();
+
+    // Rebuilds the add-ons from the profile and sets the numbers (run by `init`): the worn list is
+    // emptied and worn again item by item, so that each suit's two- and four-piece effects apply once;
+    // then the talents go on, over the base with the items. The profile's worn and talent lists end as
+    // they were, but their elements are new: hold no pointer into them across a hero's making.
+    void initBasicProperty() override;
+
+    // the numbers the battle reads, set by initBasicProperty (attack, hit points, level and experience
+    // are the unit's)
+    int32_t defence = 0;          // fed to getBattleDef
+    float criticalRate = 0.f;     // chance of a critical normal attack, 0..1
+    int32_t talentPointTotal = 0; // talent points owned: the hero level
 
     // Set while the hero's fury kill runs.
     bool inFuryKill = false;
 
     // --- kills and flash-kill charges
     // Current hit points += `amount`, never above `maxHp` (no lower bound); the HUD's hero bar follows.
+    // A dead hero (state 4 or 5) gains nothing.
     void addCurrentHP(int32_t amount);
     // Called after a soldier kill raised `killCounter`: every 5th kill (4th with
     // `quickFlashKillCharge`) resets the counter and adds a charge up to FLASH_KILL_POWER_MAX. True
@@ -111,4 +147,11 @@ public:
     float talentMentorAgility = 0.f;
     float talentMentorOpeningCoolDown = 0.f; // seconds
     bool talentMentorDismissBomb = false;
+
+    // what the add-ons keep while the battle runs
+    bool shieldActive = false;          // the suit shield is up
+    bool furyPointsCoolingDown = false; // the critical hit's fury points wait out their 10 s
+    float regenTimer = 0.f;             // seconds toward the next regeneration
+    bool vanguardsTriggered = false;
+    bool revived = false; // the revive talent has been spent this battle
 };

@@ -1,5 +1,6 @@
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroData.h"
+#include "game/services/RandomScript.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,57 @@ TEST(Hero, LevelOutsideTheTablesReadsTheNearestRow) {
     EXPECT_EQ(hero.getAttack(), 261);
     hero.level = -5;
     EXPECT_FLOAT_EQ(hero.getCriticalRate(), 0.01f);
+}
+
+TEST(Hero, TheDefenceFactorUsesTheLevelsParameter) {
+    struct Case {
+        const char* label;
+        int32_t level, defence;
+        float expected;
+    };
+    const Case cases[] = {
+        {"no defence at level 1", 1, 0, 1.f},
+        {"no defence at level 40", 40, 0, 1.f},
+        {"100 at level 1", 1, 100, 1.f - 80.f / 790.f},
+        {"880 at level 40", 40, 880, 1.f - 704.f / float(880 + 9342 + 400)},
+        {"a level below the table reads level 1", 0, 100, 1.f - 80.f / 790.f},
+        {"a level above the table reads level 40", 99, 100, 1.f - 80.f / float(100 + 9342 + 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Hero hero;
+        hero.level = c.level;
+        EXPECT_FLOAT_EQ(hero.getBattleDef(c.defence), c.expected);
+    }
+    Hero hero;
+    EXPECT_EQ(hero.getBattleDef(0), 1.f) << "exactly: no reduction";
+}
+
+TEST(Hero, TheCriticalRollIsCriticalUpToTheRateInHundredths) {
+    struct Case {
+        const char* label;
+        float rate;
+        int draw;
+        bool critical;
+    };
+    const Case cases[] = {
+        {"level 1's rate, at it", HeroData::CRITICAL_RATE[0], 1, true},
+        {"level 1's rate, above it", HeroData::CRITICAL_RATE[0], 2, false},
+        {"level 40's rate, at it", HeroData::CRITICAL_RATE[39], 40, true},
+        {"level 40's rate, above it", HeroData::CRITICAL_RATE[39], 41, false},
+        {"no rate", 0.f, 1, false},
+        {"a rate of one", 1.f, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Hero hero;
+        hero.criticalRate = c.rate;
+        hero.isCriticalAttack = !c.critical;
+        Util::scriptRandom({c.draw});
+        EXPECT_EQ(hero.rollCriticalAttack(), c.critical);
+        EXPECT_EQ(hero.isCriticalAttack, c.critical);
+        EXPECT_EQ(Util::scriptedRandomLeft(), 0u) << "one draw a roll";
+    }
 }
 
 TEST(Hero, ADestroyedCurrentHeroLeavesNoPointerBehind) {

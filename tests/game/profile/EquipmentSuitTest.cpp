@@ -37,8 +37,8 @@ struct HeroNumbers {
                             {},
                             {}};
         numbers.flags = {hero.shieldReady,        hero.extraMirrorClone,    hero.vanguardsEnabled,
-                         hero.flashKillHeal, hero.summonCoolDownCut,    hero.pigBombEnabled,
-                         hero.groupInjuryEnabled,    hero.quickFlashKillCharge};
+                         hero.flashKillHeal,      hero.summonCoolDownCut,   hero.pigBombEnabled,
+                         hero.groupInjuryEnabled, hero.quickFlashKillCharge};
         for (const Skill& skill : Player::getInstance()->m_vSkills) {
             numbers.skillBonus.push_back(skill.bonusLevel);
         }

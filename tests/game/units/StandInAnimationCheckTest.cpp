@@ -3,6 +3,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
+#include "game/heroes/Hero.h"
 #include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 #include "game/units/StandInAnimations.h"
@@ -308,6 +309,20 @@ TEST_F(StandInAnimationCheck, TheSoldiersAndThePigsTablesNameWhatTheirFilesHold)
     std::vector<std::string> pigNames = namesPlayedBy(pig, SmallPig::ARMATURE_STATE, false);
     pigNames.push_back(SmallPig::ARMATURE_STATE.at(SmallPig::PIG_STATE_BIRTH));
     checkCodeNames(SmallPig::SPINE_RES, SmallPig::SPINE_SCALE, standins::NO_EVENTS, pigNames);
+}
+
+TEST_F(StandInAnimationCheck, TheHerosTablesNameWhatItsFilesHold) {
+    useResourceRoot(testsupport::assetsDir());
+    for (const char* path : {"Hero/SteelSage/Qzk", "Mini/Hero/SteelSage/Qzk"}) {
+        checkCodeNames(path, Hero::HERO_ARMATURE_SCALE_IN_BATTLE, standins::HERO_EVENTS,
+                       Hero::ARMATURE_STATE);
+        const engine::RefPtr<engine::SkeletonData> data(engine::SkeletonData::createWithFile(
+            std::string(path) + ".json", std::string(path) + ".atlas", Hero::HERO_ARMATURE_SCALE_IN_BATTLE));
+        ASSERT_NE(data.get(), nullptr);
+        for (const auto& [suit, skin] : Hero::HERO_SUIT) {
+            EXPECT_TRUE(data->hasSkin(skin)) << path << ": suit " << suit << " wears \"" << skin << "\"";
+        }
+    }
 }
 
 TEST(StandInAnimationKeys, TheSoldierListenerTestsTheListedKeysInTheirOrder) {

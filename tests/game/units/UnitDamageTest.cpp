@@ -61,13 +61,17 @@ protected:
         return standing(false, x, hitPoints, configure);
     }
 
-    // A hero unit on the test's fighter skeleton, on the field.
+    // A hero unit on the test's fighter skeleton, on the field, with `hitPoints` in place of the numbers
+    // its init takes from the profile.
     Hero* fieldedHero(float x, int32_t hitPoints) {
         auto* made = new Hero();
         made->skeletonRes = FIGHTER;
-        made->maxHp = made->hp = hitPoints;
-        made->halfWidth = 20;
-        return place(engine::initAndAutorelease(made), x);
+        Hero* hero = engine::initAndAutorelease(made);
+        if (hero) {
+            hero->maxHp = hero->hp = hitPoints;
+            hero->halfWidth = 20;
+        }
+        return place(hero, x);
     }
 };
 
@@ -454,8 +458,9 @@ TEST_F(UnitDamage, AStunnedHeroPlaysXuanyunAndIdlesAfterTheTime) {
         "attacked": {"duration": 0.5}, "dead": {"duration": 1}, "xuanyun": {"duration": 0.8}}})");
     auto* made = new Hero();
     made->skeletonRes = "Test/Damage/hero";
-    made->maxHp = made->hp = 500;
     Hero* stunned = place(engine::initAndAutorelease(made), 600);
+    ASSERT_NE(stunned, nullptr);
+    stunned->maxHp = stunned->hp = 500;
     stunned->setState(UnitInterface::UnitStateIdle, "", true);
     const size_t children = stunned->getChildrenCount();
 
