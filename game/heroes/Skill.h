@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Hero;
 
-// One of the hero's skills: a value record held in the profile's skill list and saved with it.
+// One of the hero's skills: a value record held in the profile's skill list and saved with it. Its
+// queries accept any saved value: a level outside 1..20 reads the nearest table row, a kind without a
+// row has no effect, no price and no duration.
 class Skill {
 public:
     enum SkillType : int32_t {
@@ -24,8 +27,28 @@ public:
     };
     static constexpr int32_t HERO_SKILL_COUNT = 8;
 
+    // A hit window: signed horizontal distance in pixels from the hero to the target's near edge,
+    // positive to the hero's right whatever its facing.
+    struct AttackWindow {
+        int32_t min;
+        int32_t max;
+    };
+
     // Hero level at which kinds 0..7 unlock.
     static const std::vector<int32_t> s_vUnLockLv;
+    // The hero state each kind plays (12 entries).
+    static const std::vector<int32_t> s_vHeroState;
+    // The HUD button's cool-down in seconds, by kind (9 entries).
+    static const std::vector<float> s_vCoolDown;
+    // The icon's sprite frame of kinds 0..7.
+    static const std::vector<std::string> s_vSkillResNames;
+    // Nine zeros; nothing reads them.
+    static const std::vector<int32_t> s_vRepelDistance;
+    // The hit windows of each kind (9 rows): WhirlWind and RushKill use their first, the others the one
+    // of their `eventCount`; the window's max is also the reach against the enemy fort.
+    static const std::vector<std::vector<AttackWindow>> s_vAttackRange;
+    // The record standing for no skill in use: a default one.
+    static const Skill SKILL_NONE;
     // Sound names (without extension) by kind, 9 entries; an entry may hold empty names.
     static const std::vector<std::vector<std::string>> SOUNDS;
 
@@ -37,6 +60,20 @@ public:
 
     // Whether the skill is unlocked at `hero`'s level; false for a kind without an unlock level.
     bool isSkillUnLock(const Hero* hero) const;
+
+    // The kind's effect value at `level`, and in battle at `level` + `bonusLevel` (at most 20); 0 for
+    // MirrorMaster (its effect is the clone record) and for a kind without an effect table.
+    int32_t getCurrentEffect() const;
+    // The same one level up.
+    int32_t getNextEffect() const;
+    // (currency, amount) of the step from `level` to the next (currency 0 coins, 1 diamonds); (0, 0)
+    // for a kind without a price table. Asked below level 20 only.
+    std::pair<int32_t, int32_t> getPrice() const;
+    // Seconds the kind's animation of Hero::s_ptrHero's skeleton lasts (30 loops for WhirlWind); 0
+    // without a hero, its skeleton or that animation.
+    float getDuration() const;
+    // The analytics tag of an upgrade ("WhirlWind_Upgrade" ...); empty for a kind without one.
+    std::string getSkillLogTag() const;
 
     // JSON object with the level, the type and the dashboard index under their tag keys.
     engine::JSONNode Serialize() const;
@@ -54,4 +91,8 @@ public:
     int32_t eventCount = 0;      // skill-attack events handled in the current use
     int32_t duration = 10;       // seconds the mirror clones live
     std::string lastEventName;   // last skill-attack event of the current use
+
+private:
+    // The level an effect is read at from `base`: with the bonus levels in battle, at most 20.
+    int64_t effectLevel(int64_t base) const;
 };
