@@ -165,7 +165,29 @@ bool BattleField::isListed(const UnitInterface* unit) const {
     return false;
 }
 
+void BattleField::changeUnitSide(UnitInterface* unit) {
+    if (!unit) {
+        return;
+    }
+    if (m_nWalks > 0) {
+        m_vSideChanges.emplace_back(unit);
+        return;
+    }
+    std::vector<UnitInterface*>& other = unit->isEnemy ? allyUnits : enemyUnits;
+    const auto listed = std::find(other.begin(), other.end(), unit);
+    if (listed == other.end()) {
+        return;
+    }
+    other.erase(listed);
+    (unit->isEnemy ? enemyUnits : allyUnits).push_back(unit);
+}
+
 void BattleField::joinQueuedUnits() {
+    std::vector<engine::WeakRef<UnitInterface>> sideChanges;
+    sideChanges.swap(m_vSideChanges);
+    for (const engine::WeakRef<UnitInterface>& changed : sideChanges) {
+        changeUnitSide(changed.get());
+    }
     std::vector<UnitInterface*> queued;
     queued.swap(m_vQueuedUnits);
     for (UnitInterface* unit : queued) {

@@ -78,6 +78,11 @@ public:
         engine::WeakRef<BattleField> m_ptrField;
     };
 
+    // A listed unit whose side (`isEnemy`) changed moves from the other list to its side's, keeping its
+    // place in neither and its count; while a list is walked the move waits until the walk ends. A unit
+    // waiting to join goes to its side's list anyway; an unlisted one is left alone.
+    void changeUnitSide(UnitInterface* unit);
+
     // True while `unit` is in a unit list or waits to join one.
     bool isOnField(const UnitInterface* unit) const;
 
@@ -140,6 +145,7 @@ private:
 
     int m_nWalks = 0;                           // walks running: updateUnits and ListWalk
     std::vector<UnitInterface*> m_vQueuedUnits; // retained; join their lists when the walk ends
+    std::vector<engine::WeakRef<UnitInterface>> m_vSideChanges; // move when the walk ends
     bool m_bWalkingProjectiles = false;
     std::vector<engine::RefPtr<Projectile>> m_vQueuedProjectiles; // join `projectiles` after the walk
 };

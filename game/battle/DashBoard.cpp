@@ -10,6 +10,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
 #include "game/services/Util.h"
 
@@ -114,6 +116,35 @@ bool DashBoard::init() {
         initFuryGauge();
     }
     return true;
+}
+
+// --- boss bar
+
+void DashBoard::setBossHpBar(int32_t hp, int32_t maxHp) {
+    writeNumber(bossHpLabel, hp);
+    writeNumber(bossMaxHpLabel, maxHp);
+    if (bossHpBar && maxHp > 0) {
+        bossHpBar->setPercent(static_cast<float>(hp) / static_cast<float>(maxHp) * 100.f);
+    }
+}
+
+void DashBoard::configeBossIcon() {
+    const int32_t kind = EnemyCreateManager::getInstance()->bossKind;
+    if (bossIcon && kind >= 0 && kind < Boss::BOSS_TYPE_COUNT) {
+        bossIcon->loadTexture(Boss::s_vBossResNames[static_cast<size_t>(kind)], engine::ui::TextureResType::PLIST);
+    }
+    if (bossHpBar) {
+        bossHpBar->setPercent(100.f);
+    }
+}
+
+void DashBoard::setBossIconAndHpVisible(bool show) {
+    if (show) {
+        configeBossIcon();
+    }
+    showNode(bossIcon, show);
+    showNode(bossHpBack, show);
+    bossBarShown = show;
 }
 
 // --- combo

@@ -56,6 +56,15 @@ public:
     // hero's charges; all hidden without a hero.
     void setFlashKillPowerBlock();
 
+    // --- boss bar
+    // Writes the boss's hp and maximum into its labels and hp / maximum x 100 percent into its bar.
+    void setBossHpBar(int32_t hp, int32_t maxHp);
+    // The spawner's boss kind's icon into `bossIcon` (left as it is without a boss), the bar full.
+    void configeBossIcon();
+    // Shows or hides the boss icon and bar (the icon configured first when shown); `bossBarShown`
+    // remembers it.
+    void setBossIconAndHpVisible(bool show);
+
     // --- top effects
     // Drops the gone entries of the battle scene's top-effect list and puts the others back to global
     // z order 0.
@@ -100,6 +109,7 @@ public:
     // Frame animation that replaces the combo tag from the 30th hit; a sibling of the tag.
     engine::Sprite* comboFire = nullptr;
     int32_t comboCount = 0;
+    bool bossBarShown = false;
     // Wall-clock seconds (the platform clock): the last combo check (the HUD's creation at first) and
     // the last hit that fed the combo (0 at first).
     int32_t lastComboCheck = 0;

@@ -22,6 +22,11 @@ public:
     std::vector<int32_t> waveTriggers;
     // the stage's game mode (StageConfigBaseInfor::GameModeType), copied from the stage record
     int32_t gameMode = 0;
+    // the kind of the stage boss last chosen (Boss::BossType; NO_BOSS before one) and the hit points it
+    // was given when it spawned (its maximum)
+    static constexpr int32_t NO_BOSS = 15;
+    int32_t bossKind = NO_BOSS;
+    int32_t bossHp = 0;
     // battle-wide facts set by the units and props
     bool bossDead = false;
     bool allyDead = false;

@@ -272,6 +272,8 @@ void UnitInterface::healHp(const std::vector<UnitInterface*>& units, float amoun
         unit->setHpBarPercent();
         if (unit->isHero) {
             unit->setDashBoardHpBar();
+        } else if (auto* boss = unit->isBoss ? dynamic_cast<Boss*>(unit) : nullptr) {
+            boss->setUIDashBoardHPBar();
         }
     }
 }

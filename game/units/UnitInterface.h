@@ -120,7 +120,8 @@ public:
     // 4 only); refused out of death and out of the hero's victory; the same animation never restarts.
     virtual void setState(int state, const std::string& animationName, bool loop);
     // Looks for something in reach (`range` pixels ahead of the front edge, -1 for `attackRange`): the
-    // opposing units, the props, the prison car, the opposing fort. Sorts the opposing list in place.
+    // opposing units (visible ones, not an untargetable boss), the props, the prison car, the opposing
+    // fort. Sorts the opposing list in place.
     virtual bool findAttackTarget(int range, bool skipMessenger);
     // The death sequence: waits the animation playing, fades the skeleton out in 1 s, waits 1 s, leaves
     // its parent.
@@ -149,8 +150,8 @@ public:
     // --- state machine
     // Starts the attack cool-down: `attackReady` again after the attack animation + `attackInterval`.
     void setCDTagAfterAttack();
-    // The reaction to a hit of `damage`: the attacked state unless a skill runs, then `hitStaggerTime`
-    // seconds in which no hit interrupts again.
+    // The reaction to a hit of `damage`: the attacked state unless a skill runs (a boss's warning sign
+    // goes then), then `hitStaggerTime` seconds in which no hit interrupts again.
     void setAttackedState(int damage);
     // Seconds the animation lasts at the unit's time scale; 0.01 without a skeleton or such animation.
     // Asking a boss for "dead", or the messenger for any animation, sets its `timeScale` to
@@ -186,7 +187,7 @@ public:
     // stunned for `stunTime` seconds when `stun`; then the opposing fort, then the world shakes.
     void commonSkillAttack(int damage, int range, bool stun, float stunTime);
     // Heals every unit of `units` that lives (not in state 4 or 5, hp above 0) by `amount`, up to its
-    // full hit points; each shows the heal sparkle, full ones too.
+    // full hit points; each shows the heal sparkle, full ones too. The HUD's hero or boss bar follows.
     void healHp(const std::vector<UnitInterface*>& units, float amount);
     // Stuns this unit for `seconds`: the hero plays "xuanyun", any other unit idles; the playfield skips
     // it meanwhile and a stun mark turns above it.

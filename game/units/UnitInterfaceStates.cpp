@@ -269,6 +269,9 @@ void UnitInterface::setAttackedState(int damage) {
     if (!isUsingSkill()) {
         setState(UnitStateAttacked, "", true);
         attackReady = true;
+        if (auto* boss = isBoss ? dynamic_cast<Boss*>(this) : nullptr) {
+            boss->hideSkillAlert();
+        }
     }
     runAction(after(hitStaggerTime, [this] { interruptible = true; }));
 }

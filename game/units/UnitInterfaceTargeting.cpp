@@ -34,6 +34,12 @@ float distanceToFort(const UnitInterface* unit, const Fort* fort, float edge) {
                          : (fort->getPositionX() - fortHalfWidth) - edge;
 }
 
+// Anything but a boss that has made itself untargetable (a reviving chieftain).
+bool isTargetableBoss(const UnitInterface* unit) {
+    const auto* boss = unit->isBoss ? dynamic_cast<const Boss*>(unit) : nullptr;
+    return !boss || boss->targetable;
+}
+
 } // namespace
 
 bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
@@ -90,7 +96,8 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
     }
     const float front = frontEdge();
     for (UnitInterface* unit : opponents) {
-        if (!unit->isVisible() || (isHero && skipMessenger && unit->isAssasinationTarget())) {
+        if (!unit->isVisible() || (isHero && skipMessenger && unit->isAssasinationTarget()) ||
+            !isTargetableBoss(unit)) {
             continue;
         }
         const float d = sideSign(this) * (unit->frontEdge() - front);

@@ -7,6 +7,7 @@
 #include "game/stage/StageConfigBaseInfor.h"
 #include "game/units/Fort.h"
 #include "game/units/Soldier.h"
+#include "support/TestBoss.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <string>
 
 namespace {
+
+// A boss that is never made into a node.
+struct BossUnit : testsupport::TestBoss {};
 
 using Record = StageConfigBaseInfor;
 using Predicate = bool (Record::*)();
@@ -144,7 +148,7 @@ TEST_F(StagePredicates, AllEnemiesDeadDuringEndlessSpawningWhenOnlyEndlessSoldie
     Soldier endlessA{Soldier::Grunt};
     Soldier endlessB{Soldier::Archer};
     endlessA.isEndless = endlessB.isEndless = true;
-    Boss boss;
+    BossUnit boss;
     spawner().curTrigger = -2;
 
     struct Case {
@@ -170,7 +174,7 @@ TEST_F(StagePredicates, AllEnemiesDeadDuringEndlessSpawningWhenOnlyEndlessSoldie
 }
 
 TEST_F(StagePredicates, HeroDeadReadsTheControlledAssistingHeroWhenThereIsOne) {
-    Boss controlled;
+    BossUnit controlled;
     field.controlledUnit = &controlled;
     field.hero = nullptr;
     EXPECT_FALSE(record.heroDeadCondition());

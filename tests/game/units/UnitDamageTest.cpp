@@ -6,6 +6,7 @@
 #include "game/units/Fort.h"
 #include "game/units/Soldier.h"
 #include "support/BattleArena.h"
+#include "support/TestBoss.h"
 
 #include <gtest/gtest.h>
 
@@ -224,12 +225,7 @@ TEST_F(UnitDamage, AHitInterruptsByTheUnitsKindAndState) {
             unit = allyAt(x, 1000, [](ArenaUnit& made) { made.isMentor = true; });
             break;
         case BOSS_KIND: {
-            auto* boss = new Boss(Boss::OrvenkoType);
-            boss->skeletonRes = BOSS;
-            boss->isEnemy = true;
-            boss->hitStaggerTime = 10.f;
-            boss->maxHp = boss->hp = 1000;
-            unit = place(engine::initAndAutorelease(boss), x);
+            unit = place(testsupport::TestBoss::create(Boss::OrvenkoType, false, BOSS), x);
             break;
         }
         case OTHER:
@@ -518,11 +514,7 @@ TEST_F(UnitDamage, KnockBackMovesAgainstTheFacingButNotTheDeadTheMessengerOrAHoo
             break;
         }
         case BOSS_KIND: {
-            auto* boss = new Boss(Boss::OrvenkoType);
-            boss->skeletonRes = BOSS;
-            boss->isEnemy = true;
-            boss->facing = -1;
-            unit = place(engine::initAndAutorelease(boss), x);
+            unit = place(testsupport::TestBoss::create(Boss::OrvenkoType, false, BOSS), x);
             break;
         }
         }

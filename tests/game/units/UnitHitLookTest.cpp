@@ -5,6 +5,7 @@
 #include "game/bosses/Boss.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "support/BattleArena.h"
+#include "support/TestBoss.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ protected:
     }
 
     Boss* bossOf(Boss::BossType type) {
-        auto* made = new Boss(type);
-        made->skeletonRes = BOSS;
-        made->isEnemy = true;
-        made->maxHp = made->hp = 1000;
-        return place(engine::initAndAutorelease(made), 1500);
+        return place(testsupport::TestBoss::create(type, false, BOSS), 1500);
     }
 
     static engine::Node* hitEffectOn(const engine::Node* unit) {

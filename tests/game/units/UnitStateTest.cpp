@@ -7,6 +7,7 @@
 #include "game/units/Soldier.h"
 #include "host/SceneDump.h"
 #include "support/BattleArena.h"
+#include "support/TestBoss.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,7 @@ protected:
     ArenaUnit* fighter(bool enemy) { return place(makeUnit(FIGHTER, enemy), enemy ? 1500.f : 500.f); }
 
     Boss* boss() {
-        auto* made = new Boss(Boss::GorvashType);
-        made->skeletonRes = BOSS;
-        made->isEnemy = true;
-        return place(engine::initAndAutorelease(made), 1500);
+        return place(testsupport::TestBoss::create(Boss::GorvashType, false, BOSS), 1500);
     }
 
     float schedulerTimeScale() const { return director->getScheduler()->getTimeScale(); }
