@@ -78,9 +78,9 @@ public:
         engine::WeakRef<BattleField> m_ptrField;
     };
 
-    // A listed unit whose side (`isEnemy`) changed moves from the other list to its side's, keeping its
-    // place in neither and its count; while a list is walked the move waits until the walk ends. A unit
-    // waiting to join goes to its side's list anyway; an unlisted one is left alone.
+    // A listed unit whose side (`isEnemy`) changed leaves the other list and is appended to its side's,
+    // still retained once; while a list is walked the move waits until the walk ends. A unit waiting to
+    // join goes to its side's list anyway; an unlisted one is left alone.
     void changeUnitSide(UnitInterface* unit);
 
     // True while `unit` is in a unit list or waits to join one.

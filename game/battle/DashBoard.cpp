@@ -131,7 +131,8 @@ void DashBoard::setBossHpBar(int32_t hp, int32_t maxHp) {
 void DashBoard::configeBossIcon() {
     const int32_t kind = EnemyCreateManager::getInstance()->bossKind;
     if (bossIcon && kind >= 0 && kind < Boss::BOSS_TYPE_COUNT) {
-        bossIcon->loadTexture(Boss::s_vBossResNames[static_cast<size_t>(kind)], engine::ui::TextureResType::PLIST);
+        bossIcon->loadTexture(Boss::s_vBossResNames[static_cast<size_t>(kind)],
+                              engine::ui::TextureResType::PLIST);
     }
     if (bossHpBar) {
         bossHpBar->setPercent(100.f);

@@ -25,7 +25,8 @@ constexpr float IMMUNE_LABEL_TIME = 0.5f;
 constexpr float ALERT_FADE_OUT_TIME = 0.1f;
 constexpr float ALERT_FADE_IN_TIME = 0.2f;
 // The goals under which a boss may die.
-constexpr Stage::StageGoalType BOSS_GOALS[] = {Stage::GoalLureHookBoss, Stage::GoalKillBoss, Stage::GoalSoloBoss};
+constexpr Stage::StageGoalType BOSS_GOALS[] = {Stage::GoalLureHookBoss, Stage::GoalKillBoss,
+                                               Stage::GoalSoloBoss};
 
 } // namespace
 
@@ -97,15 +98,18 @@ void Boss::showImmuneLabel() {
     if (getChildByTag(IMMUNE_LABEL_TAG)) {
         return;
     }
-    engine::Label* label = engine::Label::createWithSystemFont(Util::ws2Utf8(L"免疫"), "", IMMUNE_LABEL_FONT_SIZE);
+    engine::Label* label =
+        engine::Label::createWithSystemFont(Util::ws2Utf8(L"免疫"), "", IMMUNE_LABEL_FONT_SIZE);
     if (!label) {
         return;
     }
+    // The skeleton's own height, without the per-kind cuts of the health bar's place.
     const engine::SkeletonData* data = skeleton ? skeleton->getSkeletonData() : nullptr;
-    label->setPosition(0.f, (data ? data->getHeight() : getUnitHeight()) * getScale());
+    label->setPosition(0.f, data ? data->getHeight() * armatureScale * getScale() : getUnitHeight());
     addChild(label, 0, IMMUNE_LABEL_TAG);
     label->runAction(engine::Sequence::create(
-        engine::MoveBy::create(IMMUNE_LABEL_TIME, engine::Vec2(0.f, IMMUNE_LABEL_RISE)), engine::RemoveSelf::create()));
+        engine::MoveBy::create(IMMUNE_LABEL_TIME, engine::Vec2(0.f, IMMUNE_LABEL_RISE)),
+        engine::RemoveSelf::create()));
 }
 
 // --- hits and death
@@ -131,7 +135,8 @@ bool Boss::mayDieNow() const {
     if (!scene || !field || scene->isGoalSwitching()) {
         return false;
     }
-    return std::find(std::begin(BOSS_GOALS), std::end(BOSS_GOALS), field->curGoal.goalType) != std::end(BOSS_GOALS);
+    return std::find(std::begin(BOSS_GOALS), std::end(BOSS_GOALS), field->curGoal.goalType) !=
+           std::end(BOSS_GOALS);
 }
 
 void Boss::deadAfterAttacked() {

@@ -161,8 +161,8 @@ public:
     bool isHookBoss = false;       // may be lured and captured
     bool isConverted = false;      // changed to the player's side
     engine::WeakRef<engine::Sprite> skillAlert;
-    bool hookIdleMode = false; // set by the spawner in the hook-boss game mode; never cleared
-    bool isProvoked = false;   // a hook boss attacked and may follow; cleared by its timer
+    bool hookIdleMode = false;       // set by the spawner in the hook-boss game mode; never cleared
+    bool isProvoked = false;         // a hook boss attacked and may follow; cleared by its timer
     std::vector<int32_t> skillCycle; // the attack order: 2 a normal attack, 5 and up a skill state
     int32_t cyclePosition = 0;       // the next entry of skillCycle (or of a kind's hook list)
     bool targetable = true;          // opposing units may pick it as a target

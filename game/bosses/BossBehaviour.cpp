@@ -126,9 +126,9 @@ void Boss::handleHookBossIdleState() {
 void Boss::provoke() {
     stopActionByTag(HOOK_PROVOKED_TAG);
     isProvoked = true;
-    engine::Action* timer =
-        engine::Sequence::create(engine::DelayTime::create(getActionDuration(getArmatureAnimationName()) + HOOK_PROVOKED_TIME),
-                                 engine::CallFunc::create([this] { isProvoked = false; }));
+    engine::Action* timer = engine::Sequence::create(
+        engine::DelayTime::create(getActionDuration(getArmatureAnimationName()) + HOOK_PROVOKED_TIME),
+        engine::CallFunc::create([this] { isProvoked = false; }));
     timer->setTag(HOOK_PROVOKED_TAG);
     runAction(timer);
 }

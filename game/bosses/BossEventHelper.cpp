@@ -43,7 +43,8 @@ constexpr float VESSARAN_BLOOD_SCALE = 0.5f;
 const engine::Vec2 VESSARAN_BLOOD_POSITION(75.f, 115.f);
 
 void onShowVessaranBlood(Boss& boss) {
-    engine::ParticleSystemQuad* blood = engine::ParticleSystemQuad::create("Boss/Vessaran/vesarinBlood.plist");
+    engine::ParticleSystemQuad* blood =
+        engine::ParticleSystemQuad::create("Boss/Vessaran/vesarinBlood.plist");
     if (!blood) {
         return;
     }
@@ -60,9 +61,8 @@ struct EventRow {
 };
 
 const EventRow EVENTS[] = {
-    {"attack", onAttack},           {"skillAttack", onSkillAttack},
-    {"skillBegin", onShieldEvent},  {"hideShield", onShieldEvent},
-    {"showAlert", onShowAlert},     {"showVessaranBlood", onShowVessaranBlood},
+    {"attack", onAttack},          {"skillAttack", onSkillAttack}, {"skillBegin", onShieldEvent},
+    {"hideShield", onShieldEvent}, {"showAlert", onShowAlert},     {"showVessaranBlood", onShowVessaranBlood},
 };
 
 // --- loop ends
@@ -76,8 +76,9 @@ engine::FiniteTimeAction* after(float seconds) {
 }
 
 void enterState(Boss& boss, int state) {
-    const std::string& name =
-        state > UnitInterface::UnitStateDead ? Boss::ARMATURE_STATE.at(static_cast<size_t>(state)) : std::string();
+    const std::string& name = state > UnitInterface::UnitStateDead
+                                  ? Boss::ARMATURE_STATE.at(static_cast<size_t>(state))
+                                  : std::string();
     boss.setState(state, name, true);
 }
 
@@ -114,7 +115,8 @@ void transform(Boss& boss) {
 
 void secondFormLeaves(Boss& boss) {
     Boss* self = &boss; // the action ends with the boss
-    boss.runAction(engine::Sequence::create(after(LEAVE_DELAY), engine::Hide::create(), after(SECOND_FORM_LEAVE_TIME),
+    boss.runAction(engine::Sequence::create(after(LEAVE_DELAY), engine::Hide::create(),
+                                            after(SECOND_FORM_LEAVE_TIME),
                                             engine::CallFunc::create([self] { leaveField(*self); })));
 }
 
@@ -151,8 +153,8 @@ const CompletionRow COMPLETIONS[] = {
 
 const CompletionRow* completionOf(const Boss& boss) {
     for (const CompletionRow& row : COMPLETIONS) {
-        if (row.state == boss.state &&
-            (row.types.empty() || std::find(row.types.begin(), row.types.end(), boss.bossType) != row.types.end())) {
+        if (row.state == boss.state && (row.types.empty() || std::find(row.types.begin(), row.types.end(),
+                                                                       boss.bossType) != row.types.end())) {
             return &row;
         }
     }
@@ -162,13 +164,7 @@ const CompletionRow* completionOf(const Boss& boss) {
 } // namespace
 
 const std::vector<std::string>& BossEventHelper::eventKeys() {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> inOrder;
-        for (const EventRow& row : EVENTS) {
-            inOrder.push_back(row.key);
-        }
-        return inOrder;
-    }();
+    static const std::vector<std::string> keys = eventKeysOf(EVENTS);
     return keys;
 }
 
@@ -178,11 +174,8 @@ void BossEventHelper::eventListener(int, const engine::SkeletonEvent& event) {
         return;
     }
     boss->eventName = event.name;
-    for (const EventRow& row : EVENTS) {
-        if (event.name.find(row.key) != std::string::npos) {
-            row.handle(*boss);
-            return;
-        }
+    if (const EventRow* row = decidingEventRow(EVENTS, event.name)) {
+        row->handle(*boss);
     }
 }
 
@@ -203,6 +196,6 @@ void BossEventHelper::loopCompleteListener(int, int) {
 }
 
 void BossEventHelper::beforeTransform(Boss* boss) {
-    boss->runAction(
-        engine::Sequence::create(after(LEAVE_DELAY), engine::CallFunc::create([boss] { leaveField(*boss); })));
+    boss->runAction(engine::Sequence::create(after(LEAVE_DELAY),
+                                             engine::CallFunc::create([boss] { leaveField(*boss); })));
 }

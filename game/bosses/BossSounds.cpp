@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 // An entry number that stands for "the boss's state then, minus 4" (entry 1 in state 5, 2 in state 6).
@@ -30,9 +29,12 @@ struct SkillHitRow {
 };
 
 const SkillHitRow SKILL_HIT_SOUNDS[] = {
-    {Boss::BovrakChieftainType, -1, nullptr, BY_STATE}, {Boss::TheldrinType, -1, nullptr, BY_STATE},
-    {Boss::GorvashType, Boss::BossStateSkill2, nullptr, 2}, {Boss::XalthuunType, -1, "skillAttack1", 2},
-    {Boss::PyrelleType, -1, nullptr, BY_STATE},          {Boss::EmberionType, -1, "skillAttack2", 2},
+    {Boss::BovrakChieftainType, -1, nullptr, BY_STATE},
+    {Boss::TheldrinType, -1, nullptr, BY_STATE},
+    {Boss::GorvashType, Boss::BossStateSkill2, nullptr, 2},
+    {Boss::XalthuunType, -1, "skillAttack1", 2},
+    {Boss::PyrelleType, -1, nullptr, BY_STATE},
+    {Boss::EmberionType, -1, "skillAttack2", 2},
 };
 
 // What entering a state from `fromState` to `toState` plays for a type.
@@ -44,26 +46,16 @@ struct SkillStateRow {
 };
 
 const SkillStateRow SKILL_STATE_SOUNDS[] = {
-    {Boss::OrvenkoType, 5, 5, {{0.5f, BY_STATE}}},
-    {Boss::OrvenkoType, 6, 6, {{0.f, 2}}},
-    {Boss::OrvenkoType, 7, 10, {{0.f, BY_STATE}}},
-    {Boss::TheldrinType, 5, 5, {{0.f, 3}, {1.9f, BY_STATE}}},
-    {Boss::VessaranType, 5, 5, {{0.f, 1}}},
-    {Boss::VessaranType, 6, 6, {{0.f, 3}}},
-    {Boss::GorvashType, 5, 5, {{0.f, 1}}},
-    {Boss::MorzekhType, 5, 5, {{0.f, 1}}},
-    {Boss::MorzekhType, 6, 6, {{0.f, 2}}},
-    {Boss::SkarrithType, 5, 5, {{0.f, 1}}},
-    {Boss::SkarrithType, 6, 6, {{0.f, 2}}},
-    {Boss::SkarrithType, 7, 10, {{0.f, BY_STATE}}},
-    {Boss::ZorvuntarType, 5, 5, {{0.f, 1}}},
-    {Boss::ZorvuntarType, 6, 6, {{0.f, 2}}},
-    {Boss::ZorvuntarType, 7, 10, {{0.f, BY_STATE}}},
-    {Boss::NyxarchType, 5, 5, {{0.f, 1}}},
-    {Boss::NyxarchType, 6, 6, {{0.f, 2}}},
-    {Boss::NyxarchType, 7, 10, {{0.f, BY_STATE}}},
-    {Boss::XalthuunType, 5, 5, {{0.f, 1}}},
-    {Boss::XalthuunType, 6, 6, {{0.f, 3}, {0.5f, 4}}},
+    {Boss::OrvenkoType, 5, 5, {{0.5f, BY_STATE}}},   {Boss::OrvenkoType, 6, 6, {{0.f, 2}}},
+    {Boss::OrvenkoType, 7, 10, {{0.f, BY_STATE}}},   {Boss::TheldrinType, 5, 5, {{0.f, 3}, {1.9f, BY_STATE}}},
+    {Boss::VessaranType, 5, 5, {{0.f, 1}}},          {Boss::VessaranType, 6, 6, {{0.f, 3}}},
+    {Boss::GorvashType, 5, 5, {{0.f, 1}}},           {Boss::MorzekhType, 5, 5, {{0.f, 1}}},
+    {Boss::MorzekhType, 6, 6, {{0.f, 2}}},           {Boss::SkarrithType, 5, 5, {{0.f, 1}}},
+    {Boss::SkarrithType, 6, 6, {{0.f, 2}}},          {Boss::SkarrithType, 7, 10, {{0.f, BY_STATE}}},
+    {Boss::ZorvuntarType, 5, 5, {{0.f, 1}}},         {Boss::ZorvuntarType, 6, 6, {{0.f, 2}}},
+    {Boss::ZorvuntarType, 7, 10, {{0.f, BY_STATE}}}, {Boss::NyxarchType, 5, 5, {{0.f, 1}}},
+    {Boss::NyxarchType, 6, 6, {{0.f, 2}}},           {Boss::NyxarchType, 7, 10, {{0.f, BY_STATE}}},
+    {Boss::XalthuunType, 5, 5, {{0.f, 1}}},          {Boss::XalthuunType, 6, 6, {{0.f, 3}, {0.5f, 4}}},
     {Boss::EmberionType, 10, 10, {{0.f, 3}}},
 };
 
@@ -93,8 +85,9 @@ void playStep(Boss& boss, const SoundStep& step) {
     }
     const int entry = step.entry;
     Boss* self = &boss; // the action ends with the boss
-    boss.runAction(engine::Sequence::create(engine::DelayTime::create(step.delay),
-                                            engine::CallFunc::create([self, entry] { playEntry(*self, entry); })));
+    boss.runAction(
+        engine::Sequence::create(engine::DelayTime::create(step.delay),
+                                 engine::CallFunc::create([self, entry] { playEntry(*self, entry); })));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The boss tables and the factory that reads them. Each is written once as rows by type, in its columns' order; the named per-type
-// arrays are read out of the rows below (same file, so the rows are built first).
+// The boss tables and the factory that reads them. Each is written once as rows by type, in its columns'
+// order; the named per-type arrays are read out of the rows below (same file, so the rows are built first).
 #include "game/bosses/Boss.h"
 
 namespace {
@@ -82,8 +82,8 @@ PerType<std::vector<std::string>> soundsByType() {
 } // namespace
 
 const std::vector<std::string> Boss::ARMATURE_STATE = {
-    "idle",   "run",      "attack",   "attacked", "dead",     "skill1",   "skill2",
-    "skill1_2", "skill1_3", "dead2", "skill3",  "skill4_1", "skill4_2", "skill4_3",
+    "idle",     "run",      "attack", "attacked", "dead",     "skill1",   "skill2",
+    "skill1_2", "skill1_3", "dead2",  "skill3",   "skill4_1", "skill4_2", "skill4_3",
 };
 
 const Boss::PerType<std::string> Boss::SPINE_RES =

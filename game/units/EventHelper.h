@@ -2,6 +2,10 @@
 
 #include "engine/animation/SkeletonData.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 class UnitInterface;
 
 // The listener object a unit owns: its skeleton's start, end, loop-completion and frame events are
@@ -28,3 +32,21 @@ public:
     // The owner.
     UnitInterface* const unit;
 };
+
+// A listener's frame-event rows (each with a `key`) are tried in order: the first key the event's name
+// contains (case-sensitive) decides. The keys in that order, and the deciding row (null when none).
+template <typename Row, size_t N> std::vector<std::string> eventKeysOf(const Row (&rows)[N]) {
+    std::vector<std::string> keys;
+    for (const Row& row : rows) {
+        keys.push_back(row.key);
+    }
+    return keys;
+}
+template <typename Row, size_t N> const Row* decidingEventRow(const Row (&rows)[N], const std::string& name) {
+    for (const Row& row : rows) {
+        if (name.find(row.key) != std::string::npos) {
+            return &row;
+        }
+    }
+    return nullptr;
+}

@@ -76,13 +76,7 @@ bool idlesAtLoopEnd(int state) {
 } // namespace
 
 const std::vector<std::string>& SoldierEventHelper::eventKeys() {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> inOrder;
-        for (const EventRow& row : EVENTS) {
-            inOrder.push_back(row.key);
-        }
-        return inOrder;
-    }();
+    static const std::vector<std::string> keys = eventKeysOf(EVENTS);
     return keys;
 }
 
@@ -91,11 +85,8 @@ void SoldierEventHelper::eventListener(int, const engine::SkeletonEvent& event) 
     if (!soldier) {
         return;
     }
-    for (const EventRow& row : EVENTS) {
-        if (event.name.find(row.key) != std::string::npos) {
-            row.handle(*soldier);
-            return;
-        }
+    if (const EventRow* row = decidingEventRow(EVENTS, event.name)) {
+        row->handle(*soldier);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
+#include "game/bosses/Boss.h"
+#include "game/bosses/BossEventHelper.h"
 #include "game/heroes/Hero.h"
 #include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
@@ -325,11 +327,40 @@ TEST_F(StandInAnimationCheck, TheHerosTablesNameWhatItsFilesHold) {
     }
 }
 
-TEST(StandInAnimationKeys, TheSoldierListenerTestsTheListedKeysInTheirOrder) {
-    std::vector<std::string> listed;
-    for (const EventKey& key : standins::SOLDIER_EVENTS.keys) {
-        EXPECT_EQ(key.match, standins::Match::CONTAINS) << key.key;
-        listed.push_back(key.key);
+// Every boss type's path and scale, the names the base plays (the five shared states, whose names the
+// boss table repeats, and the stagger's variant) and its HUD icon. The kinds add their own skills.
+TEST_F(StandInAnimationCheck, TheBossTablesNameWhatTheirFilesHold) {
+    useResourceRoot(testsupport::assetsDir());
+    const std::vector<std::string> shared(Boss::ARMATURE_STATE.begin(),
+                                          Boss::ARMATURE_STATE.begin() + UnitInterface::UnitStateDead + 1);
+    EXPECT_EQ(shared, UnitInterface::ARMATURE_STATE);
+    std::vector<std::string> names = shared;
+    names.push_back("attacked2");
+    for (int32_t type = 0; type < Boss::BOSS_TYPE_COUNT; ++type) {
+        SCOPED_TRACE("boss type " + std::to_string(type));
+        checkCodeNames(Boss::SPINE_RES[type], Boss::ARMATURE_SCALE[type], standins::BOSS_EVENTS, names);
+        const std::string icon = Boss::s_vBossResNames[type];
+        EXPECT_TRUE(std::any_of(standins::spriteFrameUses().begin(), standins::spriteFrameUses().end(),
+                                [&icon](const standins::SpriteFrameUse& use) { return use.name == icon; }))
+            << icon << " is not in the lists";
     }
-    EXPECT_EQ(SoldierEventHelper::eventKeys(), listed);
+    EXPECT_NE(std::find(standins::particleFiles().begin(), standins::particleFiles().end(),
+                        "Boss/Vessaran/vesarinBlood.plist"),
+              standins::particleFiles().end());
+}
+
+TEST(StandInAnimationKeys, TheListenersTestTheListedKeysInTheirOrder) {
+    const std::pair<const EventKeys*, const std::vector<std::string>*> listeners[] = {
+        {&standins::SOLDIER_EVENTS, &SoldierEventHelper::eventKeys()},
+        {&standins::BOSS_EVENTS, &BossEventHelper::eventKeys()},
+    };
+    for (const auto& [keys, code] : listeners) {
+        SCOPED_TRACE(keys->listener);
+        std::vector<std::string> listed;
+        for (const EventKey& key : keys->keys) {
+            EXPECT_EQ(key.match, standins::Match::CONTAINS) << key.key;
+            listed.push_back(key.key);
+        }
+        EXPECT_EQ(*code, listed);
+    }
 }

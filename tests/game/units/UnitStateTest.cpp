@@ -23,9 +23,7 @@ class UnitStates : public testsupport::BattleArena {
 protected:
     ArenaUnit* fighter(bool enemy) { return place(makeUnit(FIGHTER, enemy), enemy ? 1500.f : 500.f); }
 
-    Boss* boss() {
-        return place(testsupport::TestBoss::create(Boss::GorvashType, false, BOSS), 1500);
-    }
+    Boss* boss() { return place(testsupport::TestBoss::create(Boss::GorvashType, false, BOSS), 1500); }
 
     float schedulerTimeScale() const { return director->getScheduler()->getTimeScale(); }
 };
@@ -195,8 +193,9 @@ TEST_F(UnitStates, TheSteeredUnitDrivesTheRedAlertAtThirtyPercent) {
         bool shown;
     };
     const Case cases[] = {
-        {31, 100, false}, {30, 100, true}, {100, 100, false}, {1, 100, true},
-        {0, 0, false}, // no maximum: nothing to warn about (last: it has no hit points left)
+        {31, 100, false}, {30, 100, true}, {100, 100, false},
+        {1, 100, true},   {0, 0, false}, // no maximum: nothing to warn about (last: it has no hit points
+                                         // left)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << " of " << c.maxHp);

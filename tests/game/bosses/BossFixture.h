@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/battle/DashBoard.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "support/BattleArena.h"
+#include "support/TestBoss.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace bosstest {
+
+using testsupport::ArenaUnit;
+using testsupport::TestBoss;
+using Stage = StageConfigBaseInfor;
+
+// The arena with the test boss kind's skeleton cached and a hero-side unit that stands and strikes
+// nothing. Geometry: the test boss's front edge is x - 50; a bystander's is x + 20.
+class BossArena : public testsupport::BattleArena {
+protected:
+    void SetUp() override {
+        BattleArena::SetUp();
+        cacheSkeleton(TestBoss::SKELETON, TestBoss::SCALE);
+    }
+
+    TestBoss* bossAt(float x, Boss::BossType type = Boss::GorvashType, bool isHook = false) {
+        TestBoss* boss = TestBoss::create(type, isHook);
+        EXPECT_NE(boss, nullptr);
+        return place(boss, x);
+    }
+    ArenaUnit* allyAt(float x, int32_t hitPoints = 10000) { return placeBystander(false, x, hitPoints); }
+
+    void setGoal(Stage::StageGoalType type, int32_t kind = Stage::ANY_BOSS_KIND, int32_t count = 5) {
+        field()->curGoal = {type, kind, count, nullptr, 0};
+    }
+
+    static bool listed(const std::vector<UnitInterface*>& list, const UnitInterface* unit) {
+        return std::find(list.begin(), list.end(), unit) != list.end();
+    }
+    DashBoard* dashBoard() const { return battleScene()->dashBoard; }
+};
+
+} // namespace bosstest
