@@ -43,11 +43,18 @@ std::string describe(const engine::Node* node) {
     if (!text.empty()) {
         line += engine::Node::describeField("text", text);
     }
-    // A sprite shows its frame: a fort's look, an effect's picture, a shot.
+    // A sprite shows its frame: a fort's look, an effect's picture, a shot, a warning sign.
     if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
         const std::string frame = sprite->getSpriteFrameName();
         if (!frame.empty()) {
             line += engine::Node::describeField("frame", frame);
+        }
+        // A stretched or mirrored picture: a boss's warning sign stands for its reach and faces its way.
+        if (sprite->getScaleX() != 1.f) {
+            line += engine::Node::describeField("scaleX", sprite->getScaleX());
+        }
+        if (sprite->getRotationSkewY() != 0.f) {
+            line += engine::Node::describeField("skewY", sprite->getRotationSkewY());
         }
     }
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node)) {

@@ -6,6 +6,7 @@
 #include "game/heroes/Luminar.h"
 #include "game/profile/Player.h"
 #include "game/services/RandomScript.h"
+#include "host/SceneDump.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,7 @@ TEST_F(BossEvents, OneImmuneLabelAtATimeRises40PxAndGoes) {
     auto* label = boss->getChildByTag<engine::Label*>(Boss::IMMUNE_LABEL_TAG);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "免疫");
+    EXPECT_NE(host::dumpTree(label).front().find("text=\"免疫\""), std::string::npos);
     const float y = label->getPositionY();
     EXPECT_FLOAT_EQ(y, 500.f * TestBoss::SCALE) << "the skeleton's height";
     runSeconds(0.25f);

@@ -3,6 +3,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/bosses/BossFixture.h"
+#include "host/SceneDump.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,22 @@ TEST_F(Bosses, AnIdleBossFreezesDuringTheHerosFuryKillOutsideHookMode) {
     EXPECT_EQ(boss->state, UnitInterface::UnitStateAttack);
 }
 
+TEST_F(Bosses, TheFactoryGivesNullForATypeOutsideTheTable) {
+    for (int type : {-1, Boss::BOSS_TYPE_COUNT, 15}) {
+        EXPECT_EQ(Boss::createBoss(static_cast<Boss::BossType>(type), false), nullptr) << type;
+    }
+}
+
+TEST_F(Bosses, AnUntargetableBossIsNoTargetForTheOtherSide) {
+    ArenaUnit* ally = allyAt(500);
+    TestBoss* boss = bossAt(600);
+    boss->speed = 0;
+    ASSERT_TRUE(ally->findAttackTarget(-1, false));
+    EXPECT_EQ(ally->target.get(), boss);
+    boss->targetable = false;
+    EXPECT_FALSE(ally->findAttackTarget(-1, false));
+}
+
 // --- the warning sign
 
 TEST_F(Bosses, TheSignStandsAtTheFrontEdgePointingTheWayTheBossFacesScaledToTheReach) {
@@ -124,6 +141,9 @@ TEST_F(Bosses, TheSignStandsAtTheFrontEdgePointingTheWayTheBossFacesScaledToTheR
         EXPECT_FLOAT_EQ(sign->getScaleX(), 0.5f);
         EXPECT_FLOAT_EQ(sign->getPositionX(), c.x);
         EXPECT_EQ(sign->getLocalZOrder(), boss->getLocalZOrder() + 1);
+        const std::string dumped = host::dumpTree(sign).front();
+        EXPECT_NE(dumped.find("frame=\"boss_warning.png\" scaleX=0.5"), std::string::npos) << dumped;
+        EXPECT_EQ(dumped.find("skewY=180") != std::string::npos, c.facing == -1) << dumped;
         boss->hideSkillAlert();
     }
 }

@@ -53,7 +53,7 @@ TEST_F(UnitReplay, ASeededFightOfTenSecondsPlaysTheSameFrameByFrame) {
     place(makeUnit(FIGHTER, true, 150, [](ArenaUnit& unit) { unit.speed = 80; }), 1050);
 
     const std::string trace = traceOf(10);
-    EXPECT_EQ(engine::md5Hex(trace), "b7661aba46d5c880fa21bdbaf52a206e") << fieldState();
+    EXPECT_EQ(engine::md5Hex(trace), "05dc9a73a7c65bfd7b802e48a766f87b") << fieldState();
 }
 
 // Soldiers draw too: their reach's spread at creation, the summoner's raise, the flash-kill marks.
@@ -75,7 +75,7 @@ TEST_F(UnitReplay, ASeededSoldierFightPlaysTheSameFrameByFrame) {
     place(makeUnit(FIGHTER, false, 300, [](ArenaUnit& unit) { unit.attackInterval = 0.4f; }), 420);
 
     const std::string trace = traceOf(15);
-    EXPECT_EQ(engine::md5Hex(trace), "43560d283f4c69917575bfbbbb4de5e5") << fieldState();
+    EXPECT_EQ(engine::md5Hex(trace), "c7cc4bb0aa09a224c9934a8039803662") << fieldState();
 }
 
 } // namespace
