@@ -7,7 +7,7 @@
 namespace engine {
 
 AnimationTimeline::AnimationTimeline(float duration, bool loop, const std::vector<float>* eventTimes)
-    : m_fDuration(std::max(duration, 0.f)), m_bLoop(loop && m_fDuration >= TIME_TOLERANCE),
+    : m_fDuration(std::max(duration, 0.f)), m_bLoop(loop && m_fDuration >= MIN_LOOP),
       m_pEventTimes(eventTimes) {}
 
 bool AnimationTimeline::advance(float& remaining, Occurrence& occurrence) {

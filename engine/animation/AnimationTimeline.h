@@ -14,9 +14,10 @@ namespace engine {
 // each once per pass; an event at (or after) the end time before that pass's completion; a looping
 // animation completes at the end of every pass, and a long step runs through several passes in order;
 // a non-looping one completes once and then holds at its end. Times within TIME_TOLERANCE of being due
-// are due, as for the scheduler's timers. A looping animation shorter than TIME_TOLERANCE plays as a
-// non-looping one (it would otherwise complete without end in one step). Plain value; any thread, one
-// at a time.
+// are due, as for the scheduler's timers. A looping animation shorter than MIN_LOOP plays as a
+// non-looping one: a frame would run through dozens of its passes and all their events, and a pass
+// within the time tolerance of its length would complete without end in one step. Plain value; any
+// thread, one at a time.
 class AnimationTimeline {
 public:
     enum class OccurrenceKind { EVENT, COMPLETION };
@@ -25,6 +26,9 @@ public:
         size_t eventIndex = 0; // EVENT: the index into the event times
         int loopCount = 0;     // passes completed, this one included for a COMPLETION
     };
+
+    // Seconds: the shortest pass that loops (well above the time tolerance, far below a frame).
+    static constexpr float MIN_LOOP = 1e-3f;
 
     AnimationTimeline() = default;
     // Starts at time 0. `eventTimes` (seconds, ascending) is not owned and must outlive the timeline's

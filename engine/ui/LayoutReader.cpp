@@ -86,9 +86,10 @@ private:
         m_problems.push_back(line);
     }
     void loadSheets(const Json& document);
-    Widget* buildWidget(const Json& object, const std::string& where);
+    // `depth`: the widget's nesting below the root (0 for the root).
+    Widget* buildWidget(const Json& object, const std::string& where, size_t depth);
     void applyCommon(const Json& object, Widget* widget, const KindRow* kind);
-    void addChildren(const Json& object, Widget* widget, const std::string& where);
+    void addChildren(const Json& object, Widget* widget, const std::string& where, size_t depth);
 
     std::string m_source;
     bool m_bLog;
@@ -525,7 +526,7 @@ Widget* Builder::build(const std::string& text) {
         problem("not a layout: the \"root\" widget object is missing");
         return nullptr;
     }
-    return buildWidget(*root, "root");
+    return buildWidget(*root, "root", 0);
 }
 
 void Builder::loadSheets(const Json& document) {
@@ -551,7 +552,7 @@ void Builder::loadSheets(const Json& document) {
     }
 }
 
-Widget* Builder::buildWidget(const Json& object, const std::string& where) {
+Widget* Builder::buildWidget(const Json& object, const std::string& where, size_t depth) {
     m_where = where;
     std::string type;
     const Json* typeField = field(object, "type");
@@ -574,7 +575,7 @@ Widget* Builder::buildWidget(const Json& object, const std::string& where) {
         }
     }
     applyCommon(object, widget, kind);
-    addChildren(object, widget, where);
+    addChildren(object, widget, where, depth);
     return widget;
 }
 
@@ -631,13 +632,18 @@ void Builder::applyCommon(const Json& object, Widget* widget, const KindRow* kin
     }
 }
 
-void Builder::addChildren(const Json& object, Widget* widget, const std::string& where) {
+void Builder::addChildren(const Json& object, Widget* widget, const std::string& where, size_t depth) {
     const Json* children = field(object, "children");
     if (!children) {
         return;
     }
     if (!children->is_array()) {
         bad("children", "must be an array of widget objects");
+        return;
+    }
+    if (depth + 1 > LayoutReader::MAX_NESTING && !children->empty()) {
+        problem("widget " + m_where + ": children nested deeper than " +
+                std::to_string(LayoutReader::MAX_NESTING) + " levels; skipped");
         return;
     }
     for (size_t i = 0; i < children->size(); ++i) {
@@ -647,7 +653,7 @@ void Builder::addChildren(const Json& object, Widget* widget, const std::string&
             problem("widget " + childWhere + ": not an object; skipped");
             continue;
         }
-        Widget* built = buildWidget(child, childWhere);
+        Widget* built = buildWidget(child, childWhere, depth + 1);
         widget->addChild(built, built->getLocalZOrder());
     }
 }

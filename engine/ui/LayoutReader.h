@@ -2,6 +2,7 @@
 
 #include "engine/ui/Widget.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     // range, and every type is known.
     static std::vector<std::string> checkFile(const std::string& path);
     static std::vector<std::string> checkText(const std::string& text, const std::string& source);
+
+    // Widgets nested deeper below the root than this are a problem and are skipped with their children
+    // (the limit of the JSON parser's own nesting).
+    static constexpr size_t MAX_NESTING = 512;
 };
 
 } // namespace ui

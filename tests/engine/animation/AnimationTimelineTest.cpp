@@ -60,6 +60,35 @@ TEST(AnimationTimeline, ALoopTooShortToMeasureCompletesOnceInsteadOfForever) {
     EXPECT_TRUE(timeline.isFinished());
 }
 
+// 2 us a pass and 10,000 events: looping, one frame would deliver 8,333 passes of them (and a pass
+// within the time tolerance of its length would never end the step).
+TEST(AnimationTimeline, ALoopShorterThanAMillisecondPlaysOnce) {
+    std::vector<float> times;
+    for (int event = 0; event < 10000; ++event) {
+        times.push_back(2e-6f * static_cast<float>(event) / 10000.f);
+    }
+    struct Case {
+        float duration;
+        bool loops;
+    };
+    for (const Case& c : {Case{2e-6f, false}, Case{0.9e-3f, false}, Case{1e-3f, true}}) {
+        SCOPED_TRACE(c.duration);
+        AnimationTimeline timeline(c.duration, true, &times);
+        EXPECT_EQ(timeline.isLoop(), c.loops);
+    }
+    AnimationTimeline tiny(2e-6f, true, &times);
+    long delivered = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        float remaining = 1.f / 60.f;
+        AnimationTimeline::Occurrence occurrence;
+        while (delivered <= 100000 && tiny.advance(remaining, occurrence)) {
+            ++delivered;
+        }
+    }
+    EXPECT_EQ(delivered, 10000 + 1) << "its events and one completion";
+    EXPECT_TRUE(tiny.isFinished());
+}
+
 TEST(AnimationTimeline, TimeAfterStopsAtThePassEnd) {
     AnimationTimeline timeline(1.f, true, nullptr);
     float remaining = 0.25f;

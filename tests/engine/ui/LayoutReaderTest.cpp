@@ -234,3 +234,30 @@ TEST_F(LayoutReaderTest, MalformedFilesAreRefusedOrFallBackToDefaults) {
     EXPECT_EQ(plain->getName(), "S");
     EXPECT_NE(dynamic_cast<Text*>(Widget::seekWidgetByName(plain, "T")), nullptr) << "its children are kept";
 }
+
+// Widgets nested far below the root: the levels up to the limit are built, the deeper ones are one
+// problem and skipped, and a very deep file neither exhausts the stack nor takes long.
+TEST_F(LayoutReaderTest, NestingBeyondTheLimitIsReportedAndItsWidgetsSkipped) {
+    for (const size_t levels : {LayoutReader::MAX_NESTING + 2, size_t{40000}}) {
+        SCOPED_TRACE(levels);
+        std::string text = R"({"root": )";
+        for (size_t level = 0; level < levels; ++level) {
+            text += R"({"type": "Widget", "name": "W)" + std::to_string(level) + R"(", "children": [)";
+        }
+        for (size_t level = 0; level < levels; ++level) {
+            text += "]}";
+        }
+        text += "}";
+        write("deep.ExportJson", text);
+        const std::vector<std::string> problems = LayoutReader::checkFile("deep.ExportJson");
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("deeper than 512 levels"), std::string::npos) << problems[0].substr(0, 200);
+        testing::internal::CaptureStderr();
+        Widget* root = LayoutReader::widgetFromJsonFile("deep.ExportJson");
+        testing::internal::GetCapturedStderr();
+        ASSERT_NE(root, nullptr);
+        const std::string deepest = "W" + std::to_string(LayoutReader::MAX_NESTING);
+        EXPECT_NE(Widget::seekWidgetByName(root, deepest), nullptr);
+        EXPECT_EQ(Widget::seekWidgetByName(root, "W" + std::to_string(LayoutReader::MAX_NESTING + 1)), nullptr);
+    }
+}
