@@ -17,8 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace host {
 
@@ -33,28 +36,14 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "game-host: %s\n", message.c_str());
 }
 
-// The whole file; false with errno set when it cannot be opened or read (a folder opens but is not read).
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    errno = error;
-    return !failed;
-}
+// A script longer than this is no script of ours.
+constexpr size_t MAX_SCRIPT_BYTES = size_t{16} << 20;
 
 bool readScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
     std::string text;
-    if (!readWholeFile(path, text)) {
-        error = "option '--script " + path + "': cannot read the script (" + std::strerror(errno) + ")";
+    std::string failure;
+    if (!engine::FileUtils::readRegularFile(path, MAX_SCRIPT_BYTES, text, failure)) {
+        error = "option '--script " + path + "': cannot read the script (" + failure + ")";
         return false;
     }
     return parseScript(text, path, scriptCommandTable(), lines, error);
@@ -75,7 +64,50 @@ std::string folderProblem(const char* option, const std::string& path) {
     if (status.type() != std::filesystem::file_type::directory) {
         return named + "not a folder";
     }
+    std::filesystem::directory_iterator listing(path, failure);
+    if (failure) {
+        return named + "cannot read the folder (" + failure.message() + ")";
+    }
     return {};
+}
+
+// What keeps the host from writing into a data folder; empty when a file can be made in it.
+std::string unwritableProblem(const std::string& path) {
+    std::string probe = path + "/.game-host-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return "option '--data-dir " + path + "': cannot write into the folder (" + std::strerror(errno) +
+               ")";
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+// The folders from `path` up that do not exist yet, the outermost last.
+std::vector<std::filesystem::path> missingFolders(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code failure;
+    for (std::filesystem::path folder = path; !folder.empty() && !std::filesystem::exists(folder, failure);
+         folder = folder.parent_path()) {
+        if (failure || folder == folder.parent_path()) {
+            break;
+        }
+        missing.push_back(folder);
+    }
+    return missing;
+}
+
+// Makes each new folder's entry in its parent durable, as the store does for its file.
+void syncIntoParents(const std::vector<std::filesystem::path>& created) {
+    for (const std::filesystem::path& folder : created) {
+        const std::filesystem::path parent = folder.has_parent_path() ? folder.parent_path() : ".";
+        const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
 }
 
 // The data folder: the one given (created when missing) or a fresh temporary one, removed at the end.
@@ -84,13 +116,18 @@ public:
     bool prepare(const std::string& requested, std::string& error) {
         std::error_code failure;
         if (!requested.empty()) {
+            const std::vector<std::filesystem::path> created = missingFolders(requested);
             std::filesystem::create_directories(requested, failure);
             if (failure) {
                 error = "option '--data-dir " + requested + "': cannot make the data folder (" +
                         failure.message() + ")";
                 return false;
             }
+            syncIntoParents(created);
             error = folderProblem("--data-dir", requested);
+            if (error.empty()) {
+                error = unwritableProblem(requested);
+            }
             if (!error.empty()) {
                 return false;
             }

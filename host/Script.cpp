@@ -66,28 +66,32 @@ std::string readValue(ScriptArgument kind, std::string& rest, ScriptValue& value
     value.text = takeWord(rest);
     switch (kind) {
     case ScriptArgument::SECONDS:
-        return parseSeconds(value.text, value.number) ? "" : "'" + value.text + "' is no " + secondsRange();
+        return parseSeconds(value.text, value.number) ? "" : quoted(value.text) + " is no " + secondsRange();
     case ScriptArgument::COUNT: {
         int count = 0;
         if (!parseCount(value.text, count)) {
-            return "'" + value.text + "' is no whole number >= 0";
+            return quoted(value.text) + " is no whole number >= 0";
         }
         value.number = count;
         return {};
     }
     case ScriptArgument::COORDINATE:
-        return parseNumber(value.text, value.number) ? "" : "'" + value.text + "' is no number";
+        return parseNumber(value.text, value.number) ? "" : quoted(value.text) + " is no number";
     default:
         return {};
     }
 }
 
 std::string parseLine(const std::vector<ScriptCommand>& commands, ScriptLine& line) {
+    // A control byte would cut the timeline's line (a NUL) or reach the terminal.
+    if (const std::string::size_type control = findControlByte(line.text); control != std::string::npos) {
+        return "a control byte in the line (at column " + std::to_string(control + 1) + ")";
+    }
     std::string rest = line.text;
     const std::string name = takeWord(rest);
     line.command = findCommand(commands, name);
     if (line.command == nullptr) {
-        return "unknown command '" + name + "'";
+        return "unknown command " + quoted(name);
     }
     for (ScriptArgument kind : line.command->arguments) {
         ScriptValue value;
@@ -119,7 +123,7 @@ bool parseScript(const std::string& scriptText, const std::string& fileName,
         }
         const std::string problem = parseLine(commands, line);
         if (!problem.empty()) {
-            error = fileName + ":" + std::to_string(number) + ": " + problem + ": '" + line.text + "'";
+            error = fileName + ":" + std::to_string(number) + ": " + problem + ": " + quoted(line.text);
             return false;
         }
         lines.push_back(std::move(line));

@@ -7,6 +7,7 @@
 #include "game/profile/Player.h"
 #include "host/SceneDump.h"
 #include "host/ScriptRunner.h"
+#include "host/TextParsing.h"
 #include "host/Timeline.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void runDrag(ScriptRunner& runner, const ScriptLine& line) {
 
 std::string checkKey(const ScriptLine& line) {
     return line.values[0].text == "back" ? std::string()
-                                         : "unknown key '" + line.values[0].text + "' (keys: back)";
+                                         : "unknown key " + quoted(line.values[0].text) + " (keys: back)";
 }
 
 void runKey(ScriptRunner& runner, const ScriptLine&) {

@@ -1,8 +1,10 @@
 #include "host/TextParsing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host {
@@ -54,6 +56,38 @@ bool parseNumber(const std::string& text, double& value) {
 
 bool parseSeconds(const std::string& text, double& value) {
     return parseNumber(text, value) && value >= 0.0 && value <= MAX_SECONDS;
+}
+
+std::string quoted(const std::string& text) {
+    size_t end = std::min(text.size(), MAX_EXCERPT);
+    // Not inside a UTF-8 sequence: back to the start of the character the cut falls in.
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    std::string excerpt = "'";
+    for (size_t index = 0; index < end; ++index) {
+        const unsigned char byte = static_cast<unsigned char>(text[index]);
+        if (byte == '\\') {
+            excerpt += "\\\\";
+        } else if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            excerpt += escaped;
+        } else {
+            excerpt += static_cast<char>(byte);
+        }
+    }
+    return excerpt + (end < text.size() ? "...'" : "'");
+}
+
+std::string::size_type findControlByte(const std::string& text) {
+    for (size_t index = 0; index < text.size(); ++index) {
+        const unsigned char byte = static_cast<unsigned char>(text[index]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+            return index;
+        }
+    }
+    return std::string::npos;
 }
 
 std::string secondsRange() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@ bool parseScreenSize(const std::string& text, int& width, int& height); // "WxH"
 
 // "number of seconds from 0 to MAX_SECONDS", for messages about a value parseSeconds refused.
 std::string secondsRange();
+
+// `text` between single quotes for a message: at most MAX_EXCERPT bytes of it (cut at a character's
+// start, "..." marking the cut), control bytes and backslashes written as \xNN and \\.
+constexpr size_t MAX_EXCERPT = 80;
+std::string quoted(const std::string& text);
+
+// The position of the first control byte (below 0x20 other than tab, or 0x7f), or npos.
+std::string::size_type findControlByte(const std::string& text);
 
 // The words of a line, split at spaces and tabs.
 std::vector<std::string> splitWords(const std::string& line);

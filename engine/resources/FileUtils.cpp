@@ -2,10 +2,16 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -112,6 +118,54 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
         return {};
     }
     return std::vector<uint8_t>(contents.begin(), contents.end());
+}
+
+bool FileUtils::readRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
+                                std::string& failure) {
+    // Not blocking: opening a named pipe for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool read = false;
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        failure = std::strerror(error);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        failure = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    } else {
+        bytes.clear();
+        char buffer[16384];
+        for (;;) {
+            const size_t wanted = std::min(sizeof buffer, maxBytes + 1 - bytes.size());
+            const ssize_t count = ::read(fd, buffer, wanted);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                error = errno;
+                failure = std::strerror(error);
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(count));
+            if (bytes.size() > maxBytes) {
+                error = EFBIG;
+                failure = "larger than " + std::to_string(maxBytes) + " bytes";
+                break;
+            }
+            if (count == 0) {
+                read = true;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    errno = error;
+    return read;
 }
 
 } // namespace engine

@@ -39,6 +39,13 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
+    // Reads the whole of `path` (a file of the system, not a resource name) when it is a regular file of
+    // at most `maxBytes`. False otherwise, `failure` saying why and errno set (ENOENT: there is none):
+    // a folder, a named pipe or a device is refused before it is read (a pipe without waiting for a
+    // writer), and a larger file after reading `maxBytes` + 1 bytes of it.
+    static bool readRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
+                                std::string& failure);
+
 private:
     FileUtils();
 

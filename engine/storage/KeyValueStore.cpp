@@ -50,33 +50,18 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads the whole file; false with errno set when it can't be read (ENOENT: there is none).
-bool readAll(const std::string& path, std::string& bytes) {
+// Reads the whole file; false with errno set and `failure` saying why when it can't be read (ENOENT:
+// there is none; a folder, a pipe, a device or an oversized file is not read).
+bool readAll(const std::string& path, std::string& bytes, std::string& failure) {
     if (g_readHook) {
         const int injected = g_readHook();
         if (injected != 0) {
             errno = injected;
+            failure = std::strerror(injected);
             return false;
         }
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return count == 0;
-        }
-        bytes.append(buffer, static_cast<size_t>(count));
-    }
+    return FileUtils::readRegularFile(path, KeyValueStore::MAX_FILE_BYTES, bytes, failure);
 }
 
 // False with errno set when the folder could not be opened or synced.
@@ -171,12 +156,13 @@ void KeyValueStore::deleteValueForKey(const std::string& key) {
 void KeyValueStore::load() {
     removeStaleTemporaryFile();
     std::string bytes;
-    if (!readAll(m_strFilePath, bytes)) {
+    std::string failure;
+    if (!readAll(m_strFilePath, bytes, failure)) {
         if (errno != ENOENT) {
             m_bFileUnread = true;
             log("KeyValueStore: cannot read %s (%s); left it in place, started empty and will not save "
                 "over it until the next start",
-                m_strFilePath.c_str(), std::strerror(errno));
+                m_strFilePath.c_str(), failure.c_str());
         }
         return;
     }

@@ -90,7 +90,8 @@ public:
     static const char KEY_MissionCount[];
     static const char KEY_WheelClickClock[];
     static const char KEY_WheelClickDate[];
-    // Store keys, outside the key table, holding the last stored text and digest that did not match.
+    // Store keys, outside the key table, holding a stored text and digest that did not match: each
+    // rejected pair is kept under these names with "-N" added, N the first free number from 1.
     static const char REJECTED_TEXT_KEY[];
     static const char REJECTED_DIGEST_KEY[];
 
@@ -142,7 +143,7 @@ public:
     // load
     // Loads the stored profile once per launch: a first start creates and saves the first-start
     // contents; a stored text whose digest does not match is not used (it is kept aside under the
-    // REJECTED_* store keys until a later save can be recovered from it) and the profile goes on with
+    // REJECTED_*-N store keys until a later save can be recovered from it) and the profile goes on with
     // the first-start contents.
     void Deserialize();
     void DeserializeMentor(const engine::JSONNode& document);

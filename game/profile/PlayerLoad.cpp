@@ -4,6 +4,7 @@
 #include "game/services/Util.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,15 @@ void readRecords(const engine::JSONNode& document, const char* key, std::vector<
                 [](Record& record, const engine::JSONNode& child) { record.Deserialize(child); });
 }
 
+// The first N from 1 under which no rejected text is kept yet: each rejected profile keeps its own pair.
+int freeRejectedNumber(const engine::KeyValueStore& store) {
+    int number = 1;
+    while (!store.getStringForKey(Player::REJECTED_TEXT_KEY + ("-" + std::to_string(number)), "").empty()) {
+        ++number;
+    }
+    return number;
+}
+
 void startCloudLogin(Player* player) {
     player->cloudLogin([player](bool, void*) { player->cloudConfigure([](bool, void*) {}); });
 }
@@ -52,8 +62,9 @@ void Player::Deserialize() {
     if (EncodeMD5String(text) != digest) {
         // Not used, but not lost: set aside without a flush, so it lands with the first save that
         // replaces the stored profile. The game goes on with a first-start profile.
-        store->setStringForKey(REJECTED_TEXT_KEY, text);
-        store->setStringForKey(REJECTED_DIGEST_KEY, digest);
+        const std::string suffix = "-" + std::to_string(freeRejectedNumber(*store));
+        store->setStringForKey(REJECTED_TEXT_KEY + suffix, text);
+        store->setStringForKey(REJECTED_DIGEST_KEY + suffix, digest);
         initPlayerFirstTime();
         return;
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::runHost;
 
@@ -11,6 +13,14 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// What starts the host so that folder permissions hold for it: as root, a user without rights.
+std::vector<std::string> unprivileged() {
+    if (::geteuid() != 0) {
+        return {};
+    }
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 
 } // namespace
@@ -150,6 +160,52 @@ TEST(HostCommandLine, BadPathsHugeTimesAndFailedSavesGiveTheirExitCodes) {
         }
     }
     EXPECT_TRUE(fs::is_directory(unreadableStoreFolder + "/store.json")) << "what could not be read stays";
+}
+
+TEST(HostCommandLine, ScriptsThatAreNoFilesAndFoldersItCannotUseExitTwoNamed) {
+    namespace fs = std::filesystem;
+    const std::string folder = testsupport::dataDir();
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string pipe = folder + "/pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string locked = folder + "/locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::none);
+    const std::string readOnly = folder + "/read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+    const struct {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string logged;
+    } cases[] = {
+        // Neither waits for a writer nor reads without end.
+        {"a named pipe as script",
+         {"--script", pipe},
+         "'--script " + pipe +
+             "': cannot read the script "
+             "(not a regular file)"},
+        {"a device as script", {"--script", "/dev/zero"}, "cannot read the script (not a regular file)"},
+        {"an assets folder it cannot read",
+         {"--assets", locked},
+         "'--assets " + locked + "': cannot read the folder (Permission denied)"},
+        {"a data folder it cannot write",
+         {"--data-dir", readOnly},
+         "'--data-dir " + readOnly +
+             "': cannot write into the folder "
+             "(Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const testsupport::HostRun run = runHost(c.arguments, unprivileged());
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_TRUE(contains(run.err, c.logged)) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing runs";
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 TEST(HostCommandLine, HelpListsEveryOption) {

@@ -37,6 +37,35 @@ TEST(HostScript, BadLineExitsTwoNamingItsFileLineAndTextBeforeAnythingRuns) {
     }
 }
 
+// The message quotes a bounded excerpt of the line, its control bytes escaped; a control byte inside a
+// word is refused before anything runs.
+TEST(HostScript, ABadLineIsQuotedShortAndEscapedAndControlBytesAreRefused) {
+    const struct {
+        const char* label;
+        std::string line;
+        std::string problem;
+        std::string quoted;
+    } cases[] = {
+        {"a NUL inside a word", std::string("tap Start\0Button", 16),
+         "a control byte in the line (at column 10)", "'tap Start\\x00Button'"},
+        {"an escape sequence", "tap \x1b[2JStart", "a control byte in the line (at column 5)",
+         "'tap \\x1b[2JStart'"},
+        {"a very long word", "tapp" + std::string(5000, 'x'),
+         "unknown command 'tapp" + std::string(76, 'x') + "...'", "'tapp" + std::string(76, 'x') + "...'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string script = writeScript("bad.txt", c.line + "\n");
+        const testsupport::HostRun run = runHost({"--script", script});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(": " + c.quoted + "\n"), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 400u) << "bounded";
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "no raw control byte reaches the terminal";
+        EXPECT_EQ(run.out, "") << "nothing runs";
+    }
+}
+
 TEST(HostScript, ExpectationsReportEachResultAndAFailureExitsOneAfterTheScript) {
     const std::string script = writeScript("expect.txt", "expect-scene CoverScene\n"
                                                          "expect-node Start\n"

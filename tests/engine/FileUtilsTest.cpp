@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
 using engine::FileUtils;
 using testsupport::dataDir;
 using testsupport::writeFile;
@@ -93,4 +97,40 @@ TEST(FileUtils, WritablePathIsTheDataFolderEndingInASlash) {
     EXPECT_EQ(files->getWritablePath(), dataDir() + "/");
     files->setWritablePath(dataDir() + "/");
     EXPECT_EQ(files->getWritablePath(), dataDir() + "/");
+}
+
+TEST(FileUtils, OnlyARegularFileWithinTheCapIsReadWhole) {
+    const std::string folder = dataDir();
+    writeFile(folder, "eight.txt", "12345678");
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* label;
+        std::string path;
+        size_t cap;
+        bool read;
+        const char* failure;
+        int error;
+    };
+    const Case cases[] = {
+        {"within the cap", folder + "/eight.txt", 9, true, "", 0},
+        {"exactly the cap", folder + "/eight.txt", 8, true, "", 0},
+        {"one byte over", folder + "/eight.txt", 7, false, "larger than 7 bytes", EFBIG},
+        {"missing", folder + "/none.txt", 100, false, "No such file or directory", ENOENT},
+        {"a folder", folder, 100, false, "Is a directory", EISDIR},
+        {"a named pipe, with no writer", folder + "/pipe", 100, false, "not a regular file", EINVAL},
+        {"an endless device", "/dev/zero", 100, false, "not a regular file", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string bytes;
+        std::string failure;
+        EXPECT_EQ(FileUtils::readRegularFile(c.path, c.cap, bytes, failure), c.read);
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(failure, c.failure);
+        if (c.read) {
+            EXPECT_EQ(bytes, "12345678");
+        } else {
+            EXPECT_LE(bytes.size(), c.cap + 1);
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,22 +171,31 @@ TEST(KeyValueStore, ByteOrderMarkAtTheStartIsSkipped) {
 // A file that is there but could not be read may hold a whole profile: it stays, and nothing this run
 // writes over it.
 TEST(KeyValueStore, FileThatCouldNotBeReadIsLeftInPlaceAndNeverOverwritten) {
+    enum class Kind { Injected, Folder, Pipe, Device };
     struct Row {
         const char* label;
-        int injectedErrno; // 0: the store file is a folder, whose read really fails
+        Kind kind;
+        int injectedErrno;
         const char* logged;
     };
     const Row rows[] = {
-        {"too many open files", EMFILE, "Too many open files"},
-        {"input/output error", EIO, "Input/output error"},
-        {"a folder", 0, "Is a directory"},
+        {"too many open files", Kind::Injected, EMFILE, "Too many open files"},
+        {"input/output error", Kind::Injected, EIO, "Input/output error"},
+        {"a folder", Kind::Folder, 0, "Is a directory"},
+        // Neither waited on nor read without end.
+        {"a named pipe", Kind::Pipe, 0, "not a regular file"},
+        {"a link to an endless device", Kind::Device, 0, "not a regular file"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const std::string kept = "{\"_0\": \"years of play\"}";
-        if (row.injectedErrno == 0) {
+        if (row.kind == Kind::Folder) {
             fs::create_directory(storePath());
             writeFile(storePath() + "/inside", kept);
+        } else if (row.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(storePath().c_str(), 0600), 0);
+        } else if (row.kind == Kind::Device) {
+            fs::create_symlink("/dev/zero", storePath());
         } else {
             writeFile(storePath(), kept);
             KeyValueStore::setReadHook([&row] { return row.injectedErrno; });
@@ -212,9 +222,14 @@ TEST(KeyValueStore, FileThatCouldNotBeReadIsLeftInPlaceAndNeverOverwritten) {
         EXPECT_EQ(failures.size(), 2u) << "each refused flush is a failed save";
         EXPECT_FALSE(fs::exists(storePath() + ".corrupt-1"));
         EXPECT_FALSE(fs::exists(storePath() + ".tmp"));
-        if (row.injectedErrno == 0) {
+        if (row.kind == Kind::Folder) {
             EXPECT_EQ(readFile(storePath() + "/inside"), kept);
             fs::remove_all(storePath());
+        } else if (row.kind != Kind::Injected) {
+            EXPECT_EQ(fs::symlink_status(storePath()).type(),
+                      row.kind == Kind::Pipe ? fs::file_type::fifo : fs::file_type::symlink)
+                << "left where it is";
+            fs::remove(storePath());
         } else {
             EXPECT_EQ(readFile(storePath()), kept) << "left where it is, unchanged";
             EXPECT_EQ(KeyValueStore(testsupport::dataDir()).getStringForKey("_0"), "years of play")

@@ -44,10 +44,11 @@ std::vector<std::string> HostRun::linesStartingWith(const std::string& prefix) c
     return result;
 }
 
-HostRun runHost(const std::vector<std::string>& arguments) {
+HostRun runHost(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher) {
     const std::string outPath = dataDir() + "/host-stdout.txt";
     const std::string errPath = dataDir() + "/host-stderr.txt";
-    std::vector<std::string> words = {hostPath()};
+    std::vector<std::string> words = launcher;
+    words.push_back(hostPath());
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -64,7 +65,7 @@ HostRun runHost(const std::vector<std::string>& arguments) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        run.err = "cannot start " + hostPath();
+        run.err = "cannot start " + words[0];
         return run;
     }
     int status = 0;

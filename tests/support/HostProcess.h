@@ -18,8 +18,8 @@ struct HostRun {
 };
 
 // Runs game-host with the arguments (no shell) and waits for it; its output goes through files in the
-// test's data folder.
-HostRun runHost(const std::vector<std::string>& arguments);
+// test's data folder. `launcher`: words run before the host's path (a program that starts it).
+HostRun runHost(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher = {});
 
 // Writes a script into the test's data folder and returns its path.
 std::string writeScript(const std::string& name, const std::string& text);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -228,12 +229,34 @@ TEST_F(PlayerLoad, RejectedSaveGivesTheFirstStartProfileAndIsKeptAside) {
         EXPECT_FALSE(player.m_callback); // no cloud login after a rejected load
         // Nothing is written at load time.
         EXPECT_EQ(onDisk("_0"), c.text);
-        EXPECT_EQ(onDisk(Player::REJECTED_TEXT_KEY), "");
+        EXPECT_EQ(onDisk(std::string(Player::REJECTED_TEXT_KEY) + "-1"), "");
         // The next save replaces the profile and keeps the rejected one beside it.
         player.save2Flash();
         EXPECT_EQ(onDisk("_0"), player.Serialize());
-        EXPECT_EQ(onDisk(Player::REJECTED_TEXT_KEY), c.text);
-        EXPECT_EQ(onDisk(Player::REJECTED_DIGEST_KEY), c.storeDigest ? c.digest : "");
+        EXPECT_EQ(onDisk(std::string(Player::REJECTED_TEXT_KEY) + "-1"), c.text);
+        EXPECT_EQ(onDisk(std::string(Player::REJECTED_DIGEST_KEY) + "-1"), c.storeDigest ? c.digest : "");
+    }
+}
+
+TEST_F(PlayerLoad, EachRejectedSaveIsKeptUnderItsOwnNumber) {
+    std::filesystem::remove(std::filesystem::path(testsupport::dataDir()) / "store.json");
+    engine::KeyValueStore::setDirectory(testsupport::dataDir());
+    const std::string rejected[] = {"{\"first\": 1}", "{\"second\": 2}", "{\"third\": 3}"};
+    for (const std::string& text : rejected) {
+        SCOPED_TRACE(text);
+        store()->setStringForKey("_0", text);
+        store()->setStringForKey("_1", "0123456789abcdef0123456789abcdef");
+        Player player;
+        player.Deserialize();
+        player.save2Flash();
+        engine::KeyValueStore::setDirectory(testsupport::dataDir()); // the next launch reads the file
+    }
+    for (size_t number = 1; number <= std::size(rejected); ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(onDisk(std::string(Player::REJECTED_TEXT_KEY) + "-" + std::to_string(number)),
+                  rejected[number - 1]);
+        EXPECT_EQ(onDisk(std::string(Player::REJECTED_DIGEST_KEY) + "-" + std::to_string(number)),
+                  "0123456789abcdef0123456789abcdef");
     }
 }
 
