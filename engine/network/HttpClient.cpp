@@ -6,8 +6,10 @@
 #include "engine/network/CurlLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -46,6 +48,18 @@ struct HttpClient::Delivery {
 };
 
 namespace {
+
+// Whether the URL starts with a scheme and "://" ("https://..."): letters, then letters, digits, "+",
+// "-" or "."; a "://" later in a path or query does not make it absolute.
+bool startsWithScheme(const std::string& url) {
+    const std::string::size_type colon = url.find("://");
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) {
+        return false;
+    }
+    return std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
     static_cast<std::string*>(userData)->append(data, size * count);
@@ -120,7 +134,7 @@ void HttpClient::setOrigin(const std::string& origin) {
 }
 
 std::string HttpClient::resolveUrl(const std::string& url) const {
-    if (url.find("://") != std::string::npos) {
+    if (startsWithScheme(url)) {
         return url;
     }
     if (m_strOrigin.empty()) {

@@ -14,7 +14,10 @@
 #include "game/services/JSONHelper.h"
 #include "game/services/Util.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -87,8 +90,31 @@ std::string counterBody(int32_t loginCounter) {
     return body.write();
 }
 
-int numberOf(const std::string& piece) {
-    return std::atoi(piece.c_str());
+// The decimal number a date or clock piece starts with (1 to 4 digits), when it lies within
+// [minimum, maximum]; -1 otherwise (no digits, too many, out of range).
+int numberOf(const std::string& piece, int minimum, int maximum) {
+    size_t digits = 0;
+    int value = 0;
+    while (digits < piece.size() && std::isdigit(static_cast<unsigned char>(piece[digits]))) {
+        if (++digits > 4) {
+            return -1;
+        }
+        value = value * 10 + (piece[digits - 1] - '0');
+    }
+    return digits > 0 && value >= minimum && value <= maximum ? value : -1;
+}
+
+// The login counter's next day: 1 after the fifteenth (or from any count outside the cycle), else one more.
+int32_t nextLoginCount(int32_t counter) {
+    return counter >= LOGIN_CYCLE_DAYS || counter < 1 ? 1 : counter + 1;
+}
+
+// The backend's record ids are letters and digits; anything else is no id of ours.
+bool isObjectId(const std::string& text) {
+    constexpr size_t MAX_ID_LENGTH = 64;
+    return !text.empty() && text.size() <= MAX_ID_LENGTH && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
 }
 
 } // namespace
@@ -133,7 +159,7 @@ void Networker::sendLoginRecord(const std::string& tag, Callback callback, engin
     if (player->m_strLoginID.empty()) {
         sendCloudCommand(engine::HttpRequest::Type::POST, "", body, tag, std::move(callback), host);
     } else {
-        sendCloudCommand(engine::HttpRequest::Type::PUT, "/" + player->m_strLoginID, body, tag,
+        sendCloudCommand(engine::HttpRequest::Type::PUT, "/" + EncodeURL(player->m_strLoginID), body, tag,
                          std::move(callback), host);
     }
 }
@@ -160,7 +186,7 @@ void Networker::exchangeGiftCode(const std::string& code, Callback callback, eng
 }
 
 void Networker::deleteGiftCode(const std::string& objectId, Callback callback) {
-    sendCloudCommand(engine::HttpRequest::Type::DELETE, "/" + objectId, "", TAG_DELETE_GIFT_CODE,
+    sendCloudCommand(engine::HttpRequest::Type::DELETE, "/" + EncodeURL(objectId), "", TAG_DELETE_GIFT_CODE,
                      std::move(callback), nullptr);
 }
 
@@ -256,21 +282,20 @@ bool Networker::handleCloudLogin(const engine::JSONNode& answer) {
             lastLogin.tm_year < player->m_tmServerTime.tm_year) {
             player->m_bNewDay = true;
             player->m_nLoginTime = serverTime;
-            player->m_nLoginCounter =
-                player->m_nLoginCounter == LOGIN_CYCLE_DAYS ? 1 : player->m_nLoginCounter + 1;
+            player->m_nLoginCounter = nextLoginCount(player->m_nLoginCounter);
             player->save2Flash();
         }
     } else {
         const int createdTime = decodeUtcTime(textOf(answer, "createdAt"));
         const std::string objectId = textOf(answer, "objectId");
-        if (createdTime == 0 || objectId.empty()) {
+        if (createdTime == 0 || !isObjectId(objectId)) {
             return false;
         }
         player->m_bNewDay = true;
         player->m_nLoginTime = createdTime;
         player->m_tmServerTime = localTime(createdTime);
         player->m_strLoginID = objectId;
-        ++player->m_nLoginCounter;
+        player->m_nLoginCounter = nextLoginCount(player->m_nLoginCounter);
         // Saved at once: a record id lost to an early exit would make the next start create another.
         player->save2Flash();
     }
@@ -291,7 +316,7 @@ bool Networker::handleWeChatShareLog(const engine::JSONNode& answer) {
     if (serverText.empty()) {
         serverText = textOf(answer, "createdAt");
         objectId = textOf(answer, "objectId");
-        if (objectId.empty()) {
+        if (!isObjectId(objectId)) {
             return false;
         }
         created = true;
@@ -307,7 +332,9 @@ bool Networker::handleWeChatShareLog(const engine::JSONNode& answer) {
     const bool due =
         player->m_nWeChatTime == 0 || isLaterDay(localTime(serverTime), localTime(player->m_nWeChatTime));
     if (due) {
-        player->m_nDiamond += SHARE_REWARD_DIAMONDS;
+        player->m_nDiamond = player->m_nDiamond > INT32_MAX - SHARE_REWARD_DIAMONDS
+                                 ? INT32_MAX
+                                 : player->m_nDiamond + SHARE_REWARD_DIAMONDS;
         player->m_nWeChatTime = serverTime;
     }
     if (due || created) {
@@ -350,7 +377,7 @@ bool Networker::handleExchangeGiftCode(const engine::JSONNode& answer) {
     if (!results->empty()) {
         const engine::JSONNode first = JSONHelper::optFirstJSONNode(*results);
         objectId = textOf(first, "objectId");
-        if (objectId.empty()) {
+        if (!isObjectId(objectId)) {
             return false;
         }
         codeType = textOf(first, "CodeType");
@@ -435,15 +462,25 @@ int Networker::decodeUtcTime(const std::string& text) {
     if (clock.size() < 3) {
         return 0;
     }
+    // A piece out of its range is a broken date, no time. Seconds since 1970 fit an int until 2038.
+    const int year = numberOf(date[0], 1970, 2038);
+    const int month = numberOf(date[1], 1, 12);
+    const int day = numberOf(date[2], 1, 31);
+    const int hour = numberOf(clock[0], 0, 24);
+    const int minute = numberOf(clock[1], 0, 59);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0) {
+        return 0;
+    }
     std::tm calendar{};
-    calendar.tm_year = numberOf(date[0]) - 1900;
-    calendar.tm_mon = numberOf(date[1]) - 1;
-    calendar.tm_mday = numberOf(date[2]);
-    calendar.tm_hour = numberOf(clock[0]) - 1;
-    calendar.tm_min = numberOf(clock[1]) - 1;
+    calendar.tm_year = year - 1900;
+    calendar.tm_mon = month - 1;
+    calendar.tm_mday = day;
+    calendar.tm_hour = hour - 1;
+    calendar.tm_min = minute - 1;
     calendar.tm_sec = 0;
     calendar.tm_isdst = 0;
-    return Util::timegm(calendar);
+    const int seconds = Util::timegm(calendar);
+    return seconds > 0 ? seconds : 0;
 }
 
 std::string Networker::EncodeURL(const std::string& text) {

@@ -205,6 +205,12 @@ TEST_F(HttpClientTest, PathsWithoutAnOriginFailAtOnceWithoutLoadingCurlAndAbsolu
     EXPECT_EQ(HttpClient::getInstance()->resolveUrl("/1.1/batch"), "http://cloud.example/1.1/batch");
     EXPECT_EQ(HttpClient::getInstance()->resolveUrl("1.1/batch"), "http://cloud.example/1.1/batch");
     EXPECT_EQ(HttpClient::getInstance()->resolveUrl("https://other.example/x"), "https://other.example/x");
+    // Only a leading scheme makes a URL absolute: a "://" inside a path or query stays below the origin.
+    EXPECT_EQ(HttpClient::getInstance()->resolveUrl("/1.1/classes/Login/x://y"),
+              "http://cloud.example/1.1/classes/Login/x://y");
+    EXPECT_EQ(HttpClient::getInstance()->resolveUrl("x?next=http://y"), "http://cloud.example/x?next=http://y");
+    EXPECT_EQ(HttpClient::getInstance()->resolveUrl("://y"), "http://cloud.example/://y");
+    EXPECT_EQ(HttpClient::getInstance()->resolveUrl("1a://y"), "http://cloud.example/1a://y");
 
     Outcome otherScheme;
     send(HttpRequest::Type::GET, "file:///etc/passwd", "", otherScheme);

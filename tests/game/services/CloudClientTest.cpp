@@ -349,6 +349,18 @@ TEST_F(CloudClient, ASuccessAnswerThatIsNotUsableIsAFailureAndChangesNothing) {
          [&](Networker::Callback c) { m_pPlayer->exchangeGiftCode("X", c, m_pMainMenu); }},
         {"gift code, record without id", R"({"results":[{"CodeType":"4,30"}]})",
          [&](Networker::Callback c) { m_pPlayer->exchangeGiftCode("X", c, m_pMainMenu); }},
+        {"login, a broken date", R"({"createdAt":"xx-yy-zzTaa:bb:cc","objectId":"abc"})",
+         [&](Networker::Callback c) { m_pPlayer->cloudLogin(c); }},
+        // Ids that would aim later requests elsewhere: another host, another resource, a query.
+        {"login, an id holding a scheme", R"({"createdAt":"2015-06-29T01:39:35.931Z","objectId":"x://y"})",
+         [&](Networker::Callback c) { m_pPlayer->cloudLogin(c); }},
+        {"login, an id climbing the path",
+         R"({"createdAt":"2015-06-29T01:39:35.931Z","objectId":"../Login/abc"})",
+         [&](Networker::Callback c) { m_pPlayer->cloudLogin(c); }},
+        {"share, an id with a query", R"({"createdAt":"2015-06-29T01:39:35.931Z","objectId":"a?b=1"})",
+         [&](Networker::Callback c) { m_pPlayer->weChatShareLog(c, m_pMainMenu); }},
+        {"gift code, an id with a slash", R"({"results":[{"objectId":"1/../2","CodeType":"4,30"}]})",
+         [&](Networker::Callback c) { m_pPlayer->exchangeGiftCode("X", c, m_pMainMenu); }},
     };
     m_pPlayer->m_strLoginID = "";
     m_pPlayer->m_nLoginCounter = 5;
@@ -373,6 +385,21 @@ TEST_F(CloudClient, ASuccessAnswerThatIsNotUsableIsAFailureAndChangesNothing) {
     }
     EXPECT_EQ(m_nSaves, 0);
     EXPECT_EQ(m_cloud.getRequests().size(), std::size(rows)) << "no deletion was sent";
+}
+
+// A profile saved by an earlier build may hold any id: it goes out as one encoded path segment.
+TEST_F(CloudClient, AStoredIdIsSentAsOnePathSegment) {
+    for (const char* id : {"../Configure", "a?where=x", "x://elsewhere.example/"}) {
+        SCOPED_TRACE(id);
+        m_pPlayer->m_strLoginID = id;
+        m_cloud.queueAnswer({404, "{}"});
+        Calls calls;
+        m_pPlayer->cloudLogin(calls.callback());
+        ASSERT_TRUE(runUntilAnswered());
+        const LoopbackCloud::Request request = m_cloud.getRequests().back();
+        EXPECT_EQ(request.method, "PUT");
+        EXPECT_EQ(request.target, "/1.1/classes/Login/" + Networker::EncodeURL(id));
+    }
 }
 
 TEST_F(CloudClient, ASuppressedLoginCallsNoCallbackAndClearsTheFlag) {

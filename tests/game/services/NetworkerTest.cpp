@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -79,6 +80,18 @@ TEST(Networker, DecodesServerTimesOneHourAndOneMinuteEarly) {
         {"2015-06T01:39:35", 0},
         {"2015-06-29", 0},
         {"", 0},
+        // Pieces beyond int or out of their range, and broken dates, are no time.
+        {"-2147483648-06-29T01:39:35Z", 0},
+        {"2147483648-06-29T01:39:35Z", 0},
+        {"2015-06-29T2147483648:39:35Z", 0},
+        {"xx-yy-zzTaa:bb:cc", 0},
+        {"2015-13-01T01:39:35Z", 0},
+        {"2015-06-00T01:39:35Z", 0},
+        {"2015-06-29T25:39:35Z", 0},
+        {"2015-06-29T01:60:35Z", 0},
+        {"2039-01-01T01:39:35Z", 0},
+        {"1969-12-31T01:39:35Z", 0},
+        {"2038-01-19T04:15:00Z", utc(2038, 1, 19, 3, 14)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -136,6 +149,10 @@ TEST_F(NetworkerAnswers, LoginStartsANewDayOnTheLocalCalendarOfTheDecodedTime) {
          2, false, 2},
         {"local midnight west of UTC", "EST5", utc(2015, 6, 28, 12, 0), "2015-06-29T06:01:00Z", 2, true, 3},
         {"never logged in", "UTC", 0, "2015-06-29T08:00:00Z", 0, true, 1},
+        // A loaded count outside the cycle starts it again rather than running on (or overflowing).
+        {"a count past the cycle", "UTC", utc(2015, 6, 28, 8, 0), "2015-06-30T08:00:00Z", 16, true, 1},
+        {"the largest count", "UTC", utc(2015, 6, 28, 8, 0), "2015-06-30T08:00:00Z", INT32_MAX, true, 1},
+        {"a negative count", "UTC", utc(2015, 6, 28, 8, 0), "2015-06-30T08:00:00Z", -4, true, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -155,6 +172,24 @@ TEST_F(NetworkerAnswers, LoginStartsANewDayOnTheLocalCalendarOfTheDecodedTime) {
         EXPECT_EQ(m_nSaves - savesBefore, row.newDay ? 1 : 0);
         EXPECT_EQ(m_pPlayer->m_strLoginID, "kept");
         EXPECT_EQ(m_vCalls, std::vector<bool>{true});
+    }
+}
+
+// A new record counts its day by the same rule as an updated one.
+TEST_F(NetworkerAnswers, ACreatedRecordAdvancesTheCounterByTheCyclesRule) {
+    setTimeZone("UTC");
+    const struct {
+        int32_t before;
+        int32_t after;
+    } rows[] = {{0, 1}, {4, 5}, {14, 15}, {15, 1}, {16, 1}, {INT32_MAX, 1}, {-1, 1}};
+    engine::JSONNode answer = answerWith("createdAt", "2015-06-29T08:00:00Z");
+    answer.pushBack(engine::JSONNode("objectId", std::string("abc123")));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.before);
+        m_pPlayer->m_nLoginCounter = row.before;
+        EXPECT_TRUE(m_pPlayer->handleCloudLogin(answer));
+        EXPECT_EQ(m_pPlayer->m_nLoginCounter, row.after);
+        EXPECT_EQ(m_pPlayer->m_strLoginID, "abc123");
     }
 }
 
@@ -214,6 +249,17 @@ TEST_F(NetworkerAnswers, ShareRewardIsDueOncePerLocalDayAcrossYearEnds) {
                   row.due ? Networker::decodeUtcTime(row.updatedAt) : row.lastShare);
         EXPECT_EQ(m_nSaves - savesBefore, row.due ? 1 : 0);
         EXPECT_EQ(m_vCalls, std::vector<bool>{row.due});
+    }
+}
+
+TEST_F(NetworkerAnswers, TheShareRewardStopsAtTheLargestCount) {
+    setTimeZone("UTC");
+    for (const int32_t before : {INT32_MAX - 10, INT32_MAX - 3, INT32_MAX}) {
+        SCOPED_TRACE(before);
+        m_pPlayer->m_nWeChatTime = 0;
+        m_pPlayer->m_nDiamond = before;
+        EXPECT_TRUE(m_pPlayer->handleWeChatShareLog(answerWith("updatedAt", "2015-06-29T08:00:00Z")));
+        EXPECT_EQ(m_pPlayer->m_nDiamond, INT32_MAX);
     }
 }
 
