@@ -66,7 +66,11 @@ TEST_F(HookBosses, TheProvocationLastsTheAttackPlusTwelveSecondsAndANewAttackRes
     runFrames(1);
     ASSERT_TRUE(boss->isProvoked);
     controlled->setPositionX(controlledXForGap(400));
-    // The attack lasts 1 s.
+    runSeconds(8.f);
+    controlled->setPositionX(controlledXForGap(50));
+    runUntil([&] { return boss->state == UnitInterface::UnitStateAttack; }, 120);
+    controlled->setPositionX(controlledXForGap(400));
+    // The new attack (1 s) restarts the timer.
     runSeconds(12.9f);
     EXPECT_TRUE(boss->isProvoked);
     runSeconds(0.2f);
