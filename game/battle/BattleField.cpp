@@ -1,10 +1,21 @@
 #include "game/battle/BattleField.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/animation/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/DashBoard.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/VessaranPrisonCar.h"
 #include "game/heroes/Hero.h"
+#include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "game/stage/StageConfig.h"
 #include "game/units/Fort.h"
 #include "game/units/Projectile.h"
 #include "game/units/Soldier.h"
@@ -43,13 +54,54 @@ void showAppearSmoke(UnitInterface* unit) {
                                               engine::RemoveSelf::create()));
 }
 
+using Stage = StageConfigBaseInfor;
+
+constexpr float WORLD_WIDTH = 3976.f;
+constexpr float WAVE_TICK = 0.1f;
+constexpr const char* WAVE_TICK_KEY = "BattleField::checkComingEnemy";
+constexpr float BARRIER_SCALE = 0.9f;
+constexpr float BARRIER_OFFSET_X = -65.f;
+constexpr float BARRIER_Y = 195.f;
+const engine::Vec2 SUMMON_ANCHOR(0.5f, 0.13f);
+const engine::Vec2 PRISON_CAR_POSITION(3276, 175);
+const engine::Vec2 ESCORTED_HERO_POSITION(3076, 145);
+constexpr float MESSENGER_OFFSET_X = 200.f;
+// The HUD avatar of each assisting hero a controlled stage steers.
+struct ControlledAvatarRow {
+    Mentor::MentorType kind;
+    const char* picture;
+};
+const ControlledAvatarRow CONTROLLED_AVATARS[] = {
+    {Mentor::Selvyne, "Dash_Selvyne.png"},
+    {Mentor::TheldrinBear2, "Dash_TheldrinBear.png"},
+};
+// Fury slicing: the heavy hit's lock, its sound, the pulse of the HUD's counter, the cover's flash.
+constexpr float FURY_SLICE_LOCK_TIME = 0.1f;
+constexpr const char* FURY_SLICE_SOUND = "Audio/BattleField/Hero/fury_kill_1";
+constexpr int32_t FURY_SLICE_MISSION_COUNT = 250;
+constexpr float SLICE_PULSE_TIME = 0.01f;
+constexpr float SLICE_PULSE_SCALE = 1.5f;
+constexpr float COVER_FLASH_TIME = 1.f / 24.f;
+constexpr const char* FURY_KILL_COVER_LAYER_NAME = "FuryKillCoverLayer";
+
+bool isChosenForBattle(const Mentor::BasicInfo& record) {
+    return record.m_nDashBoardIndex != -1;
+}
+
+void pulse(engine::Node* node) {
+    if (node) {
+        node->runAction(engine::Sequence::create(engine::ScaleTo::create(SLICE_PULSE_TIME, SLICE_PULSE_SCALE),
+                                                  engine::ScaleTo::create(SLICE_PULSE_TIME, 1.f)));
+    }
+}
+
 } // namespace
 
 BattleField* BattleField::create() {
-    return engine::initAndAutorelease(new BattleField());
+    return engine::initAndAutorelease(new BattleField(), [](BattleField* field) { return field->initBare(); });
 }
 
-bool BattleField::init() {
+bool BattleField::initBare() {
     if (!Layer::init()) {
         return false;
     }
@@ -59,6 +111,216 @@ bool BattleField::init() {
     updateCurStageGoal();
     scheduleUpdate();
     return true;
+}
+
+bool BattleField::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    hero = Hero::s_ptrHero;
+    gameState = GAME_STATE_PREPARE;
+    const Player* player = Player::getInstance();
+    if (BattleScene::isControlledMentorStage()) {
+        createControlledUnit(BattleScene::CONTROL_MENTOR_STAGE_INFOR.at({player->m_nCurChapter, player->m_nCurStage}));
+    } else {
+        addControlledUnit(hero.get());
+    }
+    goalIndex = 0;
+    updateCurStageGoal();
+    if (std::any_of(player->m_vMentorInfos.begin(), player->m_vMentorInfos.end(), isChosenForBattle)) {
+        summonArmature = engine::Armature::create(SUMMON_ARMATURE);
+        if (summonArmature) {
+            addChild(summonArmature, SCENARIO_UNIT_Z_ORDER);
+            summonArmature->setAnchorPoint(SUMMON_ANCHOR);
+            summonArmature->setVisible(false);
+            summonArmature->getAnimation()->setFrameEventCallFunc(
+                [this](const engine::Bone*, const std::string& name, int, int) { frameEvent(name); });
+        }
+    }
+    placeBarrier();
+    placeScenarioUnits();
+    scheduleUpdate();
+    schedule([this](float dt) { checkComingEnemy(dt); }, WAVE_TICK, WAVE_TICK_KEY);
+    return true;
+}
+
+void BattleField::placeBarrier() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    const Player* player = Player::getInstance();
+    const Stage* record = StageConfig::getInstance()->chapterRecord(player->m_nCurChapter);
+    const int32_t* barrierX =
+        record ? Stage::byStageList(record->vBarrierStages, record->vBarrierPositions, player->m_nCurStage) : nullptr;
+    if (!barrierX) {
+        if (scene) {
+            scene->worldWidth = static_cast<int32_t>(WORLD_WIDTH);
+        }
+        return;
+    }
+    barrier = engine::Sprite::create(BARRIER_PICTURE);
+    if (barrier) {
+        barrier->setScale(BARRIER_SCALE);
+        addChild(barrier);
+        barrier->setPosition(static_cast<float>(*barrierX) + BARRIER_OFFSET_X, BARRIER_Y);
+    }
+    if (scene) {
+        scene->worldWidth = *barrierX;
+    }
+}
+
+void BattleField::placeScenarioUnits() {
+    const int32_t mode = EnemyCreateManager::getInstance()->gameMode;
+    if (mode == Stage::TerminateEnemyMode) {
+        Soldier* messenger = Soldier::CreateSoldier(Soldier::Messenger);
+        if (!messenger) {
+            engine::log("BattleField: the messenger cannot be made");
+            return;
+        }
+        messenger->facing = 1;
+        if (messenger->skeleton) {
+            messenger->skeleton->setRotationSkewY(180);
+        }
+        addChild(messenger, SCENARIO_UNIT_Z_ORDER);
+        messenger->setPosition(engine::Director::getInstance()->getVisibleSize().width * 0.5f + MESSENGER_OFFSET_X,
+                               GROUND_Y);
+        enlistUnit(messenger);
+        messenger->setState(UnitInterface::UnitStateIdle, "", true);
+    } else if (mode == Stage::EscortMode) {
+        VessaranPrisonCar* car = VessaranPrisonCar::create();
+        if (!car) {
+            return;
+        }
+        prisonCar = car;
+        addChild(car, SCENARIO_UNIT_Z_ORDER);
+        car->setPosition(PRISON_CAR_POSITION);
+        if (UnitInterface* escort = getControlledUnit()) {
+            escort->setPosition(ESCORTED_HERO_POSITION);
+        }
+    }
+}
+
+void BattleField::addControlledUnit(UnitInterface* unit) {
+    if (!unit) {
+        return;
+    }
+    addChild(unit, CONTROLLED_UNIT_Z_ORDER);
+    unit->setState(UnitInterface::UnitStateIdle, "", true);
+    unit->setPosition(engine::Director::getInstance()->getVisibleSize().width / 3.f, GROUND_Y);
+    enlistUnit(unit);
+}
+
+void BattleField::createControlledUnit(Mentor::MentorType kind) {
+    // Made and dropped: building a hero clears the per-battle marks of the profile's skill records.
+    Hero* marksReset = engine::initAndAutorelease(new Hero());
+    (void)marksReset;
+    const ControlledAvatarRow* avatar = nullptr;
+    for (const ControlledAvatarRow& row : CONTROLLED_AVATARS) {
+        if (row.kind == kind) {
+            avatar = &row;
+        }
+    }
+    DashBoard* hud = BattleScene::runningDashBoard();
+    if (hud && hud->heroIcon && avatar) {
+        hud->heroIcon->loadTexture(avatar->picture, engine::ui::TextureResType::PLIST);
+    }
+    // The steered assisting hero itself comes with the assisting heroes' battle units.
+    engine::log("BattleField: no battle unit for the steered assisting hero of kind %d yet", kind);
+}
+
+void BattleField::frameEvent(const std::string& eventName) {
+    if (eventName != "Mentor_Appear") {
+        return;
+    }
+    // The summoned assisting hero comes with the assisting heroes' battle units and the HUD's summon.
+}
+
+void BattleField::checkComingEnemy(float dt) {
+    EnemyCreateManager::getInstance()->onUpdate(dt);
+}
+
+bool BattleField::triggerDialogue() {
+    // The dialogue's own step comes with the in-battle dialogue; until then its flag alone holds the field.
+    return dialogueActive;
+}
+
+void BattleField::updateVessaranWeapon(float) {}
+void BattleField::updatePyrelleEgg(float) {}
+void BattleField::updateVessaranPrisonCar(float) {}
+void BattleField::checkWinLose() {}
+void BattleField::showMyFortBeAttackedWarnning() {}
+void BattleField::hideMyFortBeAttackedWarnning() {}
+
+void BattleField::updateEnemyUnitsFurySlice(float) {
+    Hero* slicer = dynamic_cast<Hero*>(hero.get());
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (BattleScene::isControlledMentorStage() || !slicer || !slicer->furySlicing || !scene) {
+        return;
+    }
+    for (UnitInterface* unit : std::vector<UnitInterface*>(enemyUnits)) {
+        if (!unit->isUnitInScreen(0)) {
+            continue;
+        }
+        const engine::Vec2 world = unit->getParent() ? unit->getParent()->convertToWorldSpace(unit->getPosition())
+                                                     : unit->getPosition();
+        const engine::Size& size = unit->getContentSize();
+        const engine::Rect touchArea(world.x - size.width * 0.5f, world.y, size.width, size.height);
+        if (!touchArea.containsPoint(scene->slicePoint) || unit->furySliceId == slicer->swipeNumber) {
+            continue;
+        }
+        if (!furySliceLock) {
+            unit->variantAnimation = slicer->variantAnimation;
+            unit->beAttacked(slicer, 0, true, 0);
+            unit->setState(UnitInterface::UnitStateAttacked, "", true);
+            furySliceLock = true;
+            Util::playSound(FURY_SLICE_SOUND);
+            runAction(engine::Sequence::create(engine::DelayTime::create(FURY_SLICE_LOCK_TIME),
+                                               engine::CallFunc::create([this] { furySliceLock = false; })));
+        }
+        countFurySlice(*unit, *slicer);
+    }
+}
+
+void BattleField::countFurySlice(UnitInterface& unit, Hero& slicer) {
+    unit.showAttackedEffect(0, 0);
+    unit.furySliceCount += 1;
+    unit.furySliceId = slicer.swipeNumber;
+    slicer.sliceCount += 1;
+    Player* player = Player::getInstance();
+    if (slicer.sliceCount > FURY_SLICE_MISSION_COUNT) {
+        if (player->m_vMissions.size() > Mission::FurySlice250) {
+            player->m_vMissions[Mission::FurySlice250].dailyMissionCountUp(Mission::FurySlice250);
+        }
+    }
+    if (DashBoard* hud = BattleScene::runningDashBoard()) {
+        if (hud->furySliceCounter) {
+            hud->furySliceCounter->setString(Util::TtoS(slicer.sliceCount));
+        }
+        pulse(hud->furySliceCounter);
+        pulse(hud->furySliceBack);
+        pulse(hud->furySliceTitle);
+    }
+    if (auto* cover = getChildByName<engine::LayerColor*>(FURY_KILL_COVER_LAYER_NAME)) {
+        cover->runAction(engine::Sequence::create(engine::TintTo::create(COVER_FLASH_TIME, 200, 200, 200),
+                                                  engine::TintTo::create(COVER_FLASH_TIME, 0, 0, 0)));
+    }
+    if (player->m_vAchievements.size() > Achievement::FURY_SLICE_SLOT) {
+        player->m_vAchievements[Achievement::FURY_SLICE_SLOT].furyKillCountAchievement(slicer.sliceCount);
+    }
+}
+
+void BattleField::setUnitsIdleAfterBattleFinishAndHideProjectiles() {
+    for (UnitInterface* unit : allyUnits) {
+        if (!unit->isHero) {
+            unit->setState(UnitInterface::UnitStateIdle, "", true);
+            unit->setHintImage(false);
+        }
+    }
+    for (UnitInterface* unit : enemyUnits) {
+        unit->setState(UnitInterface::UnitStateIdle, "", true);
+        unit->setHintImage(false);
+    }
+    for (const engine::RefPtr<Projectile>& shot : projectiles) {
+        shot->setVisible(false);
+    }
 }
 
 BattleField::~BattleField() {
@@ -80,12 +342,24 @@ UnitInterface* BattleField::getControlledUnit() const {
 }
 
 void BattleField::update(float dt) {
-    if (gameState == GAME_STATE_RESULT || gameState == GAME_STATE_WIN || gameState == GAME_STATE_LOSE) {
+    const BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (gameState == GAME_STATE_RESULT || gameState == GAME_STATE_WIN || gameState == GAME_STATE_LOSE ||
+        (scene && scene->battleOver)) {
+        return;
+    }
+    if (gameState == GAME_STATE_WAIT_DIALOGUE && triggerDialogue()) {
         return;
     }
     updateUnits(dt, enemyUnits);
     updateUnits(dt, allyUnits);
+    updateEnemyUnitsFurySlice(dt);
     updateProjectiles(projectiles);
+    updateVessaranWeapon(dt);
+    updatePyrelleEgg(dt);
+    updateVessaranPrisonCar(dt);
+    checkWinLose();
+    showMyFortBeAttackedWarnning();
+    hideMyFortBeAttackedWarnning();
 }
 
 void BattleField::updateUnits(float dt, std::vector<UnitInterface*>& list) {
@@ -133,7 +407,7 @@ void BattleField::addUnit2BattleField(UnitInterface* unit, float x, float y) {
     if (soldier && soldier->soldierType != Soldier::SummonSkeleton) {
         showAppearSmoke(unit);
     }
-    unit->setPosition(x, y + 145);
+    unit->setPosition(x, y + GROUND_Y);
     enlistUnit(unit);
 }
 

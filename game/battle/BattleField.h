@@ -2,19 +2,25 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "game/heroes/Mentor.h"
 #include "game/stage/StageConfigBaseInfor.h"
 #include "game/units/Fort.h"
 #include "game/units/Projectile.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+namespace engine {
+class Armature;
+}
+class Hero;
 class UnitInterface;
 
-// The playfield of the running battle: the parent of the units, props and effects; it holds the two unit
-// lists, the controlled unit, the flying projectiles, the two forts, the weapon and egg props, the prison
-// car and the current stage goal with its count. Every frame it drives the units and the projectiles and
-// keeps its lists by the rules below. Main thread only.
+// The playfield of the running battle: the parent of the units, props and effects, the two unit lists,
+// the shots, the forts, the game state, the current goal and the controlled unit. Every frame it advances
+// the fight in a fixed order (units, fury slicing, shots, props, lose check, fort warning); every 0.1 s it
+// drives the wave spawner. Main thread only.
 //
 // The unit lists: entering a list (`enlistUnit`, `addUnit2BattleField`) retains the unit once, and only
 // the sweep (`removeDeadUnits`) erases and releases it, so a listed pointer is always a live unit. A list
@@ -33,20 +39,54 @@ public:
         GAME_STATE_RESULT = 7,
     };
 
-    // Autoreleased; null when the layer cannot be made.
+    // The playfield's ground line: a unit's y is an offset from it.
+    static constexpr float GROUND_Y = 145.f;
+    // z-orders on the playfield: the steered unit, the scenario units and the summon animation.
+    static constexpr int CONTROLLED_UNIT_Z_ORDER = 9998;
+    static constexpr int SCENARIO_UNIT_Z_ORDER = 9997;
+    // The barrier picture of a barrier stage.
+    static constexpr const char* BARRIER_PICTURE = "UI/Battle/BattleBG/barrier.png";
+    static constexpr const char* SUMMON_ARMATURE = "CallMentor";
+
+    // A bare playfield for a fight set up by hand (autoreleased; null when the layer cannot be made):
+    // game state 0, `hero` from Hero::s_ptrHero, the current goal loaded, the frame step scheduled; no
+    // unit placed, no wave tick.
     static BattleField* create();
-    // Game state 0, `hero` from Hero::s_ptrHero, the frame step scheduled.
+    // The battle's world: the steered unit placed, the current goal, the summon animation, the barrier,
+    // the game mode's scenario units, the frame step and the 0.1 s wave tick scheduled.
     bool init() override;
     // Releases what the lists still hold.
     ~BattleField() override;
 
     // The unit the player steers: `controlledUnit` when set, else `hero`; null when neither lives.
     UnitInterface* getControlledUnit() const;
+    void setGameState(GameState state) { gameState = state; }
+
+    // --- the frame
+    // The frame step, in this order: nothing once won, lost, at the result or with the battle over; in
+    // state 2 nothing while a dialogue is on screen; the enemy list's units, then the ally list's, the
+    // fury slicing, the shots, the props, the lose check, the fort warning.
+    void update(float dt) override;
+    // The 0.1 s tick: the wave spawner's `onUpdate`.
+    void checkComingEnemy(float dt);
+    // The in-battle dialogue's step in state 2; true while its lines hold the field still.
+    bool triggerDialogue();
+    // The boss-stage props' steps: the demon hunter's weapons, the fire bird's eggs, the escort cart.
+    void updateVessaranWeapon(float dt);
+    void updatePyrelleEgg(float dt);
+    void updateVessaranPrisonCar(float dt);
+    // The lose check and the hero fort's warning.
+    void checkWinLose();
+    void showMyFortBeAttackedWarnning();
+    void hideMyFortBeAttackedWarnning();
+    // During the fury kill's swipe: each enemy on screen under the swipe point, once per swipe number,
+    // is counted into the slice count (a heavy hit look at most every 0.1 s).
+    void updateEnemyUnitsFurySlice(float dt);
+    // The end of a battle: every ally that is not on the hero's side and every enemy idle with its hint
+    // hidden, the warlock's links gone, every shot hidden.
+    void setUnitsIdleAfterBattleFinishAndHideProjectiles();
 
     // --- the units
-    // The frame step: the enemy list's units, then the ally list's, then the shots (nothing once won,
-    // lost or at the result).
-    void update(float dt) override;
     // Calls `onUpdate(dt)` on every unit listed when the walk starts, in that order, unless stunned or
     // inactive (a unit sorted elsewhere in the list meanwhile is neither skipped nor repeated); units
     // entered meanwhile join afterwards. Then `removeDeadUnits(list)`.
@@ -63,6 +103,13 @@ public:
     // Enters the unit into its side's list (`isEnemy`), retained; queued while a list is walked. A unit
     // already listed or queued stays where it is.
     void enlistUnit(UnitInterface* unit);
+    // Puts the hero or the steered assisting hero on the field: z 9998, idle, (visible width / 3, 145),
+    // in the ally list. Nothing for null.
+    void addControlledUnit(UnitInterface* unit);
+    // The steered assisting hero of a controlled stage, with its HUD set up for it.
+    void createControlledUnit(Mentor::MentorType kind);
+    // The summon animation's frame events: "Mentor_Appear" brings the summoned assisting hero.
+    void frameEvent(const std::string& eventName);
 
     // Marks the lists as walked for its lifetime, for a walk outside `updateUnits` (an area hit calling
     // `beAttacked` on each unit of a snapshot): units entered meanwhile queue and join when the last
@@ -131,15 +178,38 @@ public:
     GameState gameState = GAME_STATE_PREPARE;
     engine::RefPtr<Fort> heroFort;
     engine::RefPtr<Fort> enemyFort;
-    // The assisting hero the player steers on a controlled-unit stage, else empty.
-    engine::WeakRef<UnitInterface> controlledUnit;
+    // true: the battle scene's camera follows the steered unit every frame.
+    bool followCamera = true;
+    // Set for 0.1 s after a fury slice's heavy hit.
+    bool furySliceLock = false;
+    // An in-battle dialogue is on screen.
+    bool dialogueActive = false;
+    bool fortWarningShown = false;
+    bool fortWarningSoundLock = false;
+    int32_t fortWarningX = -80; // below this playfield x the hero fort counts as off screen
+    // The barrier sprite of a barrier stage, else null; a child of the playfield.
+    engine::Node* barrier = nullptr;
     // Every shot flying on the playfield (children of the playfield at z 9998), retained while listed.
     std::vector<engine::RefPtr<Projectile>> projectiles;
     // The current goal's 0-based position in the stage's goal list, and a copy of that goal.
     int32_t goalIndex = 0;
     StageConfigBaseInfor::StageGoal curGoal{};
+    // The allied assisting hero of an ally stage (added by the battle scene), else empty.
+    engine::WeakRef<UnitInterface> allyMentor;
+    // The assisting hero the player steers on a controlled-unit stage, else empty.
+    engine::WeakRef<UnitInterface> controlledUnit;
+    // The summon animation, a hidden child of the playfield; null when no assisting hero is chosen.
+    engine::Armature* summonArmature = nullptr;
+    // The hero fort's warning, made on first use; children of the playfield.
+    engine::Node* fortWarning = nullptr;
+    engine::Node* fortWarningHint = nullptr;
 
 private:
+    bool initBare();
+    // One enemy under the swipe counted: its look, its and the hero's slice counts, the HUD's counter.
+    void countFurySlice(UnitInterface& unit, Hero& slicer);
+    void placeBarrier();
+    void placeScenarioUnits();
     bool isListed(const UnitInterface* unit) const;
     void joinQueuedUnits();
 

@@ -1,18 +1,79 @@
 #include "game/battle/BattleScene.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/animation/Armature.h"
+#include "engine/animation/ArmatureDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/MotionStreak.h"
+#include "engine/scene/Scene.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/DashBoard.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Boss.h"
+#include "game/heroes/Hero.h"
+#include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
+#include "game/services/Util.h"
+#include "game/stage/StageConfig.h"
+#include "game/units/Soldier.h"
+#include "game/units/UnitInterface.h"
 
 #include <algorithm>
+#include <set>
 
 BattleScene* BattleScene::s_ptrBattleScene = nullptr;
 
 namespace {
 
+using Stage = StageConfigBaseInfor;
+
+constexpr int PLAYFIELD_Z_ORDER = 5;
 constexpr int HUD_Z_ORDER = 6;
+constexpr int FURY_STREAK_Z_ORDER = 8;
+constexpr int VICTORY_MOVEMENT = 3;
+constexpr float TIMER_INTERVAL = 1.f;
+constexpr const char* DEFEND_TIMER_KEY = "BattleScene::updateDefendTime";
+constexpr const char* HOOK_TIMER_KEY = "BattleScene::updateHookBossTime";
+
+// The fury kill's swipe trail.
+constexpr float FURY_STREAK_FADE = 0.3f;
+constexpr float FURY_STREAK_MIN_SEGMENT = 3.f;
+constexpr float FURY_STREAK_STROKE = 19.f;
+const engine::Color3B FURY_STREAK_COLOR(165, 248, 239);
+constexpr const char* FURY_STREAK_PICTURE = "Battle/FuryKill.png";
+
+constexpr const char* BATTLE_MUSIC = "Audio/BattleField/battle_bgm";
+constexpr const char* BOSS_MUSIC = "Audio/BattleField/battle_boss_bgm";
+constexpr const char* NO_DIALOGUE_MUSIC = "Audio/BattleField/battle_bgm2";
+
+// The bone-animation files of a battle, released in this order when it is left.
+const char* const BATTLE_ARMATURE_FILES[] = {
+    "UI/Battle/BattleArmature/BattleArmature_3.ExportJson", "UI/Battle/FuryKillCartoon/nuzhan.ExportJson",
+    "UI/Battle/CallMentor/CallMentor.ExportJson",           "Battle/vanguards1.ExportJson",
+    "Battle/vanguards2.ExportJson",
+};
+
+const Stage* selectedChapterRecord() {
+    return StageConfig::getInstance()->chapterRecord(Player::getInstance()->m_nCurChapter);
+}
+
+Hero* makeHero() {
+    auto* made = new Hero();
+    if (!made->init()) {
+        made->release();
+        engine::log("BattleScene: the hero cannot be built");
+        return nullptr;
+    }
+    return engine::autoreleased(made);
+}
+
+int32_t fortHp(const BattleField& field) {
+    return field.heroFort ? field.heroFort->hp : 1;
+}
 
 } // namespace
 
@@ -20,13 +81,47 @@ const std::map<std::pair<int32_t, int32_t>, Mentor::MentorType> BattleScene::CON
     {{2, 6}, Mentor::TheldrinBear2},
     {{3, 1}, Mentor::Selvyne},
 };
+const std::array<int32_t, 6> BattleScene::BATTLE_BG_PLIST_COUNT = {7, 7, 6, 6, 7, 7};
+const std::array<std::pair<int32_t, int32_t>, 6> BattleScene::BG_PROSPECT_AND_BACK_HEIGHT = {{
+    {530, 299}, {436, 406}, {496, 260}, {420, 400}, {390, 330}, {372, 328},
+}};
+const std::array<std::string, 7> BattleScene::GOAL_SPRITE_NAMES = {
+    "normal_mode.png", "solo_boss.png",      "fight_with_ally.png", "escort.png",
+    "defend_mode.png", "terminate_enemy.png", "hook_boss.png",
+};
+const int BattleScene::BACK_OFF_ACTION_TAG = Util::getActionTag("BACK_OFF_ACTION_TAG");
+const std::array<const char*, 19> BattleScene::FIXED_BATTLE_SOUNDS = {
+    "Audio/BattleField/Battle/battle_begin",       "Audio/BattleField/Battle/battle_win",
+    "Audio/BattleField/Battle/battle_lose",        "Audio/BattleField/Battle/battle_complete",
+    "Audio/BattleField/Battle/battle_turn_card_1", "Audio/BattleField/Battle/battle_turn_card_2",
+    "Audio/BattleField/Hero/fury_kill_1",          "Audio/BattleField/Hero/fury_kill_2",
+    "Audio/BattleField/Hero/fury_kill_3",          "Audio/BattleField/Hero/fury_kill_shout",
+    "Audio/BattleField/Hero/flash_kill",           "Audio/BattleField/Mentor/mentor_appear",
+    "Audio/BattleField/Mentor/mentor_dismiss_blast", "Audio/BattleField/Battle/drink_hp_bottom",
+    "Audio/BattleField/Battle/TheVanguards",       "Audio/BattleField/Battle/TheVanguards_blast",
+    "Audio/BattleField/Hero/backWard",             "Audio/BattleField/Battle/home_be_attacked",
+    "Audio/MainMenu/back_button_click",
+};
 
-BattleScene* BattleScene::create() {
-    return engine::initAndAutorelease(new BattleScene());
+engine::Scene* BattleScene::createScene() {
+    Hero::s_ptrHero = nullptr;
+    auto* layer = new BattleScene();
+    if (!layer->init()) {
+        layer->release();
+        engine::log("BattleScene: the battle cannot be built");
+        return nullptr;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::autoreleased(layer));
+    return scene;
 }
 
-bool BattleScene::init() {
-    if (!Layer::init()) {
+BattleScene* BattleScene::create() {
+    return engine::initAndAutorelease(new BattleScene(), [](BattleScene* scene) { return scene->initBare(); });
+}
+
+bool BattleScene::initBare() {
+    if (!LayerInterface::init()) {
         return false;
     }
     s_ptrBattleScene = this;
@@ -44,11 +139,84 @@ bool BattleScene::init() {
     return true;
 }
 
+bool BattleScene::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    // A slow motion left over from the last battle ends here.
+    director->getScheduler()->setTimeScale(1.f);
+    preDialogueLines.clear();
+    preDialogueIndex = 0;
+    if (!isControlledMentorStage()) {
+        Hero* made = makeHero();
+        hero = made;
+        Hero::s_ptrHero = made;
+    }
+    engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
+    s_ptrBattleScene = this;
+    EnemyCreateManager* spawner = EnemyCreateManager::getInstance();
+    spawner->initStageEnemyInfo();
+
+    dashBoard = DashBoard::create();
+    if (dashBoard) {
+        addChild(dashBoard, HUD_Z_ORDER);
+    }
+    battleField = engine::initAndAutorelease(new BattleField());
+    if (!battleField) {
+        return false;
+    }
+    if (spawner->allyMentorKind != -1) {
+        // The allied assisting hero joins with the assisting heroes' battle units.
+        engine::log("BattleScene: no battle unit for the allied assisting hero of kind %d yet",
+                    spawner->allyMentorKind);
+    }
+    addChild(battleField, PLAYFIELD_Z_ORDER);
+    if (dashBoard) {
+        dashBoard->setPosition((director->getVisibleSize().width - dashBoard->getContentSize().width) * 0.5f, 0);
+    }
+    furyKillStreak = engine::MotionStreak::create(FURY_STREAK_FADE, FURY_STREAK_MIN_SEGMENT, FURY_STREAK_STROKE,
+                                                  FURY_STREAK_COLOR, FURY_STREAK_PICTURE);
+    addChild(furyKillStreak, FURY_STREAK_Z_ORDER);
+
+    scheduleUpdate();
+    switch (spawner->gameMode) {
+    case Stage::DefendMode:
+    case Stage::FightWithAllyMode:
+        schedule([this](float dt) { updateDefendTime(dt); }, TIMER_INTERVAL, DEFEND_TIMER_KEY);
+        break;
+    case Stage::HookBossMode: {
+        const Stage* record = selectedChapterRecord();
+        const int32_t* seconds = record ? Stage::perStage(record->vHookBossTime, Player::getInstance()->m_nCurStage)
+                                        : nullptr;
+        hookSeconds = seconds ? *seconds : 0;
+        schedule([this](float dt) { updateHookBossTime(dt); }, TIMER_INTERVAL, HOOK_TIMER_KEY);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void BattleScene::onEnterTransitionDidFinish() {
+    LayerInterface::onEnterTransitionDidFinish();
+    playBackgroundMusic();
+    loadEffectSoundInBattle();
+}
+
+void BattleScene::onExitTransitionDidStart() {
+    Util::unLoadSound(battleSounds);
+    unLoadRes();
+    flashKillEffectAction.reset();
+    LayerInterface::onExitTransitionDidStart();
+}
+
 void BattleScene::onExit() {
-    Layer::onExit();
     if (s_ptrBattleScene == this) {
         s_ptrBattleScene = nullptr;
     }
+    LayerInterface::onExit();
 }
 
 BattleScene::~BattleScene() {
@@ -60,6 +228,130 @@ BattleScene::~BattleScene() {
 bool BattleScene::isControlledMentorStage() {
     const Player* player = Player::getInstance();
     return CONTROL_MENTOR_STAGE_INFOR.count({player->m_nCurChapter, player->m_nCurStage}) > 0;
+}
+
+bool BattleScene::isFuryKillRunning() {
+    return !isControlledMentorStage() && Hero::s_ptrHero && Hero::s_ptrHero->inFuryKill;
+}
+
+void BattleScene::update(float dt) {
+    if (!battleField) {
+        return;
+    }
+    BattleField& field = *battleField;
+    if (field.gameState == BattleField::GAME_STATE_RESULT ||
+        field.gameState == BattleField::GAME_STATE_DIALOGUE_CAMERA) {
+        return;
+    }
+    if (field.gameState == BattleField::GAME_STATE_WIN || field.gameState == BattleField::GAME_STATE_LOSE) {
+        handleBattleEnd(field);
+        return;
+    }
+    if (isBattleClockRunning()) {
+        battleTime += dt;
+    }
+}
+
+void BattleScene::handleBattleEnd(BattleField& field) {
+    for (engine::Node* warning : {field.fortWarning, field.fortWarningHint}) {
+        if (warning) {
+            warning->setVisible(false);
+        }
+    }
+    hideRedAlert();
+    stopAllActions();
+    if (field.gameState == BattleField::GAME_STATE_WIN) {
+        runAction(engine::CallFunc::create([this] {
+            if (battleArmature) {
+                battleArmature->setVisible(true);
+                battleArmature->getAnimation()->playWithIndex(VICTORY_MOVEMENT);
+            }
+        }));
+    }
+    field.setGameState(BattleField::GAME_STATE_RESULT);
+}
+
+bool BattleScene::isBattleClockRunning() const {
+    const BattleField& field = *battleField;
+    const UnitInterface* player = field.getControlledUnit();
+    return !field.dialogueActive &&
+           (field.gameState == BattleField::GAME_STATE_RUNNING ||
+            field.gameState == BattleField::GAME_STATE_WAIT_DIALOGUE) &&
+           !isControlledMentorStage() && !isFuryKillRunning() && player && player->hp > 0 && fortHp(field) > 0;
+}
+
+void BattleScene::updateDefendTime(float) {
+    if (!battleField) {
+        return;
+    }
+    BattleField& field = *battleField;
+    // Without a unit to defend with (none steered, no hero) there is nothing to count.
+    const UnitInterface* player = field.getControlledUnit();
+    if (field.gameState == BattleField::GAME_STATE_PREPARE || isFuryKillRunning() || !player || player->hp <= 0 ||
+        fortHp(field) <= 0) {
+        return;
+    }
+    field.checkStageGoal(Stage::GoalDefendTime, 0, 1);
+    if (!EnemyCreateManager::getInstance()->allyDead && battleTime > 0) {
+        field.checkStageGoal(Stage::GoalProtectAlly, 0, 1);
+    }
+}
+
+void BattleScene::updateHookBossTime(float) {
+    if (!battleField || battleField->curGoal.goalType != Stage::GoalLureHookBoss) {
+        return;
+    }
+    hookSeconds = std::max(hookSeconds - 1, 0);
+}
+
+void BattleScene::playBackgroundMusic() {
+    std::string path = BATTLE_MUSIC;
+    if (EnemyCreateManager::getInstance()->gameMode == Stage::SoloBossMode) {
+        path = BOSS_MUSIC;
+    } else if (preDialogueLines.empty()) {
+        path = NO_DIALOGUE_MUSIC;
+    }
+    path += ".ogg";
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->preloadBackgroundMusic(path);
+    audio->playBackgroundMusic(path, true);
+}
+
+void BattleScene::loadEffectSoundInBattle() {
+    battleSounds.clear();
+    std::set<int32_t> kinds;
+    const Stage* record = selectedChapterRecord();
+    if (const auto* waves = record ? Stage::perStage(record->vStageWaves, Player::getInstance()->m_nCurStage) : nullptr) {
+        for (const Stage::StageWave& wave : *waves) {
+            for (const Stage::StageWaveDetail& entry : wave.vDetails) {
+                kinds.insert(entry.soldierType);
+            }
+        }
+    }
+    for (int32_t kind : kinds) {
+        if (kind >= 0 && kind < Soldier::SOLDIER_TYPE_COUNT) {
+            const std::vector<std::string>& sounds = Soldier::SOUNDS[static_cast<size_t>(kind)];
+            battleSounds.insert(battleSounds.end(), sounds.begin(), sounds.end());
+        }
+    }
+    battleSounds.erase(std::remove(battleSounds.begin(), battleSounds.end(), std::string()), battleSounds.end());
+    battleSounds.insert(battleSounds.end(), FIXED_BATTLE_SOUNDS.begin(), FIXED_BATTLE_SOUNDS.end());
+    Util::loadSound(battleSounds);
+}
+
+void BattleScene::unLoadRes() {
+    const std::vector<std::string>& shared = LoadingScene::s_vMainMenuResource;
+    for (std::string sheet : LoadingScene::s_vBattleResource) {
+        if (std::find(shared.begin(), shared.end(), sheet) != shared.end()) {
+            continue;
+        }
+        Util::StringReplace(sheet, "png", "plist");
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+    }
+    for (const char* file : BATTLE_ARMATURE_FILES) {
+        engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(file);
+    }
+    UnitInterface::clearSpineCache(false);
 }
 
 void BattleScene::removeTopEffects(engine::Node* node) {

@@ -1,23 +1,42 @@
 #pragma once
 
+#include "engine/actions/Action.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Layer.h"
 #include "game/heroes/Mentor.h"
+#include "game/ui/LayerInterface.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Armature;
+class Label;
+class MotionStreak;
+class Scene;
+class Sprite;
+} // namespace engine
 class BattleField;
 class DashBoard;
 class Hero;
+class UnitInterface;
 
-// The battle's root layer. For now it holds what the units and the stage predicates use: the playfield,
-// the world width, the hero, the flash-kill button's highlight and the red alert border as state, and
-// the list of effects drawn on top; the rest of the scene arrives with the battle. Main thread only.
-class BattleScene : public engine::Layer {
+// The battle's root layer: it builds and owns the battle's objects (the hero, the playfield, the HUD and
+// the screens and effects over them), runs the end-of-battle handling, keeps the battle clock and the
+// mode timers, plays the battle music and preloads and releases the battle's sounds and sheets. Reached
+// by the rest of the battle through `s_ptrBattleScene` while it lives. Main thread only.
+class BattleScene : public LayerInterface {
 public:
+    enum JoyStick_Direction : int32_t {
+        JOYSTICK_LEFT = 0,
+        JOYSTICK_RIGHT = 1,
+        JOYSTICK_NONE = 2,
+    };
+
     // The battle scene of the running battle, null when no battle scene exists. Not owned; set by
     // `init`, cleared when the scene leaves the stage or is destroyed.
     static BattleScene* s_ptrBattleScene;
@@ -25,14 +44,59 @@ public:
     static const std::map<std::pair<int32_t, int32_t>, Mentor::MentorType> CONTROL_MENTOR_STAGE_INFOR;
     // The walkable world's width in every battle, pixels.
     static constexpr int32_t WORLD_WIDTH = 3976;
+    // Background sheets of each chapter 1 .. 6, and the y of its far and back layers.
+    static const std::array<int32_t, 6> BATTLE_BG_PLIST_COUNT;
+    static const std::array<std::pair<int32_t, int32_t>, 6> BG_PROSPECT_AND_BACK_HEIGHT;
+    // The game-mode icon's frame of each StageConfigBaseInfor::GameModeType.
+    static const std::array<std::string, 7> GOAL_SPRITE_NAMES;
+    // The action tag of the hero's back-off (Util::getActionTag("BACK_OFF_ACTION_TAG"), 1443).
+    static const int BACK_OFF_ACTION_TAG;
+    static constexpr float BACK_LAYER_OFFSET_RATIO = 0.75f;
+    static constexpr float PROSPECT_LAYER_OFFSET_RATIO = 0.3f;
+    static constexpr float JOYSTICK_CLICK_SCALE = 1.1f;
+    // The sounds every battle preloads after the units' and the boss's, in this order.
+    static const std::array<const char*, 19> FIXED_BATTLE_SOUNDS;
 
-    // Autoreleased; null when the layer cannot be made.
+    // A scene whose only child is a new battle scene of the profile's selected chapter and stage;
+    // null, with one line logged, when the battle cannot be built (the caller keeps its scene).
+    static engine::Scene* createScene();
+    // A bare battle scene for a fight set up by hand (autoreleased; null when the layer cannot be made):
+    // the scheduler at normal speed, a bare playfield and the HUD; this scene becomes s_ptrBattleScene.
+    // No hero, stage, schedule or sound.
     static BattleScene* create();
-    // The scheduler back at normal speed, the playfield made and added; this scene becomes
-    // s_ptrBattleScene.
+    // Builds the battle in this order: normal speed, the pre-battle lines cleared, the hero (unless an
+    // assisting hero is steered), the music stopped, s_ptrBattleScene, the stage's waves, the HUD (z 6),
+    // the playfield with its steered unit, the ally assisting hero (hidden, z 9997), the playfield at
+    // z 5, the fury streak (z 8), the frame update and the game mode's timers. False only when the layer
+    // cannot be made.
     bool init() override;
+    // The battle music, then the battle's sounds preloaded.
+    void onEnterTransitionDidFinish() override;
+    // The sounds and the battle's sheets, armatures and skeletons released.
+    void onExitTransitionDidStart() override;
     void onExit() override;
     ~BattleScene() override;
+
+    // Every frame: nothing at the result or in the dialogue's camera move; a win or a loss is handled
+    // once (the fort warning and red alert gone, the scene's actions stopped, the victory animation or
+    // the lost screen) and the state goes to the result; otherwise the battle clock runs while the
+    // battle runs, no dialogue or fury kill holds it, and the hero and its fort stand.
+    void update(float dt) override;
+    // Every second on ally and defend stages: counts the defend goal and, while the ally lives and the
+    // clock has started, the protect goal.
+    void updateDefendTime(float dt);
+    // Every second on hook stages while the current goal is luring: one second less, never below 0.
+    void updateHookBossTime(float dt);
+
+    // The battle music: the boss music on solo-boss stages, a second tune on stages without pre-battle
+    // lines, else the battle music; looping.
+    void playBackgroundMusic();
+    // Builds `battleSounds` (the stage's soldier kinds' sounds in kind order, the boss's, the fixed list)
+    // and preloads it.
+    void loadEffectSoundInBattle();
+    // Releases the battle's sheets that the main menu does not share, the battle's armatures and the
+    // units' skeletons.
+    static void unLoadRes();
 
     // The playfield and the HUD of the running battle; null without a battle scene (or its HUD). Not
     // owned, valid for the current call.
@@ -41,6 +105,8 @@ public:
 
     // The profile's selected (chapter, stage) is a key of CONTROL_MENTOR_STAGE_INFOR.
     static bool isControlledMentorStage();
+    // The hero's fury kill runs (never on a controlled stage or without a hero).
+    static bool isFuryKillRunning();
 
     // --- screen state the units drive
     // Shows (true) or hides the flash-kill button's highlight.
@@ -76,16 +142,48 @@ public:
     // then.
     void showNewGoalAction();
 
+    // Width of the walkable world, pixels.
+    int32_t worldWidth = WORLD_WIDTH;
     // The playfield; owned by the scene's node tree.
     BattleField* battleField = nullptr;
     // The HUD; owned by the scene's node tree (z 6); null when its layout cannot be loaded.
     DashBoard* dashBoard = nullptr;
-    // Width of the walkable world, pixels.
-    int32_t worldWidth = WORLD_WIDTH;
+    // The pause dialog; owned by the scene's node tree.
+    engine::Node* battlePause = nullptr;
+    // The joystick's and the flash-kill button's pictures and touch areas; owned by the node tree.
+    engine::Sprite* joyStickLeft = nullptr;
+    engine::Sprite* joyStickRight = nullptr;
+    engine::Sprite* joyStickBackground = nullptr;
+    engine::Sprite* flashKillButton = nullptr;
+    engine::Rect joyStickLeftRect;
+    engine::Rect joyStickRightRect;
+    engine::Rect flashKillButtonRect;
+    bool joyStickSlidOff = false;
     // The player's hero; stays empty on the stages where an assisting hero is steered.
     engine::WeakRef<Hero> hero;
-    // Effect nodes the units drew above everything (not owned; a node gone reads null).
-    std::vector<engine::WeakRef<engine::Node>> topEffects;
+    JoyStick_Direction joyStickDirection = JOYSTICK_NONE;
+    bool tapPending = false;
+    bool dashRequested = false;
+    // The four background layers; owned by the node tree.
+    engine::Sprite* prospectLayer = nullptr;
+    engine::Sprite* backLayer = nullptr;
+    engine::Sprite* middleLayer = nullptr;
+    engine::Sprite* frontLayer = nullptr;
+    // The sounds preloaded for this battle (paths without extension).
+    std::vector<std::string> battleSounds;
+    // Fury-kill swipe tracking, in world coordinates.
+    engine::Vec2 lastSliceDelta;
+    engine::Vec2 sliceDelta;
+    engine::Vec2 slicePoint;
+    // The battle-start, boss and victory animation; owned by the node tree.
+    engine::Armature* battleArmature = nullptr;
+    // The fury kill's swipe trail (z 8); owned by the node tree.
+    engine::MotionStreak* furyKillStreak = nullptr;
+    // The goal banner's parts; owned by the node tree.
+    engine::Node* goalBanner = nullptr;
+    engine::Node* goalCompleteStamp = nullptr;
+    engine::Node* goalFailedStamp = nullptr;
+    engine::Label* goalTextLabel = nullptr;
     // Battle clock in seconds.
     float battleTime = 0;
     // Seconds left to lure the hook boss (hook-boss mode).
@@ -98,8 +196,29 @@ public:
     bool goalTextLive = true;
     bool goalBannerBusy = false;
     bool battleOver = false;
+    // The card-flip reward; owned by the node tree.
+    engine::Node* turnCardLayer = nullptr;
+    // The pre-battle dialogue: the line on screen, the stage's lines, the figure beside the player.
+    int32_t preDialogueIndex = 0;
+    std::vector<std::wstring> preDialogueLines;
+    engine::WeakRef<UnitInterface> preDialoguePartner;
+    bool touchEnabled = true;
+    // Effect nodes the units drew above everything (not owned; a node gone reads null).
+    std::vector<engine::WeakRef<engine::Node>> topEffects;
+    engine::Sprite* redAlert = nullptr;
+    int32_t guidePhase = 0;
+    int32_t walkthroughPanelIndex = 0;
+    // The fire bird's skill makes the camera follow the hero in its attack states too.
+    bool cameraFollowOverride = false;
+    // The flash-kill button's glow and its looping animation (held).
+    engine::Sprite* flashKillEffect = nullptr;
+    engine::RefPtr<engine::Action> flashKillEffectAction;
 
 private:
+    bool initBare();
+    bool isBattleClockRunning() const;
+    void handleBattleEnd(BattleField& field);
+
     bool m_bForwardButtonEffect = false;
     bool m_bRedAlertShown = false;
 };

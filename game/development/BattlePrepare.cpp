@@ -1,9 +1,11 @@
 #include "game/development/BattlePrepare.h"
 
+#include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
 #include "game/services/JniUtil.h"
 #include "game/services/Util.h"
@@ -119,6 +121,10 @@ void BattlePrepare::battleBeginButtonCallback(engine::Ref*, engine::ui::Widget::
         return;
     }
     writeChoicesBack();
+    if (m_ptrBattlePrepare_BeginBattleButton) {
+        m_ptrBattlePrepare_BeginBattleButton->setTouchEnabled(false);
+    }
+    Util::playSound("Audio/MainMenu/dialog_button");
     JniUtil::startLevel(Util::TtoS(player->m_nCurChapter) + "-" + Util::TtoS(player->m_nCurStage));
-    // The battle scene itself takes over from here once the battle is built.
+    engine::Director::getInstance()->replaceScene(LoadingScene::createLoadingScene(LoadingScene::ENTER_BATTLE));
 }

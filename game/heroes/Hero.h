@@ -39,9 +39,12 @@ public:
     // The scale the hero skeleton is loaded and played at.
     static constexpr float HERO_ARMATURE_SCALE_IN_BATTLE = 0.65f;
 
+    // On the hero's skeleton; the hero's death is its own business, so the playfield never sweeps it.
     Hero() {
         isHero = true;
         armatureScale = HERO_ARMATURE_SCALE_IN_BATTLE;
+        removeOnDeath = false;
+        skeletonRes = SPINE_RES;
     }
     ~Hero() override;
 
@@ -73,6 +76,10 @@ public:
 
     // Set while the hero's fury kill runs.
     bool inFuryKill = false;
+    // The fury kill's swipe phase, the swipe being drawn, and the enemies it has sliced.
+    bool furySlicing = false;
+    int32_t swipeNumber = 0;
+    int32_t sliceCount = 0;
 
     // --- kills and flash-kill charges
     // Current hit points += `amount`, never above `maxHp` (no lower bound); the HUD's hero bar follows.

@@ -39,6 +39,8 @@ public:
 
     // Skeleton resource path (without extension; the skeleton cache's key) by kind 0..9.
     static const std::vector<std::string> SPINE_RES;
+    // Skeleton scale by kind 0..9.
+    static const std::vector<float> ARMATURE_SCALE;
 
     // Sound names (without extension) by kind 0..9; entry 0 of each is the normal attack's.
     static const std::vector<std::vector<std::string>> SOUNDS;

@@ -83,7 +83,7 @@ bool MainMenuScene::init() {
     m_vStageButtons.assign(CHAPTER_COUNT, std::vector<engine::ui::Button*>(STAGE_COUNT, nullptr));
     for (int32_t chapter = 1; chapter <= CHAPTER_COUNT; ++chapter) {
         for (int32_t stage = 1; stage <= STAGE_COUNT; ++stage) {
-            const std::string name = "MainMenu_Stage" + Util::TtoS(chapter) + "_" + Util::TtoS(stage);
+            const std::string name = "Button_" + Util::TtoS(chapter) + "_" + Util::TtoS(stage);
             PlaceholderWidgets::button(layout, name, 90.f * stage, 140.f + 60.f * chapter);
             rows.push_back({&m_vStageButtons[chapter - 1][stage - 1], name,
                             touchHandler(&MainMenuScene::stageButtonCallback)});

@@ -103,6 +103,9 @@ TEST(HostScript, InputLinesRunTheirFramesAndAPassingScriptExitsZero) {
 TEST(HostScript, DumpPrintsTheRunningTree) {
     const testsupport::HostRun run = runHost({"--script", writeScript("dump.txt", "dump\n")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.linesStartingWith("dump"),
-              (std::vector<std::string>{"dump Scene pos=0,0 visible", "dump   CoverScene pos=0,0 visible"}));
+    const std::vector<std::string> dump = run.linesStartingWith("dump");
+    ASSERT_EQ(dump.size(), 3u) << "the scene, the cover and its first background";
+    EXPECT_EQ(dump[0], "dump Scene pos=0,0 visible");
+    EXPECT_EQ(dump[1], "dump   CoverScene pos=0,0 visible");
+    EXPECT_EQ(dump[2].rfind("dump     Sprite pos=568,320 visible", 0), 0u) << dump[2];
 }

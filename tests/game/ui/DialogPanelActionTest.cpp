@@ -104,6 +104,8 @@ struct ActionCase {
     int saves;
     std::vector<std::string> javaCalls;
     std::function<void(DialogPanelActionTest&, DialogBoxLayer*)> check;
+    // the panel button's sound, and the begin button's when the battle starts
+    unsigned dialogSounds = 1;
 };
 
 // Shown as the row's name in test listings.
@@ -293,7 +295,8 @@ const ActionCase kActions[] = {
      [](DialogPanelActionTest&, DialogBoxLayer* host) {
          EXPECT_FALSE(host->m_ptrBuyBagTipPanel->isVisible());
          EXPECT_EQ(host->getParent(), nullptr);
-     }},
+     },
+     2},
 };
 
 TEST_P(DialogPanelAction, ChangesTheProfileSavesAndReports) {
@@ -307,7 +310,7 @@ TEST_P(DialogPanelAction, ChangesTheProfileSavesAndReports) {
     runFrames(1);
     EXPECT_EQ(saves, action.saves);
     EXPECT_EQ(takeJavaCalls(), action.javaCalls);
-    EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/dialog_button.ogg"), 1u) << "one dialog sound";
+    EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/dialog_button.ogg"), action.dialogSounds);
     action.check(*this, host);
 }
 

@@ -33,6 +33,7 @@ const EventKeys NO_EVENTS = {"none", {}};
 const EventKeys VANGUARDS_EVENTS = {"vanguards", {{"vanguards", Match::CONTAINS}}};
 const EventKeys BATTLE_ARMATURE_EVENTS = {
     "battle armature", {{"battleBegin", Match::CONTAINS}, {"battleSuccess", Match::CONTAINS}}};
+const EventKeys SUMMON_EVENTS = {"summon", {{"Mentor_Appear", Match::EQUALS}}};
 const EventKeys CARTOON_EVENTS = {"comic page", {{"", Match::CONTAINS}}};
 
 bool matches(const EventKey& key, const std::string& name) {
@@ -545,9 +546,23 @@ const std::vector<ArmatureUse>& armatureUses() {
              "UI/Battle/BattleArmature/BattleArmature_3.ExportJson",
              "BattleArmature_3",
              &BATTLE_ARMATURE_EVENTS,
-             {{1, "BattleArmature_zhandoukaishi", false, {"battleBegin"}},
+             {{0, "", false, {}},
+              {1, "BattleArmature_zhandoukaishi", false, {"battleBegin"}},
               {2, "", false, {}},
               {3, "BattleArmature_maoxianchenggong", false, {"battleSuccess"}}},
+             {}},
+            {"the fury kill's cartoon",
+             "UI/Battle/FuryKillCartoon/nuzhan.ExportJson",
+             "nuzhan",
+             &NO_EVENTS,
+             {{0, "", false, {}}},
+             {}},
+            // The playfield brings the summoned assisting hero on "Mentor_Appear".
+            {"the summon",
+             "UI/Battle/CallMentor/CallMentor.ExportJson",
+             "CallMentor",
+             &SUMMON_EVENTS,
+             {{0, "", false, {"Mentor_Appear"}}},
              {}},
         };
         addCartoons(all);
@@ -572,6 +587,7 @@ constexpr const char* BOSS_EFFECTS = "Battle/AttackAndEffect2.plist";
 constexpr const char* BOSS_HUD = "Battle/AttackAndEffect3.plist";
 constexpr const char* POSES = "Mini/Hero/Mentor/MentorPose.plist";
 constexpr const char* HUD = "UI/Battle/DashBoard/DashBoard.plist";
+constexpr const char* LOADING = "UI/Misc/Loading/Loading.plist";
 
 } // namespace
 
@@ -658,6 +674,8 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             // the battle's HUD
             picture(HUD, "Dash_SpecialBack.png"),
             frames(HUD, "ComboFire", 10),
+            // the loading screen's progress bar
+            picture(LOADING, "sliderbar_9patch.png"),
         };
         for (const char* boss :
              {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Gorvash", "Morzekh", "Skarrith",
