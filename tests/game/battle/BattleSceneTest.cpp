@@ -1,0 +1,293 @@
+#include "engine/SceneFixture.h"
+#include "engine/actions/Actions.h"
+#include "engine/animation/ArmatureDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/RandomDevice.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/MotionStreak.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/DashBoard.h"
+#include "game/battle/EnemyCreateManager.h"
+#include "game/heroes/Hero.h"
+#include "game/menu/LoadingScene.h"
+#include "game/profile/Player.h"
+#include "game/stage/StageConfig.h"
+#include "game/units/Soldier.h"
+#include "game/units/UnitInterface.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Stage = StageConfigBaseInfor;
+
+// Whole battles as the loading screen hands them over: BattleScene::createScene for the profile's
+// selected stage, replacing the running scene, on the source assets with the hero's and the stage's
+// skeletons cached.
+class BattleBuild : public enginetest::SceneFixture {
+protected:
+    void SetUp() override {
+        engine::RandomDevice::setFixedValue(20);
+        engine::Clock::setFixedTime(1767225600);
+        engine::Clock::setFixedMonotonic(0);
+        engine::Clock::setFollowFrames(true);
+        engine::FileUtils::getInstance()->setResourceRoot(testsupport::assetsDir());
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Battle/CommonEffect.plist");
+        SceneFixture::SetUp();
+        Hero::SPINE_RES = "Hero/SteelSage/Qzk";
+        UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        UnitInterface::s_skeleRendererCache.clear();
+        engine::Clock::useSystemClocks();
+        engine::RandomDevice::clearFixedValue();
+    }
+
+    // The battle of chapter-stage, running after one frame (a battle left before takes the units'
+    // skeletons with it: the messenger's comes again).
+    BattleScene* enterBattle(int chapter, int stage) {
+        UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Messenger],
+                                      Soldier::ARMATURE_SCALE[Soldier::Messenger]);
+        Player::getInstance()->m_nCurChapter = chapter;
+        Player::getInstance()->m_nCurStage = stage;
+        engine::Scene* battle = BattleScene::createScene();
+        EXPECT_NE(battle, nullptr);
+        if (!battle) {
+            return nullptr;
+        }
+        director->replaceScene(battle);
+        runFrames(1);
+        EXPECT_EQ(BattleScene::s_ptrBattleScene, battle->getChildren().front());
+        return BattleScene::s_ptrBattleScene;
+    }
+
+    void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
+    static Stage& record(int chapter) { return *StageConfig::getInstance()->chapterRecord(chapter); }
+    static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+    static float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
+};
+
+TEST_F(BattleBuild, EachStageKindBuildsItsWorld) {
+    const struct {
+        const char* name;
+        int chapter;
+        int stage;
+        std::function<void(BattleScene&, BattleField&)> check;
+    } cases[] = {
+        {"a plain stage: the hero steered, the layers in their places", 1, 1,
+         [](BattleScene& scene, BattleField& field) {
+             Hero* hero = scene.hero.get();
+             ASSERT_NE(hero, nullptr);
+             EXPECT_EQ(Hero::s_ptrHero, hero);
+             EXPECT_EQ(field.hero.get(), hero);
+             EXPECT_EQ(field.getControlledUnit(), hero);
+             EXPECT_EQ(hero->state, UnitInterface::UnitStateIdle);
+             EXPECT_EQ(hero->getParent(), &field);
+             EXPECT_EQ(hero->getLocalZOrder(), BattleField::CONTROLLED_UNIT_Z_ORDER);
+             EXPECT_EQ(hero->getPosition(), engine::Vec2(visibleWidth() / 3, 145));
+             EXPECT_EQ(field.allyUnits, std::vector<UnitInterface*>{hero});
+             EXPECT_EQ(field.getLocalZOrder(), 5);
+             ASSERT_NE(scene.dashBoard, nullptr);
+             EXPECT_EQ(scene.dashBoard->getLocalZOrder(), 6);
+             ASSERT_NE(scene.furyKillStreak, nullptr);
+             EXPECT_EQ(scene.furyKillStreak->getLocalZOrder(), 8);
+             EXPECT_EQ(scene.worldWidth, 3976);
+             EXPECT_EQ(field.gameState, BattleField::GAME_STATE_PREPARE);
+             EXPECT_EQ(field.barrier, nullptr);
+         }},
+        {"a steered assisting hero's stage: no hero", 2, 6,
+         [](BattleScene& scene, BattleField& field) {
+             EXPECT_EQ(scene.hero.get(), nullptr);
+             EXPECT_EQ(Hero::s_ptrHero, nullptr);
+             EXPECT_EQ(field.hero.get(), nullptr);
+             EXPECT_TRUE(field.allyUnits.empty());
+             ASSERT_NE(scene.dashBoard->heroIcon, nullptr);
+             EXPECT_EQ(scene.dashBoard->heroIcon->getTextureFile(), "Dash_TheldrinBear.png");
+         }},
+        {"an escort stage: the cart and the hero beside it", 2, 10,
+         [](BattleScene&, BattleField& field) {
+             AttackTarget* car = field.prisonCar.get();
+             ASSERT_NE(car, nullptr);
+             EXPECT_EQ(car->getPosition(), engine::Vec2(3276, 175));
+             EXPECT_EQ(car->getLocalZOrder(), BattleField::SCENARIO_UNIT_Z_ORDER);
+             EXPECT_EQ(field.getControlledUnit()->getPosition(), engine::Vec2(3076, 145));
+         }},
+        {"a chase stage: the messenger waits, facing its way out", 4, 9,
+         [](BattleScene&, BattleField& field) {
+             ASSERT_EQ(field.enemyUnits.size(), 1u);
+             const auto* messenger = dynamic_cast<const Soldier*>(field.enemyUnits.front());
+             ASSERT_NE(messenger, nullptr);
+             EXPECT_EQ(messenger->soldierType, Soldier::Messenger);
+             EXPECT_EQ(messenger->facing, 1);
+             EXPECT_EQ(messenger->state, UnitInterface::UnitStateIdle);
+             EXPECT_EQ(messenger->getLocalZOrder(), BattleField::SCENARIO_UNIT_Z_ORDER);
+             EXPECT_EQ(messenger->getPosition(), engine::Vec2(visibleWidth() * 0.5f + 200, 145));
+         }},
+        {"a barrier stage: the world ends at the barrier", 1, 2,
+         [](BattleScene& scene, BattleField& field) {
+             EXPECT_EQ(scene.worldWidth, 2200);
+             ASSERT_NE(field.barrier, nullptr);
+             EXPECT_EQ(field.barrier->getPosition(), engine::Vec2(2135, 195));
+             EXPECT_FLOAT_EQ(field.barrier->getScale(), 0.9f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleScene* scene = enterBattle(c.chapter, c.stage);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_NE(scene->battleField, nullptr);
+        c.check(*scene, *scene->battleField);
+    }
+}
+
+TEST_F(BattleBuild, TheClockRunsOnlyWhileTheBattleRunsUnheld) {
+    BattleScene* scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    BattleField& field = *scene->battleField;
+    Hero& hero = *scene->hero.get();
+    hero.hp = 100;
+    field.createFort();
+    const struct {
+        const char* name;
+        std::function<void()> hold;
+        std::function<void()> release;
+    } holds[] = {
+        {"before the battle", [&] { field.gameState = BattleField::GAME_STATE_PREPARE; },
+         [&] { field.gameState = BattleField::GAME_STATE_RUNNING; }},
+        {"an in-battle dialogue", [&] { field.dialogueActive = true; }, [&] { field.dialogueActive = false; }},
+        {"a fury kill", [&] { hero.inFuryKill = true; }, [&] { hero.inFuryKill = false; }},
+        {"a dead hero", [&] { hero.hp = 0; }, [&] { hero.hp = 100; }},
+        {"a fallen fort", [&] { field.heroFort->hp = 0; }, [&] { field.heroFort->hp = 100; }},
+    };
+    field.gameState = BattleField::GAME_STATE_RUNNING;
+    for (const auto& h : holds) {
+        h.hold();
+        const float before = scene->battleTime;
+        runFrames(6);
+        EXPECT_EQ(scene->battleTime, before) << h.name;
+        h.release();
+        runFrames(6);
+        EXPECT_GT(scene->battleTime, before) << h.name << " released";
+    }
+    field.gameState = BattleField::GAME_STATE_WAIT_DIALOGUE;
+    const float before = scene->battleTime;
+    runFrames(6);
+    EXPECT_GT(scene->battleTime, before) << "the clock runs while the waves wait for a dialogue";
+    EXPECT_EQ(std::count(field.allyUnits.begin(), field.allyUnits.end(), &hero), 1) << "a dead hero stayed";
+}
+
+TEST_F(BattleBuild, AWinOrALossIsHandledOnceAndEndsAtTheResult) {
+    for (BattleField::GameState end : {BattleField::GAME_STATE_WIN, BattleField::GAME_STATE_LOSE}) {
+        BattleScene* scene = enterBattle(1, 1);
+        ASSERT_NE(scene, nullptr);
+        scene->showRedAlert();
+        bool stepRan = false;
+        scene->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                                  engine::CallFunc::create([&] { stepRan = true; })));
+        scene->battleField->gameState = end;
+        runFrames(1);
+        EXPECT_EQ(scene->battleField->gameState, BattleField::GAME_STATE_RESULT) << end;
+        EXPECT_FALSE(scene->isRedAlertShown()) << end;
+        runSeconds(1);
+        EXPECT_FALSE(stepRan) << "the scene's pending steps die at the end, " << end;
+    }
+}
+
+TEST_F(BattleBuild, TheHookTimerCountsDownToZeroOnlyWhileLuring) {
+    BattleScene* scene = enterBattle(3, 4);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->hookSeconds, record(3).vHookBossTime[3]) << "the stage's hook time";
+    scene->hookSeconds = 2;
+    scene->battleField->curGoal.goalType = Stage::GoalKillEnemies;
+    runSeconds(2.1f);
+    EXPECT_EQ(scene->hookSeconds, 2) << "another goal";
+    scene->battleField->curGoal.goalType = Stage::GoalLureHookBoss;
+    runSeconds(4.1f);
+    EXPECT_EQ(scene->hookSeconds, 0) << "never below 0";
+}
+
+TEST_F(BattleBuild, TheMusicFollowsTheModeAndThePreBattleLines) {
+    const struct {
+        int chapter;
+        int stage;
+        bool lines;
+        const char* music;
+    } cases[] = {
+        {1, 1, false, "Audio/BattleField/battle_bgm2.ogg"},
+        {1, 1, true, "Audio/BattleField/battle_bgm.ogg"},
+        {1, 10, true, "Audio/BattleField/battle_boss_bgm.ogg"},
+        {1, 10, false, "Audio/BattleField/battle_boss_bgm.ogg"},
+    };
+    for (const auto& c : cases) {
+        BattleScene* scene = enterBattle(c.chapter, c.stage);
+        ASSERT_NE(scene, nullptr);
+        scene->preDialogueLines.assign(c.lines ? 1 : 0, L"Hero：Go");
+        scene->playBackgroundMusic();
+        EXPECT_EQ(audio()->getBackgroundMusicPath(), c.music) << c.chapter << "-" << c.stage << " " << c.lines;
+        EXPECT_TRUE(audio()->isBackgroundMusicLooping());
+    }
+}
+
+TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
+    record(1).vStageWaves[0] = {{{{Soldier::Shaman, 1, false}, {Soldier::Grunt, 2, false}}, 1, Stage::FormRow, 1500},
+                                {{{Soldier::Grunt, 1, false}, {Stage::NEXT_BOSS_KIND, 1, false}}, 2, Stage::FormRow, 1500}};
+    BattleScene* scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    std::vector<std::string> expected;
+    for (Soldier::SoldierType kind : {Soldier::Grunt, Soldier::Shaman}) {
+        for (const std::string& sound : Soldier::SOUNDS[kind]) {
+            if (!sound.empty()) {
+                expected.push_back(sound);
+            }
+        }
+    }
+    expected.insert(expected.end(), BattleScene::FIXED_BATTLE_SOUNDS.begin(), BattleScene::FIXED_BATTLE_SOUNDS.end());
+    EXPECT_EQ(scene->battleSounds, expected);
+    for (const std::string& sound : scene->battleSounds) {
+        EXPECT_TRUE(audio()->isEffectPreloaded(sound + ".ogg")) << sound;
+    }
+
+    record(1).vStageWaves[0].clear();
+    scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->battleSounds,
+              std::vector<std::string>(BattleScene::FIXED_BATTLE_SOUNDS.begin(), BattleScene::FIXED_BATTLE_SOUNDS.end()))
+        << "a stage without waves: the fixed paths only";
+    EXPECT_EQ(scene->battleSounds.front(), "Audio/BattleField/Battle/battle_begin");
+    EXPECT_EQ(scene->battleSounds.back(), "Audio/MainMenu/back_button_click");
+}
+
+TEST_F(BattleBuild, LeavingUnloadsOnlyWhatTheMainMenuDoesNotShare) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("Battle/AttackAndEffect3.plist");
+    LoadingScene::s_vMainMenuResource = {"Battle/CommonEffect.png"};
+    LoadingScene::s_vBattleResource = {"Battle/CommonEffect.png", "Battle/AttackAndEffect3.png"};
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "UI/Battle/BattleArmature/BattleArmature_3.ExportJson");
+    ASSERT_NE(frames->getSpriteFrameByName("unit_life_bg.png"), nullptr);
+    ASSERT_NE(frames->getSpriteFrameByName("Boss_Gorvash.png"), nullptr);
+    ASSERT_NE(enterBattle(1, 1), nullptr);
+
+    director->replaceScene(engine::Scene::create());
+    runFrames(2);
+    EXPECT_EQ(BattleScene::s_ptrBattleScene, nullptr);
+    EXPECT_NE(frames->getSpriteFrameByName("unit_life_bg.png"), nullptr) << "shared with the main menu";
+    EXPECT_EQ(frames->getSpriteFrameByName("Boss_Gorvash.png"), nullptr) << "the battle's own";
+    EXPECT_EQ(engine::ArmatureDataManager::getInstance()->getArmatureData("BattleArmature_3"), nullptr);
+    EXPECT_EQ(UnitInterface::s_skeleRendererCache.count(Soldier::SPINE_RES[Soldier::Messenger]), 0u);
+    EXPECT_EQ(UnitInterface::s_skeleRendererCache.count(Hero::SPINE_RES), 1u) << "the hero's stays";
+}
+
+} // namespace
