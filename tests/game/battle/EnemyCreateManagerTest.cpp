@@ -277,4 +277,21 @@ TEST_F(WaveSpawner, DataTheStageLacksSkipsItsStep) {
     }
 }
 
+TEST_F(WaveSpawner, TheDialogueBossIsHeldUntilTheNextStageStarts) {
+    cacheSkeleton(Boss::SPINE_RES[Boss::BovrakChieftainType], Boss::ARMATURE_SCALE[Boss::BovrakChieftainType]);
+    Player::getInstance()->m_nCurStage = 2;
+    spawner().initStageEnemyInfo();
+    ASSERT_NE(spawner().dialogueBoss.get(), nullptr) << "stage 1-2 shows its boss in a dialogue";
+    EXPECT_EQ(spawner().dialogueBoss->bossType, Boss::BovrakChieftainType);
+    EXPECT_FALSE(spawner().dialogueLines.empty());
+    const engine::WeakRef<Boss> shown(spawner().dialogueBoss.get());
+    runFrames(1);
+    EXPECT_FALSE(shown.expired()) << "held past the frame";
+
+    Player::getInstance()->m_nCurStage = 1;
+    spawner().initStageEnemyInfo();
+    runFrames(1);
+    EXPECT_TRUE(shown.expired()) << "released at the next stage";
+}
+
 } // namespace

@@ -1,0 +1,57 @@
+#include "support/HostProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using testsupport::runHost;
+
+std::string gameDataDir(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(testsupport::dataDir()) / name;
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+// A new player's way into the first battle, as a player taps it: the cover (shown 2.5 s after the
+// start), the world map's loading screen, the map (whose entry blocker takes every tap for its first
+// second), the first stage's button, the battle preparation's begin button, the battle's loading screen.
+const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
+                                             "tap CoverImage\n"
+                                             "wait 2\n"
+                                             "expect-scene MainMenuScene\n"
+                                             "wait 1\n"
+                                             "tap Button_1_1\n"
+                                             "wait 0.5\n"
+                                             "tap BattlePrepare_BeginBattleButton\n"
+                                             "wait 2\n"
+                                             "expect-scene BattleScene\n"
+                                             "expect-node DashBoardPanel\n"
+                                             "dump\n";
+
+TEST(HostBattleRoad, FromTheCoverThroughTheMapIntoTheFirstBattleAndAlikeTwice) {
+    const std::string script = testsupport::writeScript("road.txt", ROAD_TO_THE_FIRST_BATTLE);
+    const testsupport::HostRun first = runHost({"--data-dir", gameDataDir("first"), "--seed", "7", "--script", script});
+    EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_EQ(first.linesStartingWith("scene"),
+              (std::vector<std::string>{"scene CoverScene", "scene LoadingScene", "scene MainMenuScene",
+                                        "scene LoadingScene", "scene BattleScene"}));
+    EXPECT_EQ(first.linesStartingWith("java startLevel"), std::vector<std::string>{"java startLevel \"1-1\""});
+    EXPECT_TRUE(first.linesStartingWith("expect fail").empty()) << first.out;
+    const std::vector<std::string> dump = first.linesStartingWith("dump");
+    EXPECT_EQ(std::count_if(dump.begin(), dump.end(),
+                            [](const std::string& line) {
+                                return line.find("Hero pos=" + std::to_string(1136 / 3)) != std::string::npos;
+                            }),
+              1)
+        << "the hero stands on the playfield at a third of the screen";
+
+    const testsupport::HostRun second =
+        runHost({"--data-dir", gameDataDir("second"), "--seed", "7", "--script", script});
+    EXPECT_EQ(second.out, first.out) << "the same road plays alike";
+}
+
+} // namespace
