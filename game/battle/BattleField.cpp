@@ -91,14 +91,15 @@ bool isChosenForBattle(const Mentor::BasicInfo& record) {
 void pulse(engine::Node* node) {
     if (node) {
         node->runAction(engine::Sequence::create(engine::ScaleTo::create(SLICE_PULSE_TIME, SLICE_PULSE_SCALE),
-                                                  engine::ScaleTo::create(SLICE_PULSE_TIME, 1.f)));
+                                                 engine::ScaleTo::create(SLICE_PULSE_TIME, 1.f)));
     }
 }
 
 } // namespace
 
 BattleField* BattleField::create() {
-    return engine::initAndAutorelease(new BattleField(), [](BattleField* field) { return field->initBare(); });
+    return engine::initAndAutorelease(new BattleField(),
+                                      [](BattleField* field) { return field->initBare(); });
 }
 
 bool BattleField::initBare() {
@@ -121,7 +122,8 @@ bool BattleField::init() {
     gameState = GAME_STATE_PREPARE;
     const Player* player = Player::getInstance();
     if (BattleScene::isControlledMentorStage()) {
-        createControlledUnit(BattleScene::CONTROL_MENTOR_STAGE_INFOR.at({player->m_nCurChapter, player->m_nCurStage}));
+        createControlledUnit(
+            BattleScene::CONTROL_MENTOR_STAGE_INFOR.at({player->m_nCurChapter, player->m_nCurStage}));
     } else {
         addControlledUnit(hero.get());
     }
@@ -149,7 +151,8 @@ void BattleField::placeBarrier() {
     const Player* player = Player::getInstance();
     const Stage* record = StageConfig::getInstance()->chapterRecord(player->m_nCurChapter);
     const int32_t* barrierX =
-        record ? Stage::byStageList(record->vBarrierStages, record->vBarrierPositions, player->m_nCurStage) : nullptr;
+        record ? Stage::byStageList(record->vBarrierStages, record->vBarrierPositions, player->m_nCurStage)
+               : nullptr;
     if (!barrierX) {
         if (scene) {
             scene->worldWidth = static_cast<int32_t>(WORLD_WIDTH);
@@ -180,8 +183,8 @@ void BattleField::placeScenarioUnits() {
             messenger->skeleton->setRotationSkewY(180);
         }
         addChild(messenger, SCENARIO_UNIT_Z_ORDER);
-        messenger->setPosition(engine::Director::getInstance()->getVisibleSize().width * 0.5f + MESSENGER_OFFSET_X,
-                               GROUND_Y);
+        messenger->setPosition(
+            engine::Director::getInstance()->getVisibleSize().width * 0.5f + MESSENGER_OFFSET_X, GROUND_Y);
         enlistUnit(messenger);
         messenger->setState(UnitInterface::UnitStateIdle, "", true);
     } else if (mode == Stage::EscortMode) {
@@ -259,8 +262,9 @@ void BattleField::updateEnemyUnitsFurySlice(float) {
         if (!unit->isUnitInScreen(0)) {
             continue;
         }
-        const engine::Vec2 world = unit->getParent() ? unit->getParent()->convertToWorldSpace(unit->getPosition())
-                                                     : unit->getPosition();
+        const engine::Vec2 world = unit->getParent()
+                                       ? unit->getParent()->convertToWorldSpace(unit->getPosition())
+                                       : unit->getPosition();
         const engine::Size& size = unit->getContentSize();
         const engine::Rect touchArea(world.x - size.width * 0.5f, world.y, size.width, size.height);
         if (!touchArea.containsPoint(scene->slicePoint) || unit->furySliceId == slicer->swipeNumber) {

@@ -52,8 +52,10 @@ constexpr const char* NO_DIALOGUE_MUSIC = "Audio/BattleField/battle_bgm2";
 
 // The bone-animation files of a battle, released in this order when it is left.
 const char* const BATTLE_ARMATURE_FILES[] = {
-    "UI/Battle/BattleArmature/BattleArmature_3.ExportJson", "UI/Battle/FuryKillCartoon/nuzhan.ExportJson",
-    "UI/Battle/CallMentor/CallMentor.ExportJson",           "Battle/vanguards1.ExportJson",
+    "UI/Battle/BattleArmature/BattleArmature_3.ExportJson",
+    "UI/Battle/FuryKillCartoon/nuzhan.ExportJson",
+    "UI/Battle/CallMentor/CallMentor.ExportJson",
+    "Battle/vanguards1.ExportJson",
     "Battle/vanguards2.ExportJson",
 };
 
@@ -83,23 +85,37 @@ const std::map<std::pair<int32_t, int32_t>, Mentor::MentorType> BattleScene::CON
 };
 const std::array<int32_t, 6> BattleScene::BATTLE_BG_PLIST_COUNT = {7, 7, 6, 6, 7, 7};
 const std::array<std::pair<int32_t, int32_t>, 6> BattleScene::BG_PROSPECT_AND_BACK_HEIGHT = {{
-    {530, 299}, {436, 406}, {496, 260}, {420, 400}, {390, 330}, {372, 328},
+    {530, 299},
+    {436, 406},
+    {496, 260},
+    {420, 400},
+    {390, 330},
+    {372, 328},
 }};
 const std::array<std::string, 7> BattleScene::GOAL_SPRITE_NAMES = {
-    "normal_mode.png", "solo_boss.png",      "fight_with_ally.png", "escort.png",
+    "normal_mode.png", "solo_boss.png",       "fight_with_ally.png", "escort.png",
     "defend_mode.png", "terminate_enemy.png", "hook_boss.png",
 };
 const int BattleScene::BACK_OFF_ACTION_TAG = Util::getActionTag("BACK_OFF_ACTION_TAG");
 const std::array<const char*, 19> BattleScene::FIXED_BATTLE_SOUNDS = {
-    "Audio/BattleField/Battle/battle_begin",       "Audio/BattleField/Battle/battle_win",
-    "Audio/BattleField/Battle/battle_lose",        "Audio/BattleField/Battle/battle_complete",
-    "Audio/BattleField/Battle/battle_turn_card_1", "Audio/BattleField/Battle/battle_turn_card_2",
-    "Audio/BattleField/Hero/fury_kill_1",          "Audio/BattleField/Hero/fury_kill_2",
-    "Audio/BattleField/Hero/fury_kill_3",          "Audio/BattleField/Hero/fury_kill_shout",
-    "Audio/BattleField/Hero/flash_kill",           "Audio/BattleField/Mentor/mentor_appear",
-    "Audio/BattleField/Mentor/mentor_dismiss_blast", "Audio/BattleField/Battle/drink_hp_bottom",
-    "Audio/BattleField/Battle/TheVanguards",       "Audio/BattleField/Battle/TheVanguards_blast",
-    "Audio/BattleField/Hero/backWard",             "Audio/BattleField/Battle/home_be_attacked",
+    "Audio/BattleField/Battle/battle_begin",
+    "Audio/BattleField/Battle/battle_win",
+    "Audio/BattleField/Battle/battle_lose",
+    "Audio/BattleField/Battle/battle_complete",
+    "Audio/BattleField/Battle/battle_turn_card_1",
+    "Audio/BattleField/Battle/battle_turn_card_2",
+    "Audio/BattleField/Hero/fury_kill_1",
+    "Audio/BattleField/Hero/fury_kill_2",
+    "Audio/BattleField/Hero/fury_kill_3",
+    "Audio/BattleField/Hero/fury_kill_shout",
+    "Audio/BattleField/Hero/flash_kill",
+    "Audio/BattleField/Mentor/mentor_appear",
+    "Audio/BattleField/Mentor/mentor_dismiss_blast",
+    "Audio/BattleField/Battle/drink_hp_bottom",
+    "Audio/BattleField/Battle/TheVanguards",
+    "Audio/BattleField/Battle/TheVanguards_blast",
+    "Audio/BattleField/Hero/backWard",
+    "Audio/BattleField/Battle/home_be_attacked",
     "Audio/MainMenu/back_button_click",
 };
 
@@ -117,7 +133,8 @@ engine::Scene* BattleScene::createScene() {
 }
 
 BattleScene* BattleScene::create() {
-    return engine::initAndAutorelease(new BattleScene(), [](BattleScene* scene) { return scene->initBare(); });
+    return engine::initAndAutorelease(new BattleScene(),
+                                      [](BattleScene* scene) { return scene->initBare(); });
 }
 
 bool BattleScene::initBare() {
@@ -173,10 +190,11 @@ bool BattleScene::init() {
     }
     addChild(battleField, PLAYFIELD_Z_ORDER);
     if (dashBoard) {
-        dashBoard->setPosition((director->getVisibleSize().width - dashBoard->getContentSize().width) * 0.5f, 0);
+        dashBoard->setPosition((director->getVisibleSize().width - dashBoard->getContentSize().width) * 0.5f,
+                               0);
     }
-    furyKillStreak = engine::MotionStreak::create(FURY_STREAK_FADE, FURY_STREAK_MIN_SEGMENT, FURY_STREAK_STROKE,
-                                                  FURY_STREAK_COLOR, FURY_STREAK_PICTURE);
+    furyKillStreak = engine::MotionStreak::create(FURY_STREAK_FADE, FURY_STREAK_MIN_SEGMENT,
+                                                  FURY_STREAK_STROKE, FURY_STREAK_COLOR, FURY_STREAK_PICTURE);
     addChild(furyKillStreak, FURY_STREAK_Z_ORDER);
 
     scheduleUpdate();
@@ -187,8 +205,8 @@ bool BattleScene::init() {
         break;
     case Stage::HookBossMode: {
         const Stage* record = selectedChapterRecord();
-        const int32_t* seconds = record ? Stage::perStage(record->vHookBossTime, Player::getInstance()->m_nCurStage)
-                                        : nullptr;
+        const int32_t* seconds =
+            record ? Stage::perStage(record->vHookBossTime, Player::getInstance()->m_nCurStage) : nullptr;
         hookSeconds = seconds ? *seconds : 0;
         schedule([this](float dt) { updateHookBossTime(dt); }, TIMER_INTERVAL, HOOK_TIMER_KEY);
         break;
@@ -277,7 +295,8 @@ bool BattleScene::isBattleClockRunning() const {
     return !field.dialogueActive &&
            (field.gameState == BattleField::GAME_STATE_RUNNING ||
             field.gameState == BattleField::GAME_STATE_WAIT_DIALOGUE) &&
-           !isControlledMentorStage() && !isFuryKillRunning() && player && player->hp > 0 && fortHp(field) > 0;
+           !isControlledMentorStage() && !isFuryKillRunning() && player && player->hp > 0 &&
+           fortHp(field) > 0;
 }
 
 void BattleScene::updateDefendTime(float) {
@@ -287,8 +306,8 @@ void BattleScene::updateDefendTime(float) {
     BattleField& field = *battleField;
     // Without a unit to defend with (none steered, no hero) there is nothing to count.
     const UnitInterface* player = field.getControlledUnit();
-    if (field.gameState == BattleField::GAME_STATE_PREPARE || isFuryKillRunning() || !player || player->hp <= 0 ||
-        fortHp(field) <= 0) {
+    if (field.gameState == BattleField::GAME_STATE_PREPARE || isFuryKillRunning() || !player ||
+        player->hp <= 0 || fortHp(field) <= 0) {
         return;
     }
     field.checkStageGoal(Stage::GoalDefendTime, 0, 1);
@@ -319,22 +338,17 @@ void BattleScene::playBackgroundMusic() {
 
 void BattleScene::loadEffectSoundInBattle() {
     battleSounds.clear();
-    std::set<int32_t> kinds;
     const Stage* record = selectedChapterRecord();
-    if (const auto* waves = record ? Stage::perStage(record->vStageWaves, Player::getInstance()->m_nCurStage) : nullptr) {
-        for (const Stage::StageWave& wave : *waves) {
-            for (const Stage::StageWaveDetail& entry : wave.vDetails) {
-                kinds.insert(entry.soldierType);
-            }
-        }
-    }
+    const std::set<int32_t> kinds =
+        record ? record->waveUnitKinds(Player::getInstance()->m_nCurStage) : std::set<int32_t>();
     for (int32_t kind : kinds) {
         if (kind >= 0 && kind < Soldier::SOLDIER_TYPE_COUNT) {
             const std::vector<std::string>& sounds = Soldier::SOUNDS[static_cast<size_t>(kind)];
             battleSounds.insert(battleSounds.end(), sounds.begin(), sounds.end());
         }
     }
-    battleSounds.erase(std::remove(battleSounds.begin(), battleSounds.end(), std::string()), battleSounds.end());
+    battleSounds.erase(std::remove(battleSounds.begin(), battleSounds.end(), std::string()),
+                       battleSounds.end());
     battleSounds.insert(battleSounds.end(), FIXED_BATTLE_SOUNDS.begin(), FIXED_BATTLE_SOUNDS.end());
     Util::loadSound(battleSounds);
 }

@@ -30,10 +30,10 @@ struct FormationRow {
     bool randomY;
 };
 const FormationRow FORMATIONS[] = {
-    {{0, 140, 280, 140}, true, {0, 0, 0, 0}, true},      // row
-    {{30, -30, -30, -30}, false, {0, 0, 0, 0}, true},    // cluster
+    {{0, 140, 280, 140}, true, {0, 0, 0, 0}, true},       // row
+    {{30, -30, -30, -30}, false, {0, 0, 0, 0}, true},     // cluster
     {{0, 140, 280, 140}, true, {0, 30, -30, -30}, false}, // stagger
-    {{0, 112, 112, 224}, false, {0, 30, -30, 0}, false}, // wedge
+    {{0, 112, 112, 224}, false, {0, 30, -30, 0}, false},  // wedge
 };
 constexpr float RANDOM_Y_STEP = 15.f;
 constexpr float ENDLESS_Y_STEP = 20.f;
@@ -128,8 +128,7 @@ void EnemyCreateManager::initStageEnemyInfo() {
 
     const int32_t dialogueStage = Stage::findStage(stageRecord->vDialogueStages, stage);
     if (dialogueStage >= 0) {
-        const std::vector<std::vector<std::wstring>>* chapterLines =
-            Stage::perStage(STAGE_DIALOGUE, chapter);
+        const std::vector<std::vector<std::wstring>>* chapterLines = Stage::perStage(STAGE_DIALOGUE, chapter);
         if (chapterLines && static_cast<size_t>(dialogueStage) < chapterLines->size()) {
             dialogueLines = (*chapterLines)[static_cast<size_t>(dialogueStage)];
         } else {
@@ -228,7 +227,8 @@ void EnemyCreateManager::spawnWave(size_t index) {
             const engine::Vec2 offset = formationOffset(curFormation, placed);
             placed += 1;
             if (curX == Stage::ENTER_ONE_BY_ONE_X) {
-                const float delay = static_cast<float>(entry.count * static_cast<int32_t>(p) + j) * WALK_IN_INTERVAL;
+                const float delay =
+                    static_cast<float>(entry.count * static_cast<int32_t>(p) + j) * WALK_IN_INTERVAL;
                 scheduleWalkIn(soldier, delay, static_cast<float>(Stage::ENTER_ONE_BY_ONE_X), offset.y);
             } else if (field) {
                 field->addUnit2BattleField(soldier, static_cast<float>(curX) + offset.x, offset.y);
@@ -267,7 +267,8 @@ void EnemyCreateManager::spawnBoss() {
     boss->maxHp = boss->hp = property.hp;
     boss->attackPower = property.attack;
     bossHp = property.hp;
-    field->addUnit2BattleField(boss, static_cast<float>(curX), bossKind == Boss::PyrelleType ? FLYING_BOSS_Y : 0);
+    field->addUnit2BattleField(boss, static_cast<float>(curX),
+                               bossKind == Boss::PyrelleType ? FLYING_BOSS_Y : 0);
     if (DashBoard* hud = BattleScene::runningDashBoard()) {
         for (engine::ui::TextAtlas* label : {hud->bossHpLabel, hud->bossMaxHpLabel}) {
             if (label) {
@@ -293,7 +294,8 @@ void EnemyCreateManager::spawnEndlessBurst() {
     }
     const int burst = Util::random(1, 4);
     for (int i = 0; i < burst; ++i) {
-        const int32_t kind = endlessKinds[static_cast<size_t>(Util::random(0, static_cast<int>(endlessKinds.size()) - 1))];
+        const int32_t kind =
+            endlessKinds[static_cast<size_t>(Util::random(0, static_cast<int>(endlessKinds.size()) - 1))];
         Soldier* soldier = Soldier::CreateSoldier(static_cast<Soldier::SoldierType>(kind));
         if (!soldier) {
             engine::log("EnemyCreateManager: no soldier of kind %d", kind);
@@ -315,17 +317,18 @@ void EnemyCreateManager::scheduleWalkIn(UnitInterface* soldier, float delay, flo
     }
     // Weak: a battle start in between drops the hold, and the soldier is gone by then.
     const engine::WeakRef<UnitInterface> held(soldier);
-    scene->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this, held, x, y] {
-        UnitInterface* unit = held.get();
-        if (!unit) {
-            return;
-        }
-        BattleField* field = runningField();
-        if (field && !BattleScene::isFuryKillRunning()) {
-            field->addUnit2BattleField(unit, x, y);
-        }
-        releaseRetainedUnit(unit);
-    })));
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                              engine::CallFunc::create([this, held, x, y] {
+                                                  UnitInterface* unit = held.get();
+                                                  if (!unit) {
+                                                      return;
+                                                  }
+                                                  BattleField* field = runningField();
+                                                  if (field && !BattleScene::isFuryKillRunning()) {
+                                                      field->addUnit2BattleField(unit, x, y);
+                                                  }
+                                                  releaseRetainedUnit(unit);
+                                              })));
 }
 
 bool EnemyCreateManager::isLastWave() const {
@@ -334,8 +337,9 @@ bool EnemyCreateManager::isLastWave() const {
 }
 
 void EnemyCreateManager::releaseRetainedUnit(UnitInterface* unit) {
-    const auto held = std::find_if(retainedUnits.begin(), retainedUnits.end(),
-                                   [unit](const engine::RefPtr<UnitInterface>& entry) { return entry.get() == unit; });
+    const auto held =
+        std::find_if(retainedUnits.begin(), retainedUnits.end(),
+                     [unit](const engine::RefPtr<UnitInterface>& entry) { return entry.get() == unit; });
     if (held != retainedUnits.end()) {
         retainedUnits.erase(held);
     }

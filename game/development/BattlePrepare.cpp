@@ -126,5 +126,6 @@ void BattlePrepare::battleBeginButtonCallback(engine::Ref*, engine::ui::Widget::
     }
     Util::playSound("Audio/MainMenu/dialog_button");
     JniUtil::startLevel(Util::TtoS(player->m_nCurChapter) + "-" + Util::TtoS(player->m_nCurStage));
-    engine::Director::getInstance()->replaceScene(LoadingScene::createLoadingScene(LoadingScene::ENTER_BATTLE));
+    engine::Director::getInstance()->replaceScene(
+        LoadingScene::createLoadingScene(LoadingScene::ENTER_BATTLE));
 }

@@ -10,7 +10,8 @@ const std::vector<std::string> Mentor::SPINE_RES = {
     "Boss/Vessaran/vesarin_demon",
 };
 
-const std::vector<float> Mentor::ARMATURE_SCALE = {0.5f, 0.5f, 0.5f, 0.45f, 0.5f, 0.65f, 0.65f, 0.65f, 0.5f, 0.45f};
+const std::vector<float> Mentor::ARMATURE_SCALE = {0.5f,  0.5f,  0.5f,  0.45f, 0.5f,
+                                                   0.65f, 0.65f, 0.65f, 0.5f,  0.45f};
 
 const std::vector<std::vector<std::string>> Mentor::SOUNDS = {
     {"Audio/BattleField/Boss/bovrak_chieftain_attack", "Audio/BattleField/Boss/bovrak_chieftain_skill1",

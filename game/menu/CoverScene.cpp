@@ -82,7 +82,8 @@ void CoverScene::CoverTouchCallback(engine::Ref*, engine::ui::Widget::TouchEvent
         return;
     }
     removeChildByName(ABOUT_PANEL_NAME);
-    engine::Director::getInstance()->replaceScene(LoadingScene::createLoadingScene(LoadingScene::ENTER_MAIN_MENU));
+    engine::Director::getInstance()->replaceScene(
+        LoadingScene::createLoadingScene(LoadingScene::ENTER_MAIN_MENU));
 }
 
 void CoverScene::onEnter() {

@@ -48,8 +48,8 @@ const char* const BATTLE_SHEETS[] = {"Battle/CommonEffect.png", "Battle/AttackAn
 constexpr const char* HERO_SKELETON = "Hero/SteelSage/Qzk";
 constexpr const char* LOW_MEMORY_HERO_SKELETON = "Mini/Hero/SteelSage/Qzk";
 // The assisting heroes the main menu shows (kinds 6 and 7 have no figure there).
-const Mentor::MentorType MENU_MENTORS[] = {Mentor::BovrakChieftain2, Mentor::Orvenko2, Mentor::Theldrin2,
-                                           Mentor::Vessaran2,        Mentor::Selvyne,  Mentor::Elsmere,
+const Mentor::MentorType MENU_MENTORS[] = {Mentor::BovrakChieftain2, Mentor::Orvenko2,      Mentor::Theldrin2,
+                                           Mentor::Vessaran2,        Mentor::Selvyne,       Mentor::Elsmere,
                                            Mentor::TheldrinBear2,    Mentor::VessaranDemon2};
 
 // The bone-animation files every battle loads, then the summon's and the vanguards' when they are due.
@@ -80,8 +80,8 @@ const Stage* selectedRecord() {
 
 int32_t selectedGameMode() {
     const Stage* record = selectedRecord();
-    const Stage::GameModeType* mode = record ? Stage::perStage(record->vGameModes, Player::getInstance()->m_nCurStage)
-                                             : nullptr;
+    const Stage::GameModeType* mode =
+        record ? Stage::perStage(record->vGameModes, Player::getInstance()->m_nCurStage) : nullptr;
     return mode ? *mode : Stage::NormalMode;
 }
 
@@ -107,8 +107,9 @@ bool vanguardsDue() {
     const Player* player = Player::getInstance();
     const bool mirror = std::any_of(player->m_vSkills.begin(), player->m_vSkills.end(),
                                     [](const Skill& skill) { return skill.type == Skill::MirrorMaster; });
-    const auto brassPieces = std::count_if(player->m_vEquipments.begin(), player->m_vEquipments.end(),
-                                           [](const Equipment& item) { return item.m_eSerial == Equipment::BrassKnight; });
+    const auto brassPieces =
+        std::count_if(player->m_vEquipments.begin(), player->m_vEquipments.end(),
+                      [](const Equipment& item) { return item.m_eSerial == Equipment::BrassKnight; });
     return mirror && brassPieces > VANGUARDS_SUIT_PIECES;
 }
 
@@ -137,7 +138,9 @@ void LoadingScene::onEnterTransitionDidFinish() {
     LayerColor::onEnterTransitionDidFinish();
     auto* blocker = engine::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    blocker->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
 
     engine::Director* director = engine::Director::getInstance();
@@ -230,15 +233,9 @@ void LoadingScene::enterBattle() {
 }
 
 void LoadingScene::loadBattleSoldier() {
-    std::set<int32_t> kinds;
     const Stage* record = selectedRecord();
-    if (const auto* waves = record ? Stage::perStage(record->vStageWaves, Player::getInstance()->m_nCurStage) : nullptr) {
-        for (const Stage::StageWave& wave : *waves) {
-            for (const Stage::StageWaveDetail& entry : wave.vDetails) {
-                kinds.insert(entry.soldierType);
-            }
-        }
-    }
+    std::set<int32_t> kinds =
+        record ? record->waveUnitKinds(Player::getInstance()->m_nCurStage) : std::set<int32_t>();
     if (kinds.count(Soldier::Mordenvyl) > 0) {
         kinds.insert(Soldier::SummonSkeleton); // the necromancer raises skeletons
     }
@@ -273,8 +270,9 @@ void LoadingScene::loadBattleBoss() {
         return;
     }
     const Stage* record = selectedRecord();
-    const auto* kinds =
-        record ? Stage::byStageList(record->vBossStages, record->vBossTypes, Player::getInstance()->m_nCurStage) : nullptr;
+    const auto* kinds = record ? Stage::byStageList(record->vBossStages, record->vBossTypes,
+                                                    Player::getInstance()->m_nCurStage)
+                               : nullptr;
     if (!kinds || kinds->empty()) {
         return;
     }
@@ -334,7 +332,8 @@ void LoadingScene::loadExtraMentor(Mentor::MentorType kind) {
 
 void LoadingScene::enterScene(LoadingType family) {
     const bool battle = family == ENTER_BATTLE;
-    const std::map<std::string, float>& skeletonMap = battle ? s_vBattleSpineResource : s_vMainMenuSpineResource;
+    const std::map<std::string, float>& skeletonMap =
+        battle ? s_vBattleSpineResource : s_vMainMenuSpineResource;
     int32_t& counted = battle ? battleLoadedCount : mainMenuLoadedCount;
     for (const auto& [path, scale] : skeletonMap) {
         const auto cached = UnitInterface::s_skeleRendererCache.find(path);
@@ -369,10 +368,12 @@ void LoadingScene::plistResourceLoaded(engine::Texture2D* texture) {
     loadedCount() += 1;
 }
 
-void LoadingScene::createSpriteFrameFromTexture2D(engine::Texture2D* texture, const std::vector<std::string>& sheetList) {
+void LoadingScene::createSpriteFrameFromTexture2D(engine::Texture2D* texture,
+                                                  const std::vector<std::string>& sheetList) {
     const engine::FileUtils* files = engine::FileUtils::getInstance();
     for (const std::string& sheet : sheetList) {
-        const engine::Texture2D* cached = engine::TextureCache::getInstance()->getTextureForKey(files->fullPathForFilename(sheet));
+        const engine::Texture2D* cached =
+            engine::TextureCache::getInstance()->getTextureForKey(files->fullPathForFilename(sheet));
         if (!texture || cached != texture) {
             continue;
         }

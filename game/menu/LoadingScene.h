@@ -67,7 +67,8 @@ public:
     // One sheet's picture has loaded (null when it could not be read): its frames enter the cache, and it
     // counts as loaded either way.
     void plistResourceLoaded(engine::Texture2D* texture);
-    static void createSpriteFrameFromTexture2D(engine::Texture2D* texture, const std::vector<std::string>& sheets);
+    static void createSpriteFrameFromTexture2D(engine::Texture2D* texture,
+                                               const std::vector<std::string>& sheets);
     // The unit introduction: a random kind, then a random name of that kind's handbook list.
     void initLoadingLayer();
 

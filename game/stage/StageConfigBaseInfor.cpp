@@ -188,3 +188,15 @@ int32_t StageConfigBaseInfor::findStage(const std::vector<int32_t>& stageList, i
     }
     return -1;
 }
+
+std::set<int32_t> StageConfigBaseInfor::waveUnitKinds(int32_t stage) const {
+    std::set<int32_t> kinds;
+    if (const std::vector<StageWave>* waves = perStage(vStageWaves, stage)) {
+        for (const StageWave& wave : *waves) {
+            for (const StageWaveDetail& entry : wave.vDetails) {
+                kinds.insert(entry.soldierType);
+            }
+        }
+    }
+    return kinds;
+}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +151,10 @@ public:
     // chapter (whatever record it is called on); the copies share the goal texts. Empty when the chapter
     // or stage has none.
     std::vector<StageGoal> getStageGoals();
+
+    // The unit kinds of every entry of every wave of `stage`, in ascending order (empty for a stage the
+    // record lacks).
+    std::set<int32_t> waveUnitKinds(int32_t stage) const;
 
     // reading by stage
     // Position of the first match of `stage` in a stage list, or -1; numbers outside 1..10 never match.

@@ -34,12 +34,14 @@ const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
 
 TEST(HostBattleRoad, FromTheCoverThroughTheMapIntoTheFirstBattleAndAlikeTwice) {
     const std::string script = testsupport::writeScript("road.txt", ROAD_TO_THE_FIRST_BATTLE);
-    const testsupport::HostRun first = runHost({"--data-dir", gameDataDir("first"), "--seed", "7", "--script", script});
+    const testsupport::HostRun first =
+        runHost({"--data-dir", gameDataDir("first"), "--seed", "7", "--script", script});
     EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_EQ(first.linesStartingWith("scene"),
               (std::vector<std::string>{"scene CoverScene", "scene LoadingScene", "scene MainMenuScene",
                                         "scene LoadingScene", "scene BattleScene"}));
-    EXPECT_EQ(first.linesStartingWith("java startLevel"), std::vector<std::string>{"java startLevel \"1-1\""});
+    EXPECT_EQ(first.linesStartingWith("java startLevel"),
+              std::vector<std::string>{"java startLevel \"1-1\""});
     EXPECT_TRUE(first.linesStartingWith("expect fail").empty()) << first.out;
     const std::vector<std::string> dump = first.linesStartingWith("dump");
     EXPECT_EQ(std::count_if(dump.begin(), dump.end(),

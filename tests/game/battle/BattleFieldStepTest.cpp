@@ -41,7 +41,8 @@ TEST_F(BattleFieldStep, TheFieldStandsStillOnceTheBattleEndsAndWhileADialogueSho
          },
          false},
         {"waiting without one", [&] { field()->dialogueActive = false; }, true},
-        {"the dialogue's camera", [&] { field()->gameState = BattleField::GAME_STATE_DIALOGUE_CAMERA; }, true},
+        {"the dialogue's camera", [&] { field()->gameState = BattleField::GAME_STATE_DIALOGUE_CAMERA; },
+         true},
     };
     for (const auto& c : cases) {
         c.set();
@@ -64,7 +65,8 @@ TEST_F(BattleFieldStep, SoldiersButTheSummonedSkeletonEnterInASmokePuff) {
 
 TEST_F(BattleFieldStep, TheEndFreezesTheEnemiesAndTheAssistingSideButNotTheHerosSide) {
     ArenaUnit* enemy = standingEnemy(1000);
-    ArenaUnit* heroSide = place(makeUnit(FIGHTER, false, 100, [](ArenaUnit& unit) { unit.isHero = true; }), 400);
+    ArenaUnit* heroSide =
+        place(makeUnit(FIGHTER, false, 100, [](ArenaUnit& unit) { unit.isHero = true; }), 400);
     ArenaUnit* helper = place(makeUnit(FIGHTER, false), 450);
     for (ArenaUnit* unit : {enemy, heroSide, helper}) {
         unit->setState(UnitInterface::UnitStateRun, "", true);

@@ -1,3 +1,4 @@
+#include "game/battle/BattleScene.h"
 #include "engine/SceneFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/animation/ArmatureDataManager.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "game/battle/BattleField.h"
-#include "game/battle/BattleScene.h"
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/heroes/Hero.h"
@@ -166,7 +166,8 @@ TEST_F(BattleBuild, TheClockRunsOnlyWhileTheBattleRunsUnheld) {
     } holds[] = {
         {"before the battle", [&] { field.gameState = BattleField::GAME_STATE_PREPARE; },
          [&] { field.gameState = BattleField::GAME_STATE_RUNNING; }},
-        {"an in-battle dialogue", [&] { field.dialogueActive = true; }, [&] { field.dialogueActive = false; }},
+        {"an in-battle dialogue", [&] { field.dialogueActive = true; },
+         [&] { field.dialogueActive = false; }},
         {"a fury kill", [&] { hero.inFuryKill = true; }, [&] { hero.inFuryKill = false; }},
         {"a dead hero", [&] { hero.hp = 0; }, [&] { hero.hp = 100; }},
         {"a fallen fort", [&] { field.heroFort->hp = 0; }, [&] { field.heroFort->hp = 100; }},
@@ -235,14 +236,16 @@ TEST_F(BattleBuild, TheMusicFollowsTheModeAndThePreBattleLines) {
         ASSERT_NE(scene, nullptr);
         scene->preDialogueLines.assign(c.lines ? 1 : 0, L"Hero：Go");
         scene->playBackgroundMusic();
-        EXPECT_EQ(audio()->getBackgroundMusicPath(), c.music) << c.chapter << "-" << c.stage << " " << c.lines;
+        EXPECT_EQ(audio()->getBackgroundMusicPath(), c.music)
+            << c.chapter << "-" << c.stage << " " << c.lines;
         EXPECT_TRUE(audio()->isBackgroundMusicLooping());
     }
 }
 
 TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
-    record(1).vStageWaves[0] = {{{{Soldier::Shaman, 1, false}, {Soldier::Grunt, 2, false}}, 1, Stage::FormRow, 1500},
-                                {{{Soldier::Grunt, 1, false}, {Stage::NEXT_BOSS_KIND, 1, false}}, 2, Stage::FormRow, 1500}};
+    record(1).vStageWaves[0] = {
+        {{{Soldier::Shaman, 1, false}, {Soldier::Grunt, 2, false}}, 1, Stage::FormRow, 1500},
+        {{{Soldier::Grunt, 1, false}, {Stage::NEXT_BOSS_KIND, 1, false}}, 2, Stage::FormRow, 1500}};
     BattleScene* scene = enterBattle(1, 1);
     ASSERT_NE(scene, nullptr);
     std::vector<std::string> expected;
@@ -253,7 +256,8 @@ TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
             }
         }
     }
-    expected.insert(expected.end(), BattleScene::FIXED_BATTLE_SOUNDS.begin(), BattleScene::FIXED_BATTLE_SOUNDS.end());
+    expected.insert(expected.end(), BattleScene::FIXED_BATTLE_SOUNDS.begin(),
+                    BattleScene::FIXED_BATTLE_SOUNDS.end());
     EXPECT_EQ(scene->battleSounds, expected);
     for (const std::string& sound : scene->battleSounds) {
         EXPECT_TRUE(audio()->isEffectPreloaded(sound + ".ogg")) << sound;
@@ -262,8 +266,8 @@ TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
     record(1).vStageWaves[0].clear();
     scene = enterBattle(1, 1);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->battleSounds,
-              std::vector<std::string>(BattleScene::FIXED_BATTLE_SOUNDS.begin(), BattleScene::FIXED_BATTLE_SOUNDS.end()))
+    EXPECT_EQ(scene->battleSounds, std::vector<std::string>(BattleScene::FIXED_BATTLE_SOUNDS.begin(),
+                                                            BattleScene::FIXED_BATTLE_SOUNDS.end()))
         << "a stage without waves: the fixed paths only";
     EXPECT_EQ(scene->battleSounds.front(), "Audio/BattleField/Battle/battle_begin");
     EXPECT_EQ(scene->battleSounds.back(), "Audio/MainMenu/back_button_click");

@@ -154,7 +154,8 @@ TEST_F(WaveSpawner, FormationsPlaceEachSoldierByItsPlaceInTheWave) {
 }
 
 TEST_F(WaveSpawner, WalkInsEnterOneByOneAndAFuryKillDropsTheDueOne) {
-    startStage({wave(1, {{Soldier::Grunt, 3, true}, {Soldier::Raider, 2, false}}, Stage::ENTER_ONE_BY_ONE_X)});
+    startStage(
+        {wave(1, {{Soldier::Grunt, 3, true}, {Soldier::Raider, 2, false}}, Stage::ENTER_ONE_BY_ONE_X)});
     tick(1.f);
     EXPECT_EQ(enemies(), 0u);
     EXPECT_EQ(spawner().retainedUnits.size(), 5u) << "held until they enter";
@@ -183,8 +184,8 @@ TEST_F(WaveSpawner, WalkInsEnterOneByOneAndAFuryKillDropsTheDueOne) {
 }
 
 TEST_F(WaveSpawner, TheLastStageBringsItsSecondBossFirstThenTheThird) {
-    const std::vector<Boss::BossType>& bosses = record(6).vBossTypes[static_cast<size_t>(
-        Stage::findStage(record(6).vBossStages, 10))];
+    const std::vector<Boss::BossType>& bosses =
+        record(6).vBossTypes[static_cast<size_t>(Stage::findStage(record(6).vBossStages, 10))];
     ASSERT_GE(bosses.size(), 3u);
     for (Boss::BossType kind : bosses) {
         cacheSkeleton(Boss::SPINE_RES[kind], Boss::ARMATURE_SCALE[kind]);
@@ -197,8 +198,8 @@ TEST_F(WaveSpawner, TheLastStageBringsItsSecondBossFirstThenTheThird) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->bossType, bosses[1]);
     EXPECT_EQ(spawner().bossKind, bosses[1]);
-    const Stage::BossProperty& strength = record(6).vBossProperties[static_cast<size_t>(
-        Stage::findStage(record(6).vBossStages, 10))][1];
+    const Stage::BossProperty& strength =
+        record(6).vBossProperties[static_cast<size_t>(Stage::findStage(record(6).vBossStages, 10))][1];
     EXPECT_EQ(first->maxHp, strength.hp);
     EXPECT_EQ(first->attackPower, strength.attack);
     EXPECT_EQ(spawner().bossHp, strength.hp);
@@ -246,16 +247,19 @@ TEST_F(WaveSpawner, DataTheStageLacksSkipsItsStep) {
         std::vector<Wave> waves;
     } cases[] = {
         {"no waves", [](Stage&) {}, {}},
-        {"a boss entry on a stage without bosses", [](Stage&) {},
+        {"a boss entry on a stage without bosses",
+         [](Stage&) {},
          {wave(1, {{Stage::NEXT_BOSS_KIND, 1, false}, {Soldier::Grunt, 1, false}})}},
         {"more boss entries than bosses",
          [](Stage& chapter) {
              chapter.vBossStages.insert(chapter.vBossStages.begin(), 1);
              chapter.vBossTypes.insert(chapter.vBossTypes.begin(), std::vector<Boss::BossType>{});
-             chapter.vBossProperties.insert(chapter.vBossProperties.begin(), std::vector<Stage::BossProperty>{});
+             chapter.vBossProperties.insert(chapter.vBossProperties.begin(),
+                                            std::vector<Stage::BossProperty>{});
          },
          {wave(1, {{Stage::NEXT_BOSS_KIND, 1, false}, {Soldier::Grunt, 1, false}})}},
-        {"an endless wave without kinds", [](Stage& chapter) { chapter.vEndlessSoldierTypes[0].clear(); },
+        {"an endless wave without kinds",
+         [](Stage& chapter) { chapter.vEndlessSoldierTypes[0].clear(); },
          {wave(1, {{Soldier::Grunt, 1, false}}), wave(Stage::ENDLESS_TRIGGER, {})}},
         {"a dialogue stage without lines or a boss",
          [](Stage& chapter) { chapter.vDialogueStages.push_back(1); },
@@ -278,7 +282,8 @@ TEST_F(WaveSpawner, DataTheStageLacksSkipsItsStep) {
 }
 
 TEST_F(WaveSpawner, TheDialogueBossIsHeldUntilTheNextStageStarts) {
-    cacheSkeleton(Boss::SPINE_RES[Boss::BovrakChieftainType], Boss::ARMATURE_SCALE[Boss::BovrakChieftainType]);
+    cacheSkeleton(Boss::SPINE_RES[Boss::BovrakChieftainType],
+                  Boss::ARMATURE_SCALE[Boss::BovrakChieftainType]);
     Player::getInstance()->m_nCurStage = 2;
     spawner().initStageEnemyInfo();
     ASSERT_NE(spawner().dialogueBoss.get(), nullptr) << "stage 1-2 shows its boss in a dialogue";

@@ -1,7 +1,7 @@
+#include "game/menu/CoverScene.h"
 #include "engine/SceneFixture.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/ui/ImageView.h"
-#include "game/menu/CoverScene.h"
 #include "game/menu/LoadingScene.h"
 #include "support/TestEnvironment.h"
 

@@ -1,3 +1,4 @@
+#include "game/menu/LoadingScene.h"
 #include "engine/SceneFixture.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/RandomDevice.h"
@@ -7,7 +8,6 @@
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
 #include "game/menu/LoadingLayer.h"
-#include "game/menu/LoadingScene.h"
 #include "game/menu/MainMenuBook.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Player.h"
@@ -50,8 +50,9 @@ protected:
     }
     template <typename Screen> Screen* runningScreen() const {
         const engine::Scene* running = director->getRunningScene();
-        return running && !running->getChildren().empty() ? dynamic_cast<Screen*>(running->getChildren().front())
-                                                            : nullptr;
+        return running && !running->getChildren().empty()
+                   ? dynamic_cast<Screen*>(running->getChildren().front())
+                   : nullptr;
     }
     // Frames (after the first) until the running scene holds a Screen; 0 when it never does in `limit`.
     template <typename Screen> int framesUntil(int limit) {
@@ -110,7 +111,8 @@ TEST_F(LoadingScreen, TheBattleLoadNamesTheStagesSkeletons) {
         std::vector<std::string> present;
         std::vector<std::string> absent;
     } cases[] = {
-        {6, 10,
+        {6,
+         10,
          {boss(Boss::GorvashType), boss(Boss::MorzekhType), boss(Boss::PyrelleType), boss(Boss::EmberionType),
           soldier(Soldier::SummonCinderKin)},
          {boss(Boss::TheldrinBearType)}},
@@ -136,7 +138,8 @@ TEST_F(LoadingScreen, TheBattleLoadNamesTheStagesSkeletons) {
     selectStage(6, 10);
     ASSERT_NE(openLoading(LoadingScene::ENTER_BATTLE), nullptr);
     for (int kind = Boss::GorvashType; kind <= Boss::EmberionType; ++kind) {
-        EXPECT_EQ(LoadingScene::s_vBattleSpineResource.count(Boss::SPINE_RES[static_cast<size_t>(kind)]), 1u) << kind;
+        EXPECT_EQ(LoadingScene::s_vBattleSpineResource.count(Boss::SPINE_RES[static_cast<size_t>(kind)]), 1u)
+            << kind;
     }
 }
 
