@@ -347,8 +347,14 @@ void BattleScene::loadEffectSoundInBattle() {
             battleSounds.insert(battleSounds.end(), sounds.begin(), sounds.end());
         }
     }
-    battleSounds.erase(std::remove(battleSounds.begin(), battleSounds.end(), std::string()),
-                       battleSounds.end());
+    // The silent kinds' empty names go only together with a boss's sounds.
+    const int32_t boss = EnemyCreateManager::getInstance()->bossKind;
+    if (boss != EnemyCreateManager::NO_BOSS && boss >= 0 && boss < Boss::BOSS_TYPE_COUNT) {
+        const std::vector<std::string>& sounds = Boss::SOUNDS[static_cast<size_t>(boss)];
+        battleSounds.insert(battleSounds.end(), sounds.begin(), sounds.end());
+        battleSounds.erase(std::remove(battleSounds.begin(), battleSounds.end(), std::string()),
+                           battleSounds.end());
+    }
     battleSounds.insert(battleSounds.end(), FIXED_BATTLE_SOUNDS.begin(), FIXED_BATTLE_SOUNDS.end());
     Util::loadSound(battleSounds);
 }

@@ -270,6 +270,7 @@ void EnemyCreateManager::spawnBoss() {
     field->addUnit2BattleField(boss, static_cast<float>(curX),
                                bossKind == Boss::PyrelleType ? FLYING_BOSS_Y : 0);
     if (DashBoard* hud = BattleScene::runningDashBoard()) {
+        hud->setBossIconAndHpVisible(true);
         for (engine::ui::TextAtlas* label : {hud->bossHpLabel, hud->bossMaxHpLabel}) {
             if (label) {
                 label->setString(Util::TtoS(property.hp));

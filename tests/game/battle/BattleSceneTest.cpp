@@ -13,6 +13,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
@@ -250,11 +251,7 @@ TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
     ASSERT_NE(scene, nullptr);
     std::vector<std::string> expected;
     for (Soldier::SoldierType kind : {Soldier::Grunt, Soldier::Shaman}) {
-        for (const std::string& sound : Soldier::SOUNDS[kind]) {
-            if (!sound.empty()) {
-                expected.push_back(sound);
-            }
-        }
+        expected.insert(expected.end(), Soldier::SOUNDS[kind].begin(), Soldier::SOUNDS[kind].end());
     }
     expected.insert(expected.end(), BattleScene::FIXED_BATTLE_SOUNDS.begin(),
                     BattleScene::FIXED_BATTLE_SOUNDS.end());
@@ -262,6 +259,19 @@ TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
     for (const std::string& sound : scene->battleSounds) {
         EXPECT_TRUE(audio()->isEffectPreloaded(sound + ".ogg")) << sound;
     }
+
+    // With a boss its sounds follow, and then the silent kinds' empty names go.
+    record(1).vStageWaves[1] = record(1).vStageWaves[0];
+    scene = enterBattle(1, 2);
+    ASSERT_NE(scene, nullptr);
+    expected.erase(expected.end() - static_cast<long>(BattleScene::FIXED_BATTLE_SOUNDS.size()),
+                   expected.end());
+    const std::vector<std::string>& bossSounds = Boss::SOUNDS[record(1).vBossTypes[0][0]];
+    expected.insert(expected.end(), bossSounds.begin(), bossSounds.end());
+    expected.erase(std::remove(expected.begin(), expected.end(), std::string()), expected.end());
+    expected.insert(expected.end(), BattleScene::FIXED_BATTLE_SOUNDS.begin(),
+                    BattleScene::FIXED_BATTLE_SOUNDS.end());
+    EXPECT_EQ(scene->battleSounds, expected);
 
     record(1).vStageWaves[0].clear();
     scene = enterBattle(1, 1);
