@@ -233,6 +233,8 @@ void BattleScene::onExitTransitionDidStart() {
 void BattleScene::onExit() {
     if (s_ptrBattleScene == this) {
         s_ptrBattleScene = nullptr;
+        // A slow motion whose end was due on this scene (a boss's death) would slow the next screens.
+        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
     }
     LayerInterface::onExit();
 }

@@ -74,6 +74,7 @@ public:
     void onEnterTransitionDidFinish() override;
     // The sounds and the battle's sheets, armatures and skeletons released.
     void onExitTransitionDidStart() override;
+    // s_ptrBattleScene cleared, the scheduler back at normal speed.
     void onExit() override;
     ~BattleScene() override;
 

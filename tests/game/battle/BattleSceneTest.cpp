@@ -207,6 +207,39 @@ TEST_F(BattleBuild, AWinOrALossIsHandledOnceAndEndsAtTheResult) {
     }
 }
 
+TEST_F(BattleBuild, TheWaveTickAndTheDefendTimerRunEverySecondOfTheirStates) {
+    BattleScene* scene = enterBattle(2, 2); // an ally stage: the defend timer runs
+    ASSERT_NE(scene, nullptr);
+    BattleField& field = *scene->battleField;
+    const float start = EnemyCreateManager::getInstance()->stageClock;
+    runSeconds(1);
+    EXPECT_NEAR(EnemyCreateManager::getInstance()->stageClock - start, 1.f, 0.11f) << "a tick every 0.1 s";
+
+    scene->hero.get()->hp = 100;
+    // A dialogue on screen holds the clock (at 0 here), not the timer.
+    const struct {
+        Stage::StageGoalType goal;
+        BattleField::GameState state;
+        bool allyDead;
+        int counted; // in 2 s
+    } cases[] = {
+        {Stage::GoalDefendTime, BattleField::GAME_STATE_PREPARE, false, 0},
+        {Stage::GoalDefendTime, BattleField::GAME_STATE_WAIT_DIALOGUE, false, 2},
+        {Stage::GoalProtectAlly, BattleField::GAME_STATE_WAIT_DIALOGUE, false, 0},
+        {Stage::GoalProtectAlly, BattleField::GAME_STATE_RUNNING, true, 0},
+        {Stage::GoalProtectAlly, BattleField::GAME_STATE_RUNNING, false, 2},
+    };
+    for (const auto& c : cases) {
+        field.curGoal = {c.goal, 0, 1000, nullptr, 0};
+        field.gameState = c.state;
+        field.dialogueActive = c.state == BattleField::GAME_STATE_WAIT_DIALOGUE;
+        scene->battleTime = 0;
+        EnemyCreateManager::getInstance()->allyDead = c.allyDead;
+        runSeconds(2);
+        EXPECT_EQ(field.curGoal.progress, c.counted) << c.goal << " in state " << c.state;
+    }
+}
+
 TEST_F(BattleBuild, TheHookTimerCountsDownToZeroOnlyWhileLuring) {
     BattleScene* scene = enterBattle(3, 4);
     ASSERT_NE(scene, nullptr);
@@ -281,6 +314,14 @@ TEST_F(BattleBuild, TheSoundListHoldsTheStagesKindsInOrderThenTheFixedPaths) {
         << "a stage without waves: the fixed paths only";
     EXPECT_EQ(scene->battleSounds.front(), "Audio/BattleField/Battle/battle_begin");
     EXPECT_EQ(scene->battleSounds.back(), "Audio/MainMenu/back_button_click");
+}
+
+TEST_F(BattleBuild, LeavingDuringABossesSlowMotionLeavesTheNextScreenAtNormalSpeed) {
+    ASSERT_NE(enterBattle(1, 1), nullptr);
+    director->getScheduler()->setTimeScale(Boss::BOSS_DIE_TIME_SCALE);
+    director->replaceScene(engine::Scene::create());
+    runFrames(1);
+    EXPECT_EQ(director->getScheduler()->getTimeScale(), 1.f);
 }
 
 TEST_F(BattleBuild, LeavingUnloadsOnlyWhatTheMainMenuDoesNotShare) {
