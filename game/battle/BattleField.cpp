@@ -4,6 +4,7 @@
 #include "engine/animation/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -328,6 +329,8 @@ void BattleField::setUnitsIdleAfterBattleFinishAndHideProjectiles() {
 }
 
 BattleField::~BattleField() {
+    // The battle's pictures that nothing shows any more go with the playfield.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     for (std::vector<UnitInterface*>* list : {&allyUnits, &enemyUnits, &m_vQueuedUnits}) {
         for (UnitInterface* unit : *list) {
             unit->release();
