@@ -8,6 +8,7 @@
 #include "game/battle/BattleScene.h"
 #include "game/battle/DashBoard.h"
 #include "game/bosses/BossEventHelper.h"
+#include "game/bosses/BovrakChieftain.h"
 #include "game/services/Util.h"
 #include "game/units/Totem.h"
 
@@ -45,6 +46,16 @@ Boss* Boss::initBoss(Boss* made, BossType type, bool isHook, const std::string& 
     made->isHookBoss = isHook;
     made->skeletonRes = skeletonPath;
     return engine::initAndAutorelease(made);
+}
+
+void Boss::setKindValues(const KindValues& values) {
+    maxHp = hp = values.hitPoints;
+    attackPower = values.attack;
+    speed = values.speed;
+    attackInterval = values.attackInterval;
+    armatureScale = values.scale;
+    halfWidth = values.scale * values.halfWidthFactor;
+    attackRange = scaledReach(values.reachFactor);
 }
 
 void Boss::onExit() {
@@ -184,7 +195,9 @@ void Boss::changeBoss2HeroHelper() {
     if (skeleton) {
         skeleton->setRotationSkewY(180.f);
     }
-    if (bossType == OrvenkoType) {
+    if (auto* chieftain = dynamic_cast<BovrakChieftain*>(this)) {
+        chieftain->revived = false;
+    } else if (bossType == OrvenkoType) {
         Totem::DestoryAllTotems(true);
     }
     if (DashBoard* dashBoard = BattleScene::runningDashBoard()) {

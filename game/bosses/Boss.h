@@ -85,6 +85,19 @@ public:
     // The warning sign's picture stands for this much reach at scale 1.
     static constexpr float SKILL_ALERT_REACH = 900.f;
 
+    // A kind's constructor values, one row per kind: its skeleton scale, hit points, attack, speed in
+    // pixels per second, half width and reach as multiples of the scale (the reach truncated), and the
+    // seconds added after each attack.
+    struct KindValues {
+        float scale;
+        int32_t hitPoints;
+        int32_t attack;
+        int32_t speed;
+        float halfWidthFactor;
+        float reachFactor;
+        float attackInterval;
+    };
+
     // --- making
     // Autoreleased and initialised, not yet on the playfield: the kind of `type` with `bossType`,
     // `isHookBoss` and its skeleton path set. Null for a type outside 0 to 13, a kind not built yet, or
@@ -175,6 +188,10 @@ protected:
     // The rest of making a boss: type, hook flag, skeleton path, init, release pool. Null (and the boss
     // freed) when init fails. The factory calls it with a fresh kind and its table path.
     static Boss* initBoss(Boss* made, BossType type, bool isHook, const std::string& skeletonPath);
+    // Sets the kind's numbers from its row: full hit points, attack, speed, pause, scale, half width, reach.
+    void setKindValues(const KindValues& values);
+    // `factor` x `armatureScale`, truncated: a reach that grows with the skeleton.
+    int32_t scaledReach(float factor) const { return static_cast<int32_t>(armatureScale * factor); }
 
     // A skill entry of the attack order and the reach it is cast at.
     struct SkillReach {
@@ -186,6 +203,13 @@ protected:
     // reach: no target runs, not ready idles, ready enters the skill (looping with `loopSkill`). The
     // position advances only when an attack or skill started; true then.
     bool walkAttackOrder(int32_t meleeReach, const std::vector<SkillReach>& skillReaches, bool loopSkill);
+    // The skill hit of the kinds whose two skills are states 5 and 6: `skill` in 5, `skill2` in 6, else
+    // nothing.
+    void skillOfState();
+    // The hook-mode attack of a kind's `hookCycle`: the entry at `cyclePosition` (wrapped to 0 at the
+    // end), with `attackRange` set to the listed skill's reach or else `meleeReach`. The caller advances.
+    int32_t hookAttackOf(const std::vector<int32_t>& hookCycle, int32_t meleeReach,
+                         const std::vector<SkillReach>& skillReaches);
 
 private:
     bool mayDieNow() const;

@@ -57,14 +57,31 @@ void Boss::handleRunState(float dt) {
     handleHookBossIdleState();
 }
 
+namespace {
+
+// The entry of `cycle` at `position`, which wraps to 0 at or past the end; the cycle is not empty.
+int32_t entryAt(const std::vector<int32_t>& cycle, int32_t& position) {
+    if (position < 0 || static_cast<size_t>(position) >= cycle.size()) {
+        position = 0;
+    }
+    return cycle[static_cast<size_t>(position)];
+}
+
+// The listed reach of a skill entry (rows of state and reach), or `otherwise`.
+template <typename SkillReach>
+int32_t reachOf(int32_t entry, const std::vector<SkillReach>& skillReaches, int32_t otherwise) {
+    const auto listed = std::find_if(skillReaches.begin(), skillReaches.end(),
+                                     [entry](const SkillReach& skill) { return skill.state == entry; });
+    return listed != skillReaches.end() ? listed->reach : otherwise;
+}
+
+} // namespace
+
 bool Boss::walkAttackOrder(int32_t meleeReach, const std::vector<SkillReach>& skillReaches, bool loopSkill) {
     if (skillCycle.empty()) {
         return false;
     }
-    if (cyclePosition < 0 || static_cast<size_t>(cyclePosition) >= skillCycle.size()) {
-        cyclePosition = 0;
-    }
-    const int32_t entry = skillCycle[static_cast<size_t>(cyclePosition)];
+    const int32_t entry = entryAt(skillCycle, cyclePosition);
     if (entry < BossStateSkill1) {
         attackRange = meleeReach;
         if (!UnitInterface::handleAttackState()) {
@@ -73,11 +90,7 @@ bool Boss::walkAttackOrder(int32_t meleeReach, const std::vector<SkillReach>& sk
         ++cyclePosition;
         return true;
     }
-    const auto listed = std::find_if(skillReaches.begin(), skillReaches.end(),
-                                     [entry](const SkillReach& skill) { return skill.state == entry; });
-    if (listed != skillReaches.end()) {
-        attackRange = listed->reach;
-    }
+    attackRange = reachOf(entry, skillReaches, attackRange);
     if (!findAttackTarget(-1, false)) {
         setState(UnitStateRun, "", true);
         return false;
@@ -90,6 +103,24 @@ bool Boss::walkAttackOrder(int32_t meleeReach, const std::vector<SkillReach>& sk
     setState(entry, ARMATURE_STATE.at(static_cast<size_t>(entry)), loopSkill);
     ++cyclePosition;
     return true;
+}
+
+void Boss::skillOfState() {
+    if (state == BossStateSkill1) {
+        skill();
+    } else if (state == BossStateSkill2) {
+        skill2();
+    }
+}
+
+int32_t Boss::hookAttackOf(const std::vector<int32_t>& hookCycle, int32_t meleeReach,
+                           const std::vector<SkillReach>& skillReaches) {
+    if (hookCycle.empty()) {
+        return UnitStateIdle;
+    }
+    const int32_t entry = entryAt(hookCycle, cyclePosition);
+    attackRange = reachOf(entry, skillReaches, meleeReach);
+    return entry;
 }
 
 // --- hook mode

@@ -2,9 +2,17 @@
 // order; the named per-type arrays are read out of the rows below (same file, so the rows are built first).
 #include "game/bosses/Boss.h"
 
+#include "game/bosses/BovrakChieftain.h"
+#include "game/bosses/Gorvash.h"
+#include "game/bosses/Orvenko.h"
+
 namespace {
 
 template <typename T> using PerType = Boss::PerType<T>;
+
+template <typename Kind> Boss* make() {
+    return new Kind();
+}
 
 // The kind's factory (null for a kind not built yet), skeleton, scale, HUD icon, display name, the kind
 // its death counts as.
@@ -19,11 +27,11 @@ struct IdentityRow {
 
 // clang-format off
 const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
-    {nullptr, "Boss/BovrakChieftain/bovrakin",  0.55f, "Boss_BovrakChieftain.png", L"老犁",           0},
-    {nullptr, "Boss/Orvenko/ovka",              0.55f, "Boss_Orvenko.png",         L"卜者",           1},
+    {make<BovrakChieftain>, "Boss/BovrakChieftain/bovrakin",  0.55f, "Boss_BovrakChieftain.png", L"老犁",           0},
+    {make<Orvenko>, "Boss/Orvenko/ovka",              0.55f, "Boss_Orvenko.png",         L"卜者",           1},
     {nullptr, "Boss/Theldrin/teldrino",         0.55f, "Boss_Theldrin.png",        L"老桦",           2},
     {nullptr, "Boss/Vessaran/vesarin",          0.48f, "Boss_Vessaran.png",        L"影棘游侠",       3},
-    {nullptr, "Boss/Gorvash/gorvashin",         0.6f,  "Boss_Gorvash.png",         L"怒嚎",           4},
+    {make<Gorvash>, "Boss/Gorvash/gorvashin",         0.6f,  "Boss_Gorvash.png",         L"怒嚎",           4},
     {nullptr, "Boss/Morzekh/morzeck",           0.55f, "Boss_Morzekh.png",         L"术士",           5},
     {nullptr, "Boss/Skarrith/skarrithe",        0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
     {nullptr, "Boss/Zorvuntar/wuyao",           0.6f,  "Boss_Zorvuntar.png",       L"巫妖",           7},

@@ -8,6 +8,7 @@
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
+#include "game/bosses/BovrakChieftain.h"
 #include "game/bosses/Gorvash.h"
 #include "game/bosses/Zorvuntar.h"
 #include "game/heroes/Hero.h"
@@ -318,7 +319,13 @@ void UnitInterface::enemyHitBack(int distance, float seconds) {
 // --- checks other classes make
 
 bool UnitInterface::reviveBovrakChieftain(Boss*) {
-    return false;
+    auto* chieftain = dynamic_cast<BovrakChieftain*>(this);
+    if (!chieftain || chieftain->revived) {
+        return false;
+    }
+    chieftain->reviveBoss();
+    chieftain->revived = true;
+    return true;
 }
 
 bool UnitInterface::isLuminarBlindEffect() {

@@ -200,8 +200,8 @@ public:
     static void feedCombo(const UnitInterface* attacker);
     // The unit is not dead (state below 4).
     bool canUnitBeInterrupted() const { return state < UnitStateDead; }
-    // The one-time revival of a dying chieftain boss (called on the dying boss itself); true when it
-    // revives. No boss revives yet.
+    // The one-time revival of a dying chieftain boss (called on the dying boss itself, whatever is
+    // passed): true when this unit is a chieftain that had not revived yet, which now revives.
     bool reviveBovrakChieftain(Boss* boss);
     // A blinded unit's attack misses: a roll of 1..100 at most Luminar::BLIND_BUFF_RATE. Draws only when
     // blinded.

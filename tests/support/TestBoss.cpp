@@ -21,11 +21,7 @@ bool TestBoss::handleAttackState() {
 }
 
 void TestBoss::skillAttack() {
-    if (state == BossStateSkill1) {
-        skill();
-    } else if (state == BossStateSkill2) {
-        skill2();
-    }
+    skillOfState();
 }
 
 void TestBoss::skill() {

@@ -29,6 +29,14 @@ protected:
         return place(boss, x);
     }
     ArenaUnit* allyAt(float x, int32_t hitPoints = 10000) { return placeBystander(false, x, hitPoints); }
+    // A boss kind made by the factory on its stand-in skeleton (cached as the loading scene caches it),
+    // on the field at x.
+    template <typename Kind> Kind* kindAt(Boss::BossType type, float x, bool isHook = false) {
+        cacheSkeleton(Boss::SPINE_RES[type], Boss::ARMATURE_SCALE[type]);
+        auto* boss = dynamic_cast<Kind*>(Boss::createBoss(type, isHook));
+        EXPECT_NE(boss, nullptr);
+        return place(boss, x);
+    }
 
     void setGoal(Stage::StageGoalType type, int32_t kind = Stage::ANY_BOSS_KIND, int32_t count = 5) {
         field()->curGoal = {type, kind, count, nullptr, 0};
