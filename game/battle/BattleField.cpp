@@ -4,6 +4,7 @@
 #include "engine/animation/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -66,15 +67,6 @@ const engine::Vec2 SUMMON_ANCHOR(0.5f, 0.13f);
 const engine::Vec2 PRISON_CAR_POSITION(3276, 175);
 const engine::Vec2 ESCORTED_HERO_POSITION(3076, 145);
 constexpr float MESSENGER_OFFSET_X = 200.f;
-// The HUD avatar of each assisting hero a controlled stage steers.
-struct ControlledAvatarRow {
-    Mentor::MentorType kind;
-    const char* picture;
-};
-const ControlledAvatarRow CONTROLLED_AVATARS[] = {
-    {Mentor::Selvyne, "Dash_Selvyne.png"},
-    {Mentor::TheldrinBear2, "Dash_TheldrinBear.png"},
-};
 // Fury slicing: the heavy hit's lock, its sound, the pulse of the HUD's counter, the cover's flash.
 constexpr float FURY_SLICE_LOCK_TIME = 0.1f;
 constexpr const char* FURY_SLICE_SOUND = "Audio/BattleField/Hero/fury_kill_1";
@@ -82,7 +74,6 @@ constexpr int32_t FURY_SLICE_MISSION_COUNT = 250;
 constexpr float SLICE_PULSE_TIME = 0.01f;
 constexpr float SLICE_PULSE_SCALE = 1.5f;
 constexpr float COVER_FLASH_TIME = 1.f / 24.f;
-constexpr const char* FURY_KILL_COVER_LAYER_NAME = "FuryKillCoverLayer";
 
 bool isChosenForBattle(const Mentor::BasicInfo& record) {
     return record.m_nDashBoardIndex != -1;
@@ -215,8 +206,17 @@ void BattleField::createControlledUnit(Mentor::MentorType kind) {
     // Made and dropped: building a hero clears the per-battle marks of the profile's skill records.
     Hero* marksReset = engine::initAndAutorelease(new Hero());
     (void)marksReset;
-    const ControlledAvatarRow* avatar = nullptr;
-    for (const ControlledAvatarRow& row : CONTROLLED_AVATARS) {
+    // The HUD avatar of each assisting hero a controlled stage steers.
+    struct AvatarRow {
+        Mentor::MentorType kind;
+        const char* picture;
+    };
+    static const AvatarRow AVATARS[] = {
+        {Mentor::Selvyne, "Dash_Selvyne.png"},
+        {Mentor::TheldrinBear2, "Dash_TheldrinBear.png"},
+    };
+    const AvatarRow* avatar = nullptr;
+    for (const AvatarRow& row : AVATARS) {
         if (row.kind == kind) {
             avatar = &row;
         }
@@ -302,7 +302,7 @@ void BattleField::countFurySlice(UnitInterface& unit, Hero& slicer) {
         pulse(hud->furySliceBack);
         pulse(hud->furySliceTitle);
     }
-    if (auto* cover = getChildByName<engine::LayerColor*>(FURY_KILL_COVER_LAYER_NAME)) {
+    if (auto* cover = getChildByName<engine::LayerColor*>(Hero::FURY_KILL_COVER_LAYER_NAME)) {
         cover->runAction(engine::Sequence::create(engine::TintTo::create(COVER_FLASH_TIME, 200, 200, 200),
                                                   engine::TintTo::create(COVER_FLASH_TIME, 0, 0, 0)));
     }
@@ -328,6 +328,8 @@ void BattleField::setUnitsIdleAfterBattleFinishAndHideProjectiles() {
 }
 
 BattleField::~BattleField() {
+    // The battle's pictures that nothing shows any more go with the playfield.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     for (std::vector<UnitInterface*>* list : {&allyUnits, &enemyUnits, &m_vQueuedUnits}) {
         for (UnitInterface* unit : *list) {
             unit->release();

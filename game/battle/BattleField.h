@@ -55,7 +55,7 @@ public:
     // The battle's world: the steered unit placed, the current goal, the summon animation, the barrier,
     // the game mode's scenario units, the frame step and the 0.1 s wave tick scheduled.
     bool init() override;
-    // Releases what the lists still hold.
+    // Drops the textures nothing uses any more, then releases what the lists still hold.
     ~BattleField() override;
 
     // The unit the player steers: `controlledUnit` when set, else `hero`; null when neither lives.

@@ -190,6 +190,22 @@ TEST_F(BattleBuild, TheClockRunsOnlyWhileTheBattleRunsUnheld) {
     EXPECT_EQ(std::count(field.allyUnits.begin(), field.allyUnits.end(), &hero), 1) << "a dead hero stayed";
 }
 
+// Where an assisting hero is steered there is no hero: what reads the hero reads "no hero" (no fury kill
+// holds the waves, the defend timer has nobody to count for), and the battle clock stands.
+TEST_F(BattleBuild, AStageWithoutAHeroRunsItsWavesButNotItsClockNorItsDefendTimer) {
+    BattleScene* scene = enterBattle(2, 6);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(Hero::s_ptrHero, nullptr);
+    BattleField& field = *scene->battleField;
+    field.curGoal = {Stage::GoalDefendTime, 0, 1000, nullptr, 0};
+    field.gameState = BattleField::GAME_STATE_RUNNING;
+    runSeconds(2);
+    EXPECT_EQ(scene->battleTime, 0.f) << "the clock never runs on a steered stage";
+    EXPECT_NEAR(EnemyCreateManager::getInstance()->waveClock, 2.f, 0.11f) << "the waves come";
+    scene->updateDefendTime(1.f);
+    EXPECT_EQ(field.curGoal.progress, 0);
+}
+
 TEST_F(BattleBuild, AWinOrALossIsHandledOnceAndEndsAtTheResult) {
     for (BattleField::GameState end : {BattleField::GAME_STATE_WIN, BattleField::GAME_STATE_LOSE}) {
         BattleScene* scene = enterBattle(1, 1);

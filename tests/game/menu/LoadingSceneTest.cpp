@@ -92,6 +92,21 @@ TEST_F(LoadingScreen, TheMainMenuLoadSetsTheHerosSkeletonAndSwitchesOnceAfterThe
     EXPECT_EQ(runningScreen<MainMenuScene>(), menu) << "switched once";
 }
 
+TEST_F(LoadingScreen, TheBattleLoadHandsOverToTheBattleOnceAfterTheCounterPasses99) {
+    selectStage(1, 1);
+    Hero::SPINE_RES = "Hero/SteelSage/Qzk"; // as the main menu's load left it, its skeleton cached
+    UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    ASSERT_NE(openLoading(LoadingScene::ENTER_BATTLE), nullptr);
+    const int frames = framesUntil<BattleScene>(200);
+    EXPECT_GT(frames, 40);
+    EXPECT_LT(frames, 60) << "about 50 frames when everything loads at once";
+    const BattleScene* battle = runningScreen<BattleScene>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle->hero.get(), nullptr);
+    runFrames(120);
+    EXPECT_EQ(runningScreen<BattleScene>(), battle) << "switched once";
+}
+
 TEST_F(LoadingScreen, ALowMemoryDeviceLoadsTheMiniHeroAndNoAssistingHeroes) {
     Player::getInstance()->m_bLowDeviceMemory = true;
     ASSERT_NE(openLoading(LoadingScene::RETURN_MAIN_MENU), nullptr);

@@ -673,6 +673,9 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             picture(BOSS_HUD, "morzekh_ball.png"),
             // the battle's HUD
             picture(HUD, "Dash_SpecialBack.png"),
+            // the avatars of the assisting heroes the player steers on their stages
+            picture(HUD, "Dash_Selvyne.png"),
+            picture(HUD, "Dash_TheldrinBear.png"),
             frames(HUD, "ComboFire", 10),
             // the loading screen's progress bar
             picture(LOADING, "sliderbar_9patch.png"),
