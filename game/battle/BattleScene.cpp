@@ -46,6 +46,15 @@ constexpr float FURY_STREAK_STROKE = 19.f;
 const engine::Color3B FURY_STREAK_COLOR(165, 248, 239);
 constexpr const char* FURY_STREAK_PICTURE = "Battle/FuryKill.png";
 
+// The tutorial steps the battle's lessons follow.
+constexpr Player::GuideStep SPECIAL_ATTACK_STEP = 1;
+constexpr Player::GuideStep WALKTHROUGH_STEP = 6;
+constexpr Player::GuideStep SUMMON_MENTOR_STEP = 12;
+
+bool isStepFinished(const Player& player, Player::GuideStep step) {
+    return (player.m_nGuideStep2 & (1u << step)) != 0;
+}
+
 constexpr const char* BATTLE_MUSIC = "Audio/BattleField/battle_bgm";
 constexpr const char* BOSS_MUSIC = "Audio/BattleField/battle_boss_bgm";
 constexpr const char* NO_DIALOGUE_MUSIC = "Audio/BattleField/battle_bgm2";
@@ -252,6 +261,18 @@ bool BattleScene::isControlledMentorStage() {
 
 bool BattleScene::isFuryKillRunning() {
     return !isControlledMentorStage() && Hero::s_ptrHero && Hero::s_ptrHero->inFuryKill;
+}
+
+bool BattleScene::isBovrakChieftainCdReady() {
+    const Player& player = *Player::getInstance();
+    if (!isStepFinished(player, SPECIAL_ATTACK_STEP) || !isStepFinished(player, WALKTHROUGH_STEP) ||
+        isStepFinished(player, SUMMON_MENTOR_STEP)) {
+        return false;
+    }
+    const auto chieftain = std::find_if(
+        player.m_vMentorInfos.begin(), player.m_vMentorInfos.end(),
+        [](const Mentor::BasicInfo& record) { return record.m_eType == Mentor::BovrakChieftain2; });
+    return chieftain != player.m_vMentorInfos.end() && chieftain->m_nDashBoardIndex != -1;
 }
 
 void BattleScene::update(float dt) {

@@ -108,6 +108,10 @@ public:
     static bool isControlledMentorStage();
     // The hero's fury kill runs (never on a controlled stage or without a hero).
     static bool isFuryKillRunning();
+    // The summon lesson is due: the first battle's and the walk-through's tutorial steps are finished,
+    // the summon step is not, and the profile's first record of the bull chieftain (kind 0) has a
+    // dashboard slot; false without such a record.
+    static bool isBovrakChieftainCdReady();
 
     // --- screen state the units drive
     // Shows (true) or hides the flash-kill button's highlight.

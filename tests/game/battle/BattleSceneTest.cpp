@@ -361,4 +361,45 @@ TEST_F(BattleBuild, LeavingUnloadsOnlyWhatTheMainMenuDoesNotShare) {
     EXPECT_EQ(UnitInterface::s_skeleRendererCache.count(Hero::SPINE_RES), 1u) << "the hero's stays";
 }
 
+TEST(BattleSceneLessons, TheSummonLessonIsDueOnceBothBattleLessonsAreDoneWithTheChieftainChosen) {
+    constexpr uint32_t FIRST_BATTLE = 1u << 1;
+    constexpr uint32_t WALKTHROUGH = 1u << 6;
+    constexpr uint32_t SUMMON = 1u << 12;
+    const auto chieftain = [](int32_t slot) {
+        Mentor::BasicInfo record;
+        record.m_eType = Mentor::BovrakChieftain2;
+        record.m_nDashBoardIndex = slot;
+        return record;
+    };
+    Mentor::BasicInfo other;
+    other.m_eType = Mentor::Orvenko2;
+    other.m_nDashBoardIndex = 1;
+    const struct {
+        const char* name;
+        uint32_t mask;
+        std::vector<Mentor::BasicInfo> mentors;
+        bool due;
+    } cases[] = {
+        {"both lessons done, the chieftain in slot 2",
+         FIRST_BATTLE | WALKTHROUGH,
+         {other, chieftain(2)},
+         true},
+        {"the walk-through not done", FIRST_BATTLE, {chieftain(1)}, false},
+        {"the first battle not done", WALKTHROUGH, {chieftain(1)}, false},
+        {"the summon lesson done", FIRST_BATTLE | WALKTHROUGH | SUMMON, {chieftain(1)}, false},
+        {"the chieftain not chosen", FIRST_BATTLE | WALKTHROUGH, {chieftain(-1), other}, false},
+        {"the first chieftain record counts",
+         FIRST_BATTLE | WALKTHROUGH,
+         {chieftain(-1), chieftain(1)},
+         false},
+        {"no chieftain record", FIRST_BATTLE | WALKTHROUGH, {other}, false},
+    };
+    Player* player = Player::getInstance();
+    for (const auto& c : cases) {
+        player->m_nGuideStep2 = c.mask;
+        player->m_vMentorInfos = c.mentors;
+        EXPECT_EQ(BattleScene::isBovrakChieftainCdReady(), c.due) << c.name;
+    }
+}
+
 } // namespace
