@@ -124,6 +124,9 @@ public:
     // A damped vertical shake of the playfield (BattleSceneShake.cpp): six rounds of a move down and back
     // up by 20, 19 ... 15 px, about 0.5 s in all.
     void shakeWorld();
+    // A short shake of the playfield (the forts stand on it): moves by (a, c), then (-a - b, -c), then
+    // (b, c), `duration` seconds each.
+    void shakeBattleField(int a, int b, int c, float duration);
     // Forgets `node` in the list of effects drawn on top (and every entry whose node is gone).
     void removeTopEffects(engine::Node* node);
     // Enters `node` into the list of effects drawn on top; the node stays its parent's.

@@ -29,3 +29,13 @@ void BattleScene::shakeWorld() {
     }
     battleField->runAction(engine::Sequence::create(steps));
 }
+
+void BattleScene::shakeBattleField(int a, int b, int c, float duration) {
+    if (!battleField) {
+        return;
+    }
+    const auto step = [duration](int x, int y) {
+        return engine::MoveBy::create(duration, engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    };
+    battleField->runAction(engine::Sequence::create(step(a, c), step(-a - b, -c), step(b, c)));
+}

@@ -1,6 +1,11 @@
 #include "game/heroes/Hero.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "game/battle/BattleScene.h"
 #include "game/heroes/HeroData.h"
+#include "game/heroes/HeroEventHelper.h"
+#include "game/heroes/Skill.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 
@@ -53,10 +58,23 @@ constexpr int32_t SPEED = 300; // pixels per second
 constexpr float DEFENCE_WEIGHT = 0.8f;
 constexpr int32_t DEFENCE_DENOMINATOR_BASE = 400;
 
-// The state after "dead"; the hero stays in it.
-constexpr int32_t HERO_STATE_DEAD2 = 5;
+// Seconds the dead hero's skeleton takes to fade out before it leaves.
+constexpr float DEATH_FADE_TIME = 1.f;
+
+bool isSkillState(int32_t state) {
+    return state >= Hero::FIRST_SKILL_STATE && state <= Hero::LAST_SKILL_STATE;
+}
 
 } // namespace
+
+Hero::Hero() {
+    isHero = true;
+    armatureScale = HERO_ARMATURE_SCALE_IN_BATTLE;
+    facing = 1;
+    removeOnDeath = false; // a dead hero stays listed; the lose test reads it
+    eventHelper = std::make_unique<HeroEventHelper>(this);
+    skeletonRes = SPINE_RES;
+}
 
 Hero::~Hero() {
     if (s_ptrHero == this) {
@@ -139,9 +157,103 @@ void Hero::initBasicProperty() {
 
 void Hero::addCurrentHP(int32_t amount) {
     // Regeneration and the kill and leave heals run in every state: a dead hero stays dead.
-    if (state == UnitStateDead || state == HERO_STATE_DEAD2) {
+    if (state == UnitStateDead || state == HeroStateDead2) {
         return;
     }
     hp = std::min(hp + amount, maxHp);
     setDashBoardHpBar();
+}
+
+// --- making
+
+bool Hero::init() {
+    if (!UnitInterface::init()) {
+        return false;
+    }
+    Player& player = *Player::getInstance();
+    for (Skill& skill : player.m_vSkills) {
+        skill.eventCount = 0;
+        skill.lastEventName.clear();
+    }
+    setSkin(player.m_eHeroSuit, true);
+    return true;
+}
+
+void Hero::setSkin(Equipment::Serial serial, bool save) {
+    const auto skin = HERO_SUIT.find(serial);
+    if (skin == HERO_SUIT.end()) {
+        return; // a saved serial without a suit: the hero keeps what it wears
+    }
+    if (save) {
+        Player::getInstance()->m_eHeroSuit = serial;
+    }
+    if (skeleton) {
+        skeleton->setSkin(skin->second);
+        skeleton->setToSetupPose();
+    }
+}
+
+// --- states
+
+bool Hero::isUsingSkill() {
+    return isSkillState(state) || inFuryKill;
+}
+
+void Hero::setState(int newState, const std::string& animationName, bool loop) {
+    if (!isAutoControlled && newState == UnitStateDead && !deathFinal) {
+        reviveFail();
+        return;
+    }
+    if (state == HeroStateDead2) {
+        return; // "dead2" is the end: nothing stands a dead hero up
+    }
+    if (newState != UnitStateIdle) {
+        idleLoopCount = 0;
+    }
+    const int32_t before = state;
+    if (newState == HeroStateDead2) {
+        state = newState;
+        if (skeleton) {
+            skeleton->setAnimation(0, animationName, loop);
+            skeleton->setRotationSkewY(0.f);
+        }
+    } else {
+        UnitInterface::setState(newState, animationName, loop);
+        if (state != before && isSkillState(state)) {
+            playSkillStateSound();
+        }
+    }
+    // The WhirlWind's loop sound lasts as long as its state, however the state ends.
+    if (before == HeroStateWhirlWind && state != HeroStateWhirlWind && skillSoundId != -1) {
+        Util::stopSound(skillSoundId);
+        skillSoundId = -1;
+    }
+    attackFinished = true;
+}
+
+void Hero::reviveFail() {
+    if (!BattleScene::s_ptrBattleScene) {
+        return;
+    }
+    deathFinal = true;
+    engine::Director::getInstance()->resume();
+    setState(UnitStateDead, "", true);
+}
+
+void Hero::removeAfterDead() {
+    float duration = getActionDuration(ARMATURE_STATE[UnitStateDead]);
+    if (isAutoControlled) {
+        duration += getActionDuration(ARMATURE_STATE[HeroStateDead2]);
+    }
+    if (!skeleton) {
+        return;
+    }
+    const engine::WeakRef<Hero> self(this);
+    skeleton->runAction(engine::Sequence::create(engine::DelayTime::create(duration),
+                                                 engine::FadeOut::create(DEATH_FADE_TIME),
+                                                 engine::CallFunc::create([self] {
+                                                     if (Hero* hero = self.get()) {
+                                                         hero->removeFromParent();
+                                                     }
+                                                 })));
 }

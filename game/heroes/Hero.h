@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "game/profile/Equipment.h"
 #include "game/units/UnitInterface.h"
 
@@ -8,12 +9,47 @@
 #include <string>
 #include <vector>
 
+class BattleScene;
+class Skill;
+
 // The player's hero. It takes its numbers from the level tables at the profile's hero level and from
 // the add-on members that the worn items, their suits and the talents write (`initBasicProperty` rebuilds
-// them from the profile; the equipment and talent screens change them in place). The battle unit's
-// behaviour arrives with the hero subsystem.
+// them from the profile; the equipment and talent screens change them in place). In battle the player
+// steers it with the joystick (HeroMovement.cpp); its skeleton's events strike (HeroEventHelper) through
+// its normal and suit attacks (HeroAttack.cpp). The menus show the same class as a preview. Pixels and
+// seconds; main thread only.
 class Hero : public UnitInterface {
 public:
+    // The hero's own states beyond the shared five (indexes into ARMATURE_STATE).
+    enum HeroState : int32_t {
+        HeroStateDead2 = 5,
+        HeroStateVictory = 6,
+        HeroStateBackOff = 7,
+        HeroStateDashLeft = 8,
+        HeroStateDashRight = 9,
+        HeroStateBrassKnight = 10,
+        HeroStatePanda = 11,
+        HeroStatePanda2 = 12,
+        HeroStateStarColossus = 13,
+        HeroStateWhirlWind = 14, // the first skill state
+        HeroStateHayCutter = 17,
+        HeroStateSoulSwallow = 20,
+        HeroStateVORNASKE = 21,
+        HeroStateFlashKill2 = 23, // the last skill state
+        HeroStateAttack2Idle1 = 24,
+        HeroStateAttack2Idle2 = 25,
+        HeroStateStun = 26,
+    };
+    static constexpr int32_t FIRST_SKILL_STATE = HeroStateWhirlWind;
+    static constexpr int32_t LAST_SKILL_STATE = HeroStateFlashKill2;
+    // The double tap's dash: pixels and seconds.
+    static constexpr float DASH_DISTANCE = 425.f;
+    static constexpr float DASH_TIME = 0.25f;
+    // Seconds a back-off lasts; no new one starts meanwhile.
+    static constexpr float BACK_OFF_TIME = 1.f;
+    // Seconds between two regeneration heals.
+    static constexpr float REGEN_INTERVAL = 6.f;
+
     // The hero of the running battle, or the main menu's preview hero; null when there is none. Set by
     // whoever builds the hero (battle scene, main menu); not owned here. A hero destroyed while it is
     // the current one sets it back to null.
@@ -39,14 +75,74 @@ public:
     // The scale the hero skeleton is loaded and played at.
     static constexpr float HERO_ARMATURE_SCALE_IN_BATTLE = 0.65f;
 
-    // On the hero's skeleton; the hero's death is its own business, so the playfield never sweeps it.
-    Hero() {
-        isHero = true;
-        armatureScale = HERO_ARMATURE_SCALE_IN_BATTLE;
-        removeOnDeath = false;
-        skeletonRes = SPINE_RES;
-    }
+    // The hero's defaults: facing right, kept on the field when dead, its listener, the skeleton of
+    // SPINE_RES. `init` makes it.
+    Hero();
     ~Hero() override;
+
+    // --- making
+    // The unit's making (false when it fails: the skeleton is not cached); then every skill record of the
+    // profile starts unused and the hero wears the profile's suit.
+    bool init() override;
+    // Wears the suit's skin (HERO_SUIT) from the setup pose; with `save` the profile's worn suit becomes
+    // `serial` first. A serial without a skin (a damaged save) changes nothing and stores nothing.
+    void setSkin(Equipment::Serial serial, bool save);
+
+    // --- per frame (battle)
+    // Auto-controlled heroes are driven elsewhere; the player's hero: the add-ons, the joystick, the
+    // unit's step.
+    void onUpdate(float dt) override;
+    // The talent regeneration every REGEN_INTERVAL seconds, and the Vanguards' count of the player's side.
+    void handleEquipTalentAddOn(float dt);
+    // The joystick: attack or idle when released, run, dash on a double tap, back off to the left.
+    // Nothing while a skill or a dash plays, or outside a battle.
+    void setHeroRun();
+    // Backs off (state 7) for BACK_OFF_TIME, carried left by the run step; then runs if the joystick is
+    // still held. The sequence runs on the hero with BattleScene::BACK_OFF_ACTION_TAG.
+    void setBackOff(BattleScene* scene);
+    // Moves only while the joystick is held (the player's hero), facing its way.
+    void handleRunState(float dt) override;
+
+    // --- attacks (HeroAttack.cpp)
+    // With something in reach and ready: the worn suit's attack state (suit 0, 2, 1) or the plain one.
+    bool handleAttackState() override;
+    // The state a menu plays to show the worn suit's attack ("attackPanda2" for suit 2).
+    int getSuitAttackState() const;
+    // An attack event's hit (called by the listener in battle): the critical roll, then the dash's
+    // thrust, the worn suit's area attack or the normal hit with its add-ons, and the shake.
+    void attack(float factor) override;
+    // The suit attack of `currentAttackName`: every enemy on screen ahead, then the enemy fort.
+    void attackWithSuit();
+    // The add-ons of a normal hit: the summon cool-down cut's chance, life steal, fury points of a
+    // critical, the high-hp bonus (raises `factor`).
+    void handleNormalAttackAddOn(float& factor);
+
+    // --- states
+    // A skill state or the fury kill.
+    bool isUsingSkill() override;
+    // The hero's rules over the base's: death goes through reviveFail, "dead2" (5) is entered directly
+    // and never left, a skill state plays its sound on entering, and the WhirlWind's loop sound stops
+    // when the hero leaves state 14.
+    void setState(int state, const std::string& animationName, bool loop) override;
+    // Makes the death final and shows it (battle only).
+    void reviveFail();
+    // Waits out "dead" (and "dead2" for an auto-controlled hero), fades out in 1 s, leaves its parent.
+    void removeAfterDead() override;
+
+    // --- skills in use
+    // The profile's first skill record whose state is the hero's current state; Skill::SKILL_NONE's
+    // address when none. Valid for the current call.
+    const Skill* getUsingSkill() const;
+    // The same record for writing; null when none (the shared SKILL_NONE is never written).
+    Skill* usingSkillRecord();
+    // The sound of the skill state just entered (the WhirlWind's loop keeps its id in `skillSoundId`).
+    void playSkillStateSound();
+    // The sound of a skill-attack event of `skill`, before its `eventCount` is raised.
+    void playSkillAttackSound(const Skill& skill);
+
+    // --- flash kill
+    // Opens or closes the hero's flash-kill window; opening lights the battle's flash-kill button.
+    void setFlashKillState(bool enabled);
 
     // stats (level 1..40; a level out of range reads the nearest table row)
     int32_t getHP() const;
@@ -74,12 +170,22 @@ public:
     float criticalRate = 0.f;     // chance of a critical normal attack, 0..1
     int32_t talentPointTotal = 0; // talent points owned: the hero level
 
-    // Set while the hero's fury kill runs.
+    // Set while the hero's fury kill runs: the hero counts as using a skill and its events do nothing.
     bool inFuryKill = false;
     // The fury kill's swipe phase, the swipe being drawn, and the enemies it has sliced.
     bool furySlicing = false;
     int32_t swipeNumber = 0;
     int32_t sliceCount = 0;
+
+    // --- what the hero's behaviour keeps
+    bool backOffReady = true;   // a back-off may start (false for BACK_OFF_TIME after one starts)
+    int32_t idleLoopCount = 0;  // idle loops since the hero last entered another state
+    int32_t skillSoundId = -1;  // audio id of the WhirlWind's loop sound, -1 none
+    bool attackFinished = true; // the current attack has passed its last hit
+    bool deathFinal = false;    // the death has been made final (reviveFail)
+    bool flashKillEnabled = false; // the current attack animation's flash-kill window is open
+    // The soldier the running flash kill executes (set by the HUD when it starts); check at each use.
+    engine::WeakRef<UnitInterface> flashKillTarget;
 
     // --- kills and flash-kill charges
     // Current hit points += `amount`, never above `maxHp` (no lower bound); the HUD's hero bar follows.

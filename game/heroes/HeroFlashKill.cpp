@@ -26,3 +26,10 @@ bool Hero::checkKillCounterAndSetFlashKillPower() {
     }
     return belowCap;
 }
+
+void Hero::setFlashKillState(bool enabled) {
+    flashKillEnabled = enabled;
+    if (enabled && BattleScene::s_ptrBattleScene) {
+        BattleScene::s_ptrBattleScene->setForwardButtonEffect(true);
+    }
+}

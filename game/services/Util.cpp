@@ -67,6 +67,12 @@ int playSound(std::string name, bool loop) {
         engine::AudioEngine::getInstance()->playEffect(name + SOUND_SUFFIX, loop, 1.f, 0.f, 1.f));
 }
 
+void stopSound(int audioId) {
+    if (audioId >= 0) {
+        engine::AudioEngine::getInstance()->stopEffect(static_cast<uint32_t>(audioId));
+    }
+}
+
 void preloadEffect(const std::string& name) {
     engine::AudioEngine::getInstance()->preloadEffect(name + SOUND_SUFFIX);
 }

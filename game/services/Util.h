@@ -23,6 +23,8 @@ namespace Util {
 // Plays name + ".ogg" once or looping and returns the audio engine's id; -1 and nothing played when the
 // profile's sound switch is off or the name is empty.
 int playSound(std::string name, bool loop = false);
+// Stops the effect `audioId` that playSound returned; nothing for -1.
+void stopSound(int audioId);
 void preloadEffect(const std::string& name);
 void unloadEffect(const std::string& name);
 // Preloads / unloads each name, in list order.

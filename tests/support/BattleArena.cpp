@@ -56,6 +56,7 @@ void BattleArena::SetUp() {
     writeSkeleton(FIGHTER, FIGHTER_JSON);
     writeSkeleton(BOSS, BOSS_JSON);
 
+    m_strHeroSpine = Hero::SPINE_RES;
     m_ptrHero = new Hero();
     m_ptrHero->release(); // the arena's pointer holds the only count
     Hero::s_ptrHero = m_ptrHero.get();
@@ -72,6 +73,7 @@ void BattleArena::TearDown() {
     UnitInterface::s_skeleRendererCache.clear();
     Hero::s_ptrHero = nullptr;
     m_ptrHero.reset();
+    Hero::SPINE_RES = m_strHeroSpine;
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::Clock::useSystemClocks();
     engine::RandomDevice::clearFixedValue();
@@ -86,6 +88,21 @@ void BattleArena::writeSkeleton(const std::string& path, const std::string& json
     writeFile(ownSkeletonsDir(), path + ".json", json);
     writeFile(ownSkeletonsDir(), path + ".atlas", "");
     cacheSkeleton(path);
+}
+
+Hero* BattleArena::placeHero(float x) {
+    cacheSkeleton(HERO_SKELETON, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    Hero::SPINE_RES = HERO_SKELETON;
+    Hero* made = engine::initAndAutorelease(new Hero());
+    EXPECT_NE(made, nullptr) << "the hero cannot be made on " << HERO_SKELETON;
+    if (!made) {
+        return nullptr;
+    }
+    Hero::s_ptrHero = made;
+    m_ptrHero = made; // the bare hero goes
+    battleScene()->hero = made;
+    field()->hero = made;
+    return place(made, x);
 }
 
 ArenaUnit* BattleArena::makeUnit(const std::string& skeletonPath, bool enemy, int32_t hitPoints,

@@ -12,7 +12,8 @@
 namespace testsupport {
 
 // A headless battle to fight in: a BattleScene with its BattleField in the running scene
-// (BattleScene::s_ptrBattleScene set), a hero object as Hero::s_ptrHero (not on the field), the random
+// (BattleScene::s_ptrBattleScene set), a bare hero object as Hero::s_ptrHero (not on the field; a test
+// that fights with the hero puts the real one on the field with `placeHero`), the random
 // device and the platform clock fixed (the clock moves with the frames), the source assets with the
 // test-only ones (tests/assets) and a folder of the test's own skeletons, the units' sprite sheets
 // loaded as the battle loads them ("Battle/CommonEffect.plist", "Battle/AttackAndEffect1.plist" to
@@ -26,6 +27,8 @@ protected:
     static constexpr float FIGHTER_ATTACK_EVENT_TIME = 0.2f;
     static constexpr float FIGHTER_DEAD_TIME = 1.f;
     static constexpr const char* BOSS = "Test/Arena/boss";
+    // The hero's stand-in skeleton, cached at the hero's scale by `placeHero`.
+    static constexpr const char* HERO_SKELETON = "Hero/SteelSage/Qzk";
 
     // The random device's fixed value and the clock's start (seconds since 1970).
     static constexpr uint32_t SEED = 20;
@@ -48,6 +51,10 @@ protected:
                                const std::function<void(ArenaUnit&)>& configure = nullptr);
     // A test unit put on the field at x that stands there and strikes nothing (speed and attack 0).
     ArenaUnit* placeBystander(bool enemy, float x, int32_t hitPoints);
+    // The hero as the battle makes it (constructed, then `init` from the profile) on HERO_SKELETON, put
+    // on the field at x: it becomes Hero::s_ptrHero, the scene's and the playfield's hero and `hero()`.
+    // Null, with the test failed, when it cannot be made.
+    Hero* placeHero(float x);
     // Puts the unit on the field at x (its y is 145, the field's ground), as the battle does.
     template <typename Unit> Unit* place(Unit* unit, float x) {
         if (unit) {
@@ -68,6 +75,7 @@ protected:
 private:
     BattleScene* m_pBattleScene = nullptr; // child of the running scene
     engine::RefPtr<Hero> m_ptrHero;
+    std::string m_strHeroSpine; // Hero::SPINE_RES before the test
 };
 
 } // namespace testsupport

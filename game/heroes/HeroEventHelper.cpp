@@ -1,0 +1,261 @@
+// The hero skeleton's events and loop ends.
+#include "game/heroes/HeroEventHelper.h"
+
+#include "engine/director/Director.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/heroes/Hero.h"
+#include "game/heroes/Skill.h"
+#include "game/menu/GuideLayer.h"
+#include "game/services/Util.h"
+#include "game/units/Soldier.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const std::string HERO_SOUNDS = "Audio/BattleField/Hero/";
+
+// --- frame events
+
+// The attack events that strike; every other name holding "attack" only marks where the blow ends.
+const char* const STRIKES[] = {"attack1",           "attack2",     "attack3",           "attackForward",
+                               "attackBrassKnight", "attackPanda", "attackStarColossus"};
+const char* const BRASS_KNIGHT_STRIKE = "attackBrassKnight";
+const char* const BRASS_KNIGHT_SOUND_EVENT = "attackBrassKnightSound";
+
+// The attack-end events that, with nothing left in reach, let the hero lower its weapon.
+struct AttackEnd {
+    const char* name;
+    int32_t state;
+};
+const AttackEnd ATTACK_ENDS[] = {{"attackEnd1", Hero::HeroStateAttack2Idle1},
+                                 {"attackEnd2", Hero::HeroStateAttack2Idle2}};
+
+bool isStrike(const std::string& name) {
+    return std::any_of(std::begin(STRIKES), std::end(STRIKES), [&name](const char* strike) { return name == strike; });
+}
+
+void onAttack(Hero& hero, const std::string& name) {
+    const bool inBattle = BattleScene::s_ptrBattleScene != nullptr;
+    if (isStrike(name)) {
+        hero.currentAttackName = name;
+        hero.attackFinished = false;
+        hero.isHeavyAttack = name == "attack3";
+        hero.isBrassKnightAttack = name == BRASS_KNIGHT_STRIKE;
+        if (name != BRASS_KNIGHT_STRIKE) {
+            Util::playSound(HERO_SOUNDS + name);
+        }
+        if (inBattle) {
+            hero.attack(1.f);
+        }
+    } else if (inBattle) {
+        const auto end = std::find_if(std::begin(ATTACK_ENDS), std::end(ATTACK_ENDS),
+                                      [&name](const AttackEnd& row) { return name == row.name; });
+        if (end == std::end(ATTACK_ENDS)) {
+            hero.attackFinished = true;
+        } else if (!hero.findAttackTarget(-1, false)) {
+            hero.setState(end->state, Hero::ARMATURE_STATE[static_cast<size_t>(end->state)], true);
+            hero.attackFinished = true;
+        }
+    }
+    if (name == BRASS_KNIGHT_SOUND_EVENT) {
+        Util::playSound(HERO_SOUNDS + BRASS_KNIGHT_STRIKE);
+    }
+}
+
+void onSkillAttack(Hero& hero, const std::string& name) {
+    Skill* skill = hero.usingSkillRecord();
+    if (skill) {
+        skill->lastEventName = name;
+    }
+    if (BattleScene::s_ptrBattleScene) {
+        hero.skillAttack();
+    }
+    hero.playSkillAttackSound(skill ? *skill : Skill::SKILL_NONE);
+    if (skill && skill->type != Skill::NoSkill) {
+        ++skill->eventCount;
+    }
+}
+
+// The share of the full hit points a flash kill heals with the suit's add-on.
+constexpr float FLASH_KILL_HEAL_SHARE = 0.02f;
+
+void onFlashKillAttack(Hero& hero, const std::string&) {
+    // The target was chosen when the flash kill started; it may have died or left since.
+    auto* soldier = dynamic_cast<Soldier*>(hero.flashKillTarget.get());
+    if (!soldier || soldier->hp <= 0) {
+        return;
+    }
+    Util::playSound(HERO_SOUNDS + "flash_kill");
+    soldier->attackedByFlashKill();
+    if (hero.flashKillHeal) {
+        hero.addCurrentHP(static_cast<int32_t>(static_cast<float>(hero.maxHp) * FLASH_KILL_HEAL_SHARE));
+    }
+}
+
+// The walk-through's flash-kill panels start at this panel.
+constexpr int FIRST_FLASH_KILL_PANEL = 6;
+
+void onFlashKillEnable(Hero& hero, const std::string&) {
+    GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get();
+    const BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (guide && scene && GuideLayer::isFlashKillLessonDue()) {
+        guide->revealPanel(FIRST_FLASH_KILL_PANEL + scene->walkthroughPanelIndex);
+        engine::Director::getInstance()->pause();
+    }
+    hero.setFlashKillState(true);
+}
+
+void onFlashKillDisable(Hero& hero, const std::string&) {
+    hero.setFlashKillState(false);
+}
+
+void onLaughPanda(Hero&, const std::string&) {
+    Util::playSound(HERO_SOUNDS + "laughPanda");
+}
+
+// The keys in the order they are tried: the first key the event's name holds (or equals, for a whole
+// key) decides, so "skillAttack" and "flashkillAttack" are no "attack".
+struct EventRow {
+    const char* key;
+    bool whole;
+    void (*handle)(Hero&, const std::string&);
+};
+
+const EventRow EVENTS[] = {
+    {"attack", false, onAttack},
+    {"skillAttack", false, onSkillAttack},
+    {"flashkillAttack", false, onFlashKillAttack},
+    {"HeroFlashKillEnable", false, onFlashKillEnable},
+    {"HeroFlashKillDisable", false, onFlashKillDisable},
+    {"laughPanda", true, onLaughPanda},
+};
+
+const EventRow* decidingRow(const std::string& name) {
+    for (const EventRow& row : EVENTS) {
+        if (row.whole ? name == row.key : name.find(row.key) != std::string::npos) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// --- loop ends
+
+void playIdle(Hero& hero, const char* animation) {
+    if (hero.skeleton) {
+        hero.skeleton->setToSetupPose();
+        hero.skeleton->setAnimation(0, animation, true);
+    }
+}
+
+bool drawsIdleVariant() {
+    return Util::random(1, 100) > 100 - HeroEventHelper::IDLE_VARIANT_CHANCE;
+}
+
+// The idle animation varies now and then; the state stays idle.
+void onIdleLoop(Hero& hero) {
+    const int32_t loops = ++hero.idleLoopCount;
+    if (loops % HeroEventHelper::IDLE2_LOOPS == 0) {
+        if (drawsIdleVariant()) {
+            playIdle(hero, "idle2");
+        }
+    } else if (loops % HeroEventHelper::IDLE3_LOOPS != 0) {
+        if (hero.getArmatureAnimationName() != Hero::ARMATURE_STATE[Hero::UnitStateIdle]) {
+            playIdle(hero, "idle");
+        }
+    } else if (drawsIdleVariant()) {
+        playIdle(hero, "idle3");
+    }
+}
+
+void toIdle(Hero& hero) {
+    hero.setState(Hero::UnitStateIdle, "", true);
+}
+
+void onWhirlWindLoop(Hero& hero) {
+    Skill* whirl = hero.usingSkillRecord();
+    if (!whirl || whirl->eventCount < HeroEventHelper::WHIRL_WIND_EVENTS) {
+        return; // the whirl goes on
+    }
+    toIdle(hero); // stops its loop sound
+    whirl->eventCount = 0;
+}
+
+void onSkillLoop(Hero& hero) {
+    if (Skill* skill = hero.usingSkillRecord(); skill && skill->type != Skill::NoSkill) {
+        skill->eventCount = 0;
+    }
+    if (hero.state == Hero::HeroStateSoulSwallow) {
+        if (BattleField* field = BattleScene::runningField()) {
+            for (UnitInterface* enemy : field->enemyUnits) {
+                enemy->active = true; // the swallowed enemies move again
+            }
+        }
+    }
+    toIdle(hero);
+}
+
+} // namespace
+
+const std::vector<HeroEventHelper::EventKey>& HeroEventHelper::eventKeys() {
+    static const std::vector<EventKey> keys = [] {
+        std::vector<EventKey> listed;
+        for (const EventRow& row : EVENTS) {
+            listed.push_back({row.key, row.whole});
+        }
+        return listed;
+    }();
+    return keys;
+}
+
+void HeroEventHelper::eventListener(int, const engine::SkeletonEvent& event) {
+    auto* hero = dynamic_cast<Hero*>(unit);
+    if (!hero || hero->inFuryKill) {
+        return; // the hero is hidden during the fury kill: its animation strikes nothing
+    }
+    if (const EventRow* row = decidingRow(event.name)) {
+        row->handle(*hero, event.name);
+    }
+}
+
+void HeroEventHelper::loopCompleteListener(int, int) {
+    auto* hero = dynamic_cast<Hero*>(unit);
+    if (!hero) {
+        return;
+    }
+    switch (hero->state) {
+    case Hero::UnitStateIdle:
+        onIdleLoop(*hero);
+        break;
+    case Hero::UnitStateAttack:
+    case Hero::HeroStateBrassKnight:
+    case Hero::HeroStatePanda:
+    case Hero::HeroStatePanda2:
+    case Hero::HeroStateStarColossus:
+    case Hero::HeroStateAttack2Idle1:
+    case Hero::HeroStateAttack2Idle2:
+        hero->attackFinished = false;
+        toIdle(*hero);
+        break;
+    case Hero::UnitStateAttacked:
+    case Hero::HeroStateVictory: // refused: the victory pose plays on
+    case Hero::HeroStateDashLeft:
+    case Hero::HeroStateDashRight:
+        toIdle(*hero);
+        break;
+    case Hero::UnitStateDead:
+        hero->setState(Hero::HeroStateDead2, Hero::ARMATURE_STATE[Hero::HeroStateDead2], true);
+        break;
+    case Hero::HeroStateWhirlWind:
+        onWhirlWindLoop(*hero);
+        break;
+    default:
+        if (hero->state > Hero::HeroStateWhirlWind && hero->state <= Hero::LAST_SKILL_STATE) {
+            onSkillLoop(*hero);
+        }
+        break;
+    }
+}

@@ -1,0 +1,131 @@
+// The player's hero in battle: its frame step, the add-ons that tick, and the joystick's run, dash and
+// back-off.
+#include "engine/actions/Actions.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/heroes/Hero.h"
+#include "game/services/Util.h"
+
+#include <algorithm>
+
+namespace {
+
+// The player's side this crowded starts the Vanguards.
+constexpr long VANGUARDS_CROWD = 4;
+
+const char* const BACK_STEP_SOUND = "Audio/BattleField/Hero/backWard";
+
+// A unit of the player's side that counts toward the Vanguards' crowd: no totem (the assisting heroes'
+// second forms are left out with the assisting heroes' units).
+bool countsForVanguards(const UnitInterface* unit) {
+    return !unit->isTotem;
+}
+
+} // namespace
+
+void Hero::onUpdate(float dt) {
+    if (isAutoControlled) {
+        return; // the helper AI drives an auto-controlled hero
+    }
+    handleEquipTalentAddOn(dt);
+    setHeroRun();
+    UnitInterface::onUpdate(dt);
+}
+
+void Hero::handleEquipTalentAddOn(float dt) {
+    regenTimer += dt;
+    if (regenTimer >= REGEN_INTERVAL) {
+        regenTimer = 0.f;
+        if (talentRegen != 0.f) {
+            addCurrentHP(static_cast<int32_t>(talentRegen * static_cast<float>(maxHp)));
+        }
+    }
+    const BattleField* field = BattleScene::runningField();
+    if (!vanguardsEnabled || !field) {
+        return;
+    }
+    const long crowd = std::count_if(field->allyUnits.begin(), field->allyUnits.end(), countsForVanguards);
+    if (crowd <= VANGUARDS_CROWD) {
+        vanguardsTriggered = false;
+    } else if (!vanguardsTriggered) {
+        vanguardsTriggered = true; // the Vanguards' attack itself comes with the special attacks
+    }
+}
+
+void Hero::setHeroRun() {
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (isUsingSkill() || state == HeroStateDashLeft || state == HeroStateDashRight || !scene) {
+        return;
+    }
+    const BattleScene::JoyStick_Direction direction = scene->joyStickDirection;
+    if (direction == BattleScene::JOYSTICK_NONE) {
+        const bool inReach = findAttackTarget(-1, false);
+        if (!inReach && state == UnitStateAttacked) {
+            handleAttackState();
+        } else if (!inReach && attackFinished) {
+            setState(UnitStateIdle, "", true);
+        } else {
+            if (state == HeroStateBackOff) {
+                attackReady = true;
+            }
+            handleAttackState();
+        }
+        return;
+    }
+    facing = direction == BattleScene::JOYSTICK_RIGHT ? 1 : -1;
+    if (scene->dashRequested && !scene->tapPending) {
+        const bool right = facing == 1;
+        const int32_t dashState = right ? HeroStateDashRight : HeroStateDashLeft;
+        setState(dashState, ARMATURE_STATE[static_cast<size_t>(dashState)], true);
+        scene->dashRequested = false;
+        if (state != dashState) {
+            return; // a dead or victorious hero does not slide across the field
+        }
+        engine::Vec2 destination(getPositionX() + static_cast<float>(facing) * DASH_DISTANCE, getPositionY());
+        getAppropriatePosition(destination);
+        runAction(engine::MoveTo::create(DASH_TIME, destination));
+        if (!right) {
+            Util::playSound(BACK_STEP_SOUND);
+        }
+        return;
+    }
+    if (direction == BattleScene::JOYSTICK_LEFT) {
+        if (state == HeroStateBackOff) {
+            return;
+        }
+        if (!backOffReady || state == UnitStateRun) {
+            setState(UnitStateRun, "", true);
+        } else if (!isUsingSkill()) {
+            setBackOff(scene);
+        }
+        return;
+    }
+    setState(UnitStateRun, "", true);
+}
+
+void Hero::setBackOff(BattleScene* scene) {
+    backOffReady = false;
+    setState(HeroStateBackOff, ARMATURE_STATE[HeroStateBackOff], true);
+    const engine::WeakRef<BattleScene> sceneRef(scene);
+    engine::Action* backOff = engine::Sequence::create(
+        engine::DelayTime::create(BACK_OFF_TIME), engine::CallFunc::create([this, sceneRef] {
+            backOffReady = true;
+            const BattleScene* running = sceneRef.get();
+            if (running && running->joyStickDirection != BattleScene::JOYSTICK_NONE) {
+                setState(UnitStateRun, ARMATURE_STATE[UnitStateRun], true);
+            }
+        }));
+    backOff->setTag(BattleScene::BACK_OFF_ACTION_TAG);
+    runAction(backOff);
+}
+
+void Hero::handleRunState(float dt) {
+    if (!isAutoControlled) {
+        const BattleScene* scene = BattleScene::s_ptrBattleScene;
+        if (!scene || scene->joyStickDirection == BattleScene::JOYSTICK_NONE) {
+            return; // released: the hero stands
+        }
+        facing = scene->joyStickDirection == BattleScene::JOYSTICK_RIGHT ? 1 : -1;
+    }
+    UnitInterface::handleRunState(dt);
+}
