@@ -112,35 +112,30 @@ void onFlashKillDisable(Hero& hero, const std::string&) {
     hero.setFlashKillState(false);
 }
 
-void onLaughPanda(Hero&, const std::string&) {
-    Util::playSound(HERO_SOUNDS + "laughPanda");
+const char* const LAUGH_EVENT = "laughPanda";
+
+// Only the event of that very name laughs (the last row: nothing else would have heard the others).
+void onLaughPanda(Hero&, const std::string& name) {
+    if (name == LAUGH_EVENT) {
+        Util::playSound(HERO_SOUNDS + LAUGH_EVENT);
+    }
 }
 
-// The keys in the order they are tried: the first key the event's name holds (or equals, for a whole
-// key) decides, so "skillAttack" and "flashkillAttack" are no "attack".
+// The rows in the order they are tried: the first key the event's name holds decides, so "skillAttack"
+// and "flashkillAttack" are no "attack".
 struct EventRow {
     const char* key;
-    bool whole;
     void (*handle)(Hero&, const std::string&);
 };
 
 const EventRow EVENTS[] = {
-    {"attack", false, onAttack},
-    {"skillAttack", false, onSkillAttack},
-    {"flashkillAttack", false, onFlashKillAttack},
-    {"HeroFlashKillEnable", false, onFlashKillEnable},
-    {"HeroFlashKillDisable", false, onFlashKillDisable},
-    {"laughPanda", true, onLaughPanda},
+    {"attack", onAttack},
+    {"skillAttack", onSkillAttack},
+    {"flashkillAttack", onFlashKillAttack},
+    {"HeroFlashKillEnable", onFlashKillEnable},
+    {"HeroFlashKillDisable", onFlashKillDisable},
+    {LAUGH_EVENT, onLaughPanda},
 };
-
-const EventRow* decidingRow(const std::string& name) {
-    for (const EventRow& row : EVENTS) {
-        if (row.whole ? name == row.key : name.find(row.key) != std::string::npos) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 // --- loop ends
 
@@ -160,14 +155,14 @@ void onIdleLoop(Hero& hero) {
     const int32_t loops = ++hero.idleLoopCount;
     if (loops % HeroEventHelper::IDLE2_LOOPS == 0) {
         if (drawsIdleVariant()) {
-            playIdle(hero, "idle2");
+            playIdle(hero, HeroEventHelper::IDLE2_ANIMATION);
         }
     } else if (loops % HeroEventHelper::IDLE3_LOOPS != 0) {
         if (hero.getArmatureAnimationName() != Hero::ARMATURE_STATE[Hero::UnitStateIdle]) {
-            playIdle(hero, "idle");
+            playIdle(hero, Hero::ARMATURE_STATE[Hero::UnitStateIdle].c_str());
         }
     } else if (drawsIdleVariant()) {
-        playIdle(hero, "idle3");
+        playIdle(hero, HeroEventHelper::IDLE3_ANIMATION);
     }
 }
 
@@ -200,14 +195,8 @@ void onSkillLoop(Hero& hero) {
 
 } // namespace
 
-const std::vector<HeroEventHelper::EventKey>& HeroEventHelper::eventKeys() {
-    static const std::vector<EventKey> keys = [] {
-        std::vector<EventKey> listed;
-        for (const EventRow& row : EVENTS) {
-            listed.push_back({row.key, row.whole});
-        }
-        return listed;
-    }();
+const std::vector<std::string>& HeroEventHelper::eventKeys() {
+    static const std::vector<std::string> keys = eventKeysOf(EVENTS);
     return keys;
 }
 
@@ -216,7 +205,7 @@ void HeroEventHelper::eventListener(int, const engine::SkeletonEvent& event) {
     if (!hero || hero->inFuryKill) {
         return; // the hero is hidden during the fury kill: its animation strikes nothing
     }
-    if (const EventRow* row = decidingRow(event.name)) {
+    if (const EventRow* row = decidingEventRow(EVENTS, event.name)) {
         row->handle(*hero, event.name);
     }
 }

@@ -13,19 +13,17 @@ class HeroEventHelper : public EventHelper {
 public:
     explicit HeroEventHelper(UnitInterface* unit) : EventHelper(unit) {}
 
-    // A key an event's name is tested against: contained in the name, or (`whole`) equal to it.
-    struct EventKey {
-        std::string key;
-        bool whole;
-    };
-    // The keys in the order they are tried; the first that matches decides. Static, lives for the process.
-    static const std::vector<EventKey>& eventKeys();
+    // The keys in the order they are tried; the first one the event's name contains decides (the last,
+    // "laughPanda", then acts only on that very name). Static, lives for the process.
+    static const std::vector<std::string>& eventKeys();
 
     // The idle loops after which the idle animation may vary: every 5th "idle2", else every 8th "idle3",
     // each with this chance (percent).
     static constexpr int IDLE2_LOOPS = 5;
     static constexpr int IDLE3_LOOPS = 8;
     static constexpr int IDLE_VARIANT_CHANCE = 70;
+    static constexpr const char* IDLE2_ANIMATION = "idle2";
+    static constexpr const char* IDLE3_ANIMATION = "idle3";
     // The WhirlWind ends after this many skill events.
     static constexpr int WHIRL_WIND_EVENTS = 30;
 

@@ -6,6 +6,7 @@
 #include "game/bosses/Boss.h"
 #include "game/bosses/BossEventHelper.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/HeroEventHelper.h"
 #include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 #include "game/units/StandInAnimations.h"
@@ -315,9 +316,12 @@ TEST_F(StandInAnimationCheck, TheSoldiersAndThePigsTablesNameWhatTheirFilesHold)
 
 TEST_F(StandInAnimationCheck, TheHerosTablesNameWhatItsFilesHold) {
     useResourceRoot(testsupport::assetsDir());
+    // Every state's animation and the idle variants the listener plays.
+    std::vector<std::string> names = Hero::ARMATURE_STATE;
+    names.push_back(HeroEventHelper::IDLE2_ANIMATION);
+    names.push_back(HeroEventHelper::IDLE3_ANIMATION);
     for (const char* path : {"Hero/SteelSage/Qzk", "Mini/Hero/SteelSage/Qzk"}) {
-        checkCodeNames(path, Hero::HERO_ARMATURE_SCALE_IN_BATTLE, standins::HERO_EVENTS,
-                       Hero::ARMATURE_STATE);
+        checkCodeNames(path, Hero::HERO_ARMATURE_SCALE_IN_BATTLE, standins::HERO_EVENTS, names);
         const engine::RefPtr<engine::SkeletonData> data(engine::SkeletonData::createWithFile(
             std::string(path) + ".json", std::string(path) + ".atlas", Hero::HERO_ARMATURE_SCALE_IN_BATTLE));
         ASSERT_NE(data.get(), nullptr);
@@ -349,16 +353,22 @@ TEST_F(StandInAnimationCheck, TheBossTablesNameWhatTheirFilesHold) {
               standins::particleFiles().end());
 }
 
+// The listeners decide by the first key an event's name contains; a key listed as the whole name can
+// only be the last (its row then acts on that very name alone), or it would take the names of the keys
+// after it.
 TEST(StandInAnimationKeys, TheListenersTestTheListedKeysInTheirOrder) {
     const std::pair<const EventKeys*, const std::vector<std::string>*> listeners[] = {
         {&standins::SOLDIER_EVENTS, &SoldierEventHelper::eventKeys()},
+        {&standins::HERO_EVENTS, &HeroEventHelper::eventKeys()},
         {&standins::BOSS_EVENTS, &BossEventHelper::eventKeys()},
     };
     for (const auto& [keys, code] : listeners) {
         SCOPED_TRACE(keys->listener);
         std::vector<std::string> listed;
         for (const EventKey& key : keys->keys) {
-            EXPECT_EQ(key.match, standins::Match::CONTAINS) << key.key;
+            if (&key != &keys->keys.back()) {
+                EXPECT_EQ(key.match, standins::Match::CONTAINS) << key.key;
+            }
             listed.push_back(key.key);
         }
         EXPECT_EQ(*code, listed);
