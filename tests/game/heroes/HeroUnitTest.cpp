@@ -1,82 +1,21 @@
 // The hero on the field: its attack road on its stand-in skeleton, the joystick's run, dash and back-off,
 // the panda suit's area blow, and death.
-#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "game/battle/BattleField.h"
 #include "game/battle/DashBoard.h"
-#include "game/battle/BattleScene.h"
-#include "game/heroes/Hero.h"
-#include "game/profile/Player.h"
+#include "game/heroes/HeroFieldFixture.h"
 #include "game/services/RandomScript.h"
 #include "game/stage/StageConfig.h"
-#include "game/units/Soldier.h"
-#include "host/SceneDump.h"
-#include "support/BattleArena.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 namespace {
 
+using herotest::HeroField;
 using S = Soldier;
 using Direction = BattleScene::JoyStick_Direction;
 
 constexpr const char* BACK_STEP_SOUND = "Audio/BattleField/Hero/backWard.ogg";
-
-class HeroField : public testsupport::BattleArena {
-protected:
-    void SetUp() override {
-        BattleArena::SetUp();
-        Player* player = Player::getInstance();
-        player->initPlayerFirstTime();
-        player->m_nCurChapter = 1;
-        player->m_nCurStage = 3;
-        player->m_nChapter = 1;
-        player->m_nStage = 3;
-        UnitInterface::addSpine2Cache(S::SPINE_RES[S::Grunt], S::ARMATURE_SCALE[S::Grunt]);
-        field()->gameState = BattleField::GAME_STATE_RUNNING;
-        engine::AudioEngine::getInstance()->clearEvents();
-    }
-
-    // A grunt at x that strikes for nothing and stands where it is put.
-    S* grunt(float x, int32_t hitPoints) {
-        S* made = S::CreateSoldier(S::Grunt);
-        EXPECT_NE(made, nullptr);
-        if (made) {
-            made->maxHp = made->hp = hitPoints;
-            made->attackPower = 0;
-            made->speed = 0;
-        }
-        return place(made, x);
-    }
-
-    void joystick(Direction direction) { battleScene()->joyStickDirection = direction; }
-
-    void doubleTap(Direction direction) {
-        joystick(direction);
-        battleScene()->tapPending = false;
-        battleScene()->dashRequested = true;
-    }
-
-    // Runs frames until the next one takes the hero's track 0 to `seconds` of its animation.
-    void runToTrackTime(float seconds) {
-        while (hero()->skeleton->getTrackTime(0) + enginetest::kFrame < seconds - 0.001f) {
-            runFrames(1);
-        }
-    }
-
-    static std::string animationOf(const UnitInterface* unit) { return unit->getArmatureAnimationName(); }
-
-    static bool dumpShows(const engine::Node* node, const std::string& part) {
-        const std::vector<std::string> lines = host::dumpTree(node);
-        return std::any_of(lines.begin(), lines.end(),
-                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-};
 
 TEST_F(HeroField, TheAttacksEventsHitOneOneAndAHalfTimesTheAttackKillTheSoldierAndTheHeroIdles) {
     Hero* fighter = placeHero(1000);
@@ -128,6 +67,9 @@ TEST_F(HeroField, TheAttacksEventsHitOneOneAndAHalfTimesTheAttackKillTheSoldierA
     EXPECT_TRUE(fighter->attackFinished);
     EXPECT_TRUE(dumpShows(fighter, "animation=\"idle\""));
     EXPECT_TRUE(dumpShows(battleScene()->dashBoard, "percent=100"));
+    fighter->maxHp = fighter->hp = 4000;
+    fighter->addCurrentHP(-1000);
+    EXPECT_TRUE(dumpShows(battleScene()->dashBoard, "percent=75"));
 }
 
 TEST_F(HeroField, ADoubleTapDashesFourHundredTwentyFivePixelsClampedAtTheFieldsEdges) {
@@ -148,21 +90,20 @@ TEST_F(HeroField, ADoubleTapDashesFourHundredTwentyFivePixelsClampedAtTheFieldsE
     };
     Hero* runner = placeHero(1000);
     ASSERT_NE(runner, nullptr);
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         joystick(BattleScene::JOYSTICK_NONE);
         runner->setPositionX(row.from);
         runSeconds(1.f);
         ASSERT_EQ(runner->state, Hero::UnitStateIdle);
-        audio->clearEvents();
+        audio()->clearEvents();
         doubleTap(row.direction);
         runFrames(1);
         EXPECT_EQ(runner->state, row.state);
         EXPECT_FALSE(battleScene()->dashRequested);
         runSeconds(Hero::DASH_TIME);
         EXPECT_FLOAT_EQ(runner->getPositionX(), row.to);
-        EXPECT_EQ(audio->countEffectPlays(BACK_STEP_SOUND), row.backSteps);
+        EXPECT_EQ(audio()->countEffectPlays(BACK_STEP_SOUND), row.backSteps);
     }
 }
 
