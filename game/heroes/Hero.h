@@ -178,11 +178,11 @@ public:
     int32_t sliceCount = 0;
 
     // --- what the hero's behaviour keeps
-    bool backOffReady = true;   // a back-off may start (false for BACK_OFF_TIME after one starts)
-    int32_t idleLoopCount = 0;  // idle loops since the hero last entered another state
-    int32_t skillSoundId = -1;  // audio id of the WhirlWind's loop sound, -1 none
-    bool attackFinished = true; // the current attack has passed its last hit
-    bool deathFinal = false;    // the death has been made final (reviveFail)
+    bool backOffReady = true;      // a back-off may start (false for BACK_OFF_TIME after one starts)
+    int32_t idleLoopCount = 0;     // idle loops since the hero last entered another state
+    int32_t skillSoundId = -1;     // audio id of the WhirlWind's loop sound, -1 none
+    bool attackFinished = true;    // the current attack has passed its last hit
+    bool deathFinal = false;       // the death has been made final (reviveFail)
     bool flashKillEnabled = false; // the current attack animation's flash-kill window is open
     // The soldier the running flash kill executes (set by the HUD when it starts); check at each use.
     engine::WeakRef<UnitInterface> flashKillTarget;

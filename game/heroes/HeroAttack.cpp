@@ -69,7 +69,8 @@ constexpr float HIGH_HP_PERCENT = 90.f;
 
 // A delay on `node`, then `then`.
 void after(engine::Node* node, float seconds, const std::function<void()>& then) {
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then)));
+    node->runAction(
+        engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then)));
 }
 
 } // namespace

@@ -34,7 +34,8 @@ const AttackEnd ATTACK_ENDS[] = {{"attackEnd1", Hero::HeroStateAttack2Idle1},
                                  {"attackEnd2", Hero::HeroStateAttack2Idle2}};
 
 bool isStrike(const std::string& name) {
-    return std::any_of(std::begin(STRIKES), std::end(STRIKES), [&name](const char* strike) { return name == strike; });
+    return std::any_of(std::begin(STRIKES), std::end(STRIKES),
+                       [&name](const char* strike) { return name == strike; });
 }
 
 void onAttack(Hero& hero, const std::string& name) {

@@ -13,7 +13,7 @@ namespace {
 // The skill kind whose sounds a skill state plays, by state from Hero::FIRST_SKILL_STATE (the two
 // flash-kill states read kind 8's row, which is silent).
 const Skill::SkillType SOUND_KIND_OF_STATE[] = {
-    Skill::WhirlWind, Skill::MirrorMaster, Skill::HpTotem,  Skill::HayCutter, Skill::RushKill,
+    Skill::WhirlWind, Skill::MirrorMaster, Skill::HpTotem,  Skill::HayCutter,    Skill::RushKill,
     Skill::HillMash,  Skill::SoulSwallow,  Skill::VORNASKE, Skill::SkillType(8), Skill::SkillType(8),
 };
 

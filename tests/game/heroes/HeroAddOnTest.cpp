@@ -60,7 +60,8 @@ TEST_F(HeroAddOns, TheBlowsFactorAndShakeFollowItsEventAndState) {
         const int32_t before = soldier->hp;
         const float restX = field()->getPositionX();
         event(fighter, row.name);
-        EXPECT_EQ(before - soldier->hp, static_cast<int32_t>(static_cast<float>(fighter->attackPower) * row.factor));
+        EXPECT_EQ(before - soldier->hp,
+                  static_cast<int32_t>(static_cast<float>(fighter->attackPower) * row.factor));
 
         // The shakes last less than 0.1 s; the animation's own first blow comes at 0.2 s.
         float right = 0.f, left = 0.f;
@@ -163,11 +164,12 @@ TEST_F(HeroAddOns, TheVanguardsTriggerOnceWhenThePlayersSideGrowsPastFour) {
     for (float x : {800.f, 850.f, 900.f}) {
         allies.push_back(placeBystander(false, x, 100));
     }
-    UnitInterface* totem = place(makeUnit(FIGHTER, false, 100, [](testsupport::ArenaUnit& unit) {
-                                     unit.isTotem = true;
-                                     unit.speed = 0;
-                                     unit.attackPower = 0;
-                                 }),
+    UnitInterface* totem = place(makeUnit(FIGHTER, false, 100,
+                                          [](testsupport::ArenaUnit& unit) {
+                                              unit.isTotem = true;
+                                              unit.speed = 0;
+                                              unit.attackPower = 0;
+                                          }),
                                  950);
     ASSERT_NE(totem, nullptr);
     runFrames(2);

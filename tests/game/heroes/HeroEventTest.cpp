@@ -121,8 +121,8 @@ TEST_F(HeroEvents, TheIdleAnimationVariesEveryFifthAndEighthLoopOnTheDraws) {
         const char* animation;
     };
     const After checks[] = {
-        {4, "idle"},   {5, "idle2"},  {6, "idle"},   {8, "idle"}, {10, "idle2"},
-        {15, "idle"},  {16, "idle3"}, {17, "idle"},  {39, "idle"}, {40, "idle2"},
+        {4, "idle"},  {5, "idle2"},  {6, "idle"},  {8, "idle"},  {10, "idle2"},
+        {15, "idle"}, {16, "idle3"}, {17, "idle"}, {39, "idle"}, {40, "idle2"},
     };
     int loop = 0;
     for (const After& check : checks) {
@@ -150,7 +150,8 @@ TEST_F(HeroEvents, TheVictoryPoseKeepsPlaying) {
     ASSERT_NE(soldier, nullptr);
     enter(winner, Hero::HeroStateVictory);
     loopEnd(winner);
-    for (Direction direction : {BattleScene::JOYSTICK_NONE, BattleScene::JOYSTICK_RIGHT, BattleScene::JOYSTICK_LEFT}) {
+    for (Direction direction :
+         {BattleScene::JOYSTICK_NONE, BattleScene::JOYSTICK_RIGHT, BattleScene::JOYSTICK_LEFT}) {
         SCOPED_TRACE(direction);
         doubleTap(direction);
         runSeconds(1.6f);
@@ -164,11 +165,12 @@ TEST_F(HeroEvents, TheVictoryPoseKeepsPlaying) {
 TEST_F(HeroEvents, LoopEndsReturnToIdleAndEndTheSkillInUse) {
     Hero* fighter = placeHero(1000);
     ASSERT_NE(fighter, nullptr);
-    const int32_t idleAfter[] = {Hero::UnitStateAttack,     Hero::UnitStateAttacked,    Hero::HeroStateDashLeft,
-                                 Hero::HeroStateDashRight,  Hero::HeroStateBrassKnight, Hero::HeroStatePanda,
-                                 Hero::HeroStatePanda2,     Hero::HeroStateStarColossus, 15,
-                                 Hero::HeroStateSoulSwallow, Hero::HeroStateFlashKill2, Hero::HeroStateAttack2Idle1,
-                                 Hero::HeroStateAttack2Idle2};
+    const int32_t idleAfter[] = {
+        Hero::UnitStateAttack,      Hero::UnitStateAttacked,     Hero::HeroStateDashLeft,
+        Hero::HeroStateDashRight,   Hero::HeroStateBrassKnight,  Hero::HeroStatePanda,
+        Hero::HeroStatePanda2,      Hero::HeroStateStarColossus, 15,
+        Hero::HeroStateSoulSwallow, Hero::HeroStateFlashKill2,   Hero::HeroStateAttack2Idle1,
+        Hero::HeroStateAttack2Idle2};
     Skill& soulSwallow = skillRecord(Skill::SoulSwallow);
     S* swallowed = grunt(1150, 1000);
     ASSERT_NE(swallowed, nullptr);
@@ -332,14 +334,16 @@ TEST_F(HeroEvents, AHeavyBlowThrowsBackOnlyALivingSoldier) {
     const Row rows[] = {
         {"a grunt", [this] { return grunt(1150, 100000); }, true},
         {"a grunt the blow kills", [this] { return grunt(1150, 10); }, false},
-        {"the messenger", [this] {
+        {"the messenger",
+         [this] {
              S* messenger = S::CreateSoldier(S::Messenger);
              if (messenger) {
                  messenger->maxHp = messenger->hp = 100000;
                  messenger->speed = 0;
              }
              return place(messenger, 1150);
-         }, false},
+         },
+         false},
         {"another unit", [this] { return placeBystander(true, 1150, 100000); }, false},
     };
     UnitInterface::addSpine2Cache(S::SPINE_RES[S::Messenger], S::ARMATURE_SCALE[S::Messenger]);
@@ -356,7 +360,8 @@ TEST_F(HeroEvents, AHeavyBlowThrowsBackOnlyALivingSoldier) {
         EXPECT_LT(victim->hp, hp);
         runSeconds(0.3f);
         const auto* soldier = dynamic_cast<S*>(victim);
-        const float thrownBy = soldier ? static_cast<float>(S::SOLDIER_FALLBACK_DISTANCE[soldier->soldierType]) : 0;
+        const float thrownBy =
+            soldier ? static_cast<float>(S::SOLDIER_FALLBACK_DISTANCE[soldier->soldierType]) : 0;
         EXPECT_FLOAT_EQ(victim->getPositionX(), row.thrown ? x + thrownBy : x);
         victim->removeNow = true;
         runFrames(1);
@@ -409,7 +414,8 @@ TEST_F(HeroEvents, TheFlashKillWindowOpensWithTheButtonsLightAndTheLessonShowsIt
     player->m_nChapter = 1;
     player->m_nStage = 2;
     player->m_nGuideStep2 = 1u << 1; // the first battle's lesson done, the walk-through not
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("UI/MainMenu/GuideLayer/GuideLayer.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+        "UI/MainMenu/GuideLayer/GuideLayer.plist");
     engine::RefPtr<GuideLayer> guide(GuideLayer::create());
     ASSERT_NE(guide.get(), nullptr);
     GuideLayer::s_ptrGuideLayer = guide.get();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/audio/AudioEngine.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/heroes/Hero.h"
@@ -45,7 +45,8 @@ protected:
         player->m_nCurStage = 3;
         player->m_nChapter = 1;
         player->m_nStage = 3;
-        UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Grunt], Soldier::ARMATURE_SCALE[Soldier::Grunt]);
+        UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Grunt],
+                                      Soldier::ARMATURE_SCALE[Soldier::Grunt]);
         field()->gameState = BattleField::GAME_STATE_RUNNING;
         audio()->clearEvents();
     }

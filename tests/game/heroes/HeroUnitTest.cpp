@@ -174,9 +174,11 @@ TEST_F(HeroField, ReleasedWithNothingInReachTheHeroIdlesOnlyAfterTheAttacksLastH
 
 TEST_F(HeroField, ThePandaSuitsBlowHitsTheScreenAheadAndTheFortWithinTwoThirdsAndShakesTheWorld) {
     Player::getInstance()->m_eHeroSuit = Equipment::Panda;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("UI/Battle/BattleBG/1/BattleBg1-1.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+        "UI/Battle/BattleBG/1/BattleBg1-1.plist");
     field()->createFort();
-    field()->curGoal = {StageConfigBaseInfor::GoalDestroyEnemyFort, 0, 0, nullptr, 0}; // the fort's hits count in full
+    field()->curGoal = {StageConfigBaseInfor::GoalDestroyEnemyFort, 0, 0, nullptr,
+                        0}; // the fort's hits count in full
     const Fort* fort = field()->enemyFort.get();
     ASSERT_NE(fort, nullptr);
     const float width = engine::Director::getInstance()->getVisibleSize().width;
