@@ -191,7 +191,8 @@ TEST_F(BattleBuild, TheClockRunsOnlyWhileTheBattleRunsUnheld) {
 }
 
 // Where an assisting hero is steered there is no hero: what reads the hero reads "no hero" (no fury kill
-// holds the waves, the defend timer has nobody to count for), and the battle clock stands.
+// holds the waves, the defend timer has nobody to count for, the escort has nobody to move), and the
+// battle clock stands.
 TEST_F(BattleBuild, AStageWithoutAHeroRunsItsWavesButNotItsClockNorItsDefendTimer) {
     BattleScene* scene = enterBattle(2, 6);
     ASSERT_NE(scene, nullptr);
@@ -204,6 +205,12 @@ TEST_F(BattleBuild, AStageWithoutAHeroRunsItsWavesButNotItsClockNorItsDefendTime
     EXPECT_NEAR(EnemyCreateManager::getInstance()->waveClock, 2.f, 0.11f) << "the waves come";
     scene->updateDefendTime(1.f);
     EXPECT_EQ(field.curGoal.progress, 0);
+
+    record(2).vGameModes[5] = Stage::EscortMode;
+    scene = enterBattle(2, 6);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->battleField->prisonCar.get(), nullptr);
+    EXPECT_EQ(scene->battleField->prisonCar.get()->getPosition(), engine::Vec2(3276, 175));
 }
 
 TEST_F(BattleBuild, AWinOrALossIsHandledOnceAndEndsAtTheResult) {
