@@ -6,6 +6,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
+#include "game/bosses/Xalthuun.h"
 #include "game/heroes/Hero.h"
 
 #include <algorithm>
@@ -31,9 +32,20 @@ void onSkillAttack(Boss& boss) {
     boss.hideSkillAlert();
 }
 
-// The shield of the shielded demon lord (type 9) comes with that kind; for every other type these
-// events do nothing.
-void onShieldEvent(Boss&) {}
+// The shields of the shielded demon lord (type 9); for every other type these events do nothing.
+void showShield(Boss& boss, bool show) {
+    if (auto* lord = boss.bossType == Boss::XalthuunType ? dynamic_cast<Xalthuun*>(&boss) : nullptr) {
+        lord->setVisible4Shield(show);
+    }
+}
+
+void onSkillBegin(Boss& boss) {
+    showShield(boss, true);
+}
+
+void onHideShield(Boss& boss) {
+    showShield(boss, false);
+}
 
 void onShowAlert(Boss& boss) {
     boss.showSkillAlert();
@@ -61,8 +73,8 @@ struct EventRow {
 };
 
 const EventRow EVENTS[] = {
-    {"attack", onAttack},          {"skillAttack", onSkillAttack}, {"skillBegin", onShieldEvent},
-    {"hideShield", onShieldEvent}, {"showAlert", onShowAlert},     {"showVessaranBlood", onShowVessaranBlood},
+    {"attack", onAttack},         {"skillAttack", onSkillAttack}, {"skillBegin", onSkillBegin},
+    {"hideShield", onHideShield}, {"showAlert", onShowAlert},     {"showVessaranBlood", onShowVessaranBlood},
 };
 
 // --- loop ends

@@ -5,6 +5,7 @@
 #include "game/bosses/BovrakChieftain.h"
 #include "game/bosses/Gorvash.h"
 #include "game/bosses/Orvenko.h"
+#include "game/bosses/Xalthuun.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {nullptr, "Boss/Skarrith/skarrithe",        0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
     {nullptr, "Boss/Zorvuntar/wuyao",           0.6f,  "Boss_Zorvuntar.png",       L"巫妖",           7},
     {nullptr, "Boss/Nyxarch/nyxarchen",         0.52f, "Boss_Nyxarch.png",         L"暗渊君主",       8},
-    {nullptr, "Boss/Xalthuun/shaltuna",         0.6f,  "Boss_Xalthuun.png",        L"霍坤",           9},
+    {make<Xalthuun>, "Boss/Xalthuun/shaltuna",         0.6f,  "Boss_Xalthuun.png",        L"霍坤",           9},
     {nullptr, "Boss/Pyrelle/pyrellia",          0.45f, "Boss_Pyrelle.png",         L"火鸟",          10},
     {nullptr, "Boss/Emberion/embrn",            0.65f, "Boss_Emberion.png",        L"大火炉",        11},
     {nullptr, "Boss/Theldrin/xiong",            0.6f,  "Boss_TheldrinBear.png",    L"索林德熊形态",   2},
