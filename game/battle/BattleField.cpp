@@ -70,6 +70,8 @@ constexpr float MESSENGER_OFFSET_X = 200.f;
 // Fury slicing: the heavy hit's lock, its sound, the pulse of the HUD's counter, the cover's flash.
 constexpr float FURY_SLICE_LOCK_TIME = 0.1f;
 constexpr const char* FURY_SLICE_SOUND = "Audio/BattleField/Hero/fury_kill_1";
+constexpr int FURY_SLICE_SHAKE = 20;
+constexpr float FURY_SLICE_SHAKE_TIME = 0.025f;
 constexpr int32_t FURY_SLICE_MISSION_COUNT = 250;
 constexpr float SLICE_PULSE_TIME = 0.01f;
 constexpr float SLICE_PULSE_SCALE = 1.5f;
@@ -276,6 +278,7 @@ void BattleField::updateEnemyUnitsFurySlice(float) {
             unit->setState(UnitInterface::UnitStateAttacked, "", true);
             furySliceLock = true;
             Util::playSound(FURY_SLICE_SOUND);
+            scene->shakeBattleField(FURY_SLICE_SHAKE, 0, 0, FURY_SLICE_SHAKE_TIME);
             runAction(engine::Sequence::create(engine::DelayTime::create(FURY_SLICE_LOCK_TIME),
                                                engine::CallFunc::create([this] { furySliceLock = false; })));
         }

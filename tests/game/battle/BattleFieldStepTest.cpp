@@ -85,8 +85,11 @@ TEST_F(BattleFieldStep, ASwipeSlicesEachEnemyUnderItOnceAndHitsHeavyAtMostEveryT
     hero()->furySlicing = true;
     hero()->swipeNumber = 1;
     battleScene()->slicePoint = engine::Vec2(605, 245);
+    const float fieldX = field()->getPositionX();
     runFrames(1);
     EXPECT_EQ(first->state, UnitInterface::UnitStateAttacked) << "the heavy hit";
+    runFrames(1);
+    EXPECT_GT(field()->getPositionX(), fieldX) << "and its shake";
     EXPECT_NE(second->state, UnitInterface::UnitStateAttacked) << "inside the lock: counted only";
     EXPECT_EQ(first->furySliceCount, 1);
     EXPECT_EQ(second->furySliceCount, 1);
