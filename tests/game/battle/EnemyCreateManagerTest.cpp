@@ -233,6 +233,25 @@ TEST_F(WaveSpawner, EndlessBurstsComeEveryIntervalFromTheFortMarkedEndless) {
     EXPECT_FALSE(static_cast<const Soldier*>(field()->enemyUnits[0])->isEndless) << "the ordinary wave's";
 }
 
+// The boss an in-battle dialogue shows is held from the stage's start until the next stage starts.
+TEST_F(WaveSpawner, ADialogueStageHoldsItsBossUntilTheNextStageStarts) {
+    const Boss::BossType kind = record(1).vBossTypes[0][0]; // stage 2's, a dialogue stage
+    cacheSkeleton(Boss::SPINE_RES[kind], Boss::ARMATURE_SCALE[kind]);
+    startStage({wave(1, {{Soldier::Grunt, 1, false}})}, 1, 2);
+    ASSERT_NE(spawner().dialogueBoss.get(), nullptr);
+    EXPECT_EQ(spawner().dialogueBoss->bossType, kind);
+    EXPECT_FALSE(spawner().dialogueLines.empty());
+    const engine::WeakRef<Boss> shown(spawner().dialogueBoss.get());
+    runFrames(1);
+    EXPECT_EQ(shown.get(), spawner().dialogueBoss.get()) << "held past the frame it was made in";
+
+    startStage({wave(1, {{Soldier::Grunt, 1, false}})}, 1, 1);
+    EXPECT_EQ(spawner().dialogueBoss.get(), nullptr);
+    EXPECT_TRUE(spawner().dialogueLines.empty());
+    runFrames(1);
+    EXPECT_TRUE(shown.expired()) << "released at the next stage";
+}
+
 // Data the stage lacks skips the step that needs it (one line logged) instead of reading past a list.
 TEST_F(WaveSpawner, DataTheStageLacksSkipsItsStep) {
     const struct {
