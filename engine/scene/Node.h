@@ -116,9 +116,10 @@ public:
     const Size& getContentSize() const { return m_sizeContent; }
     virtual void setContentSize(const Size& size) { m_sizeContent = size; }
 
-    // Scale factors; `getScale` is the x factor.
+    // Scale factors; `getScale` is the x factor. The one-factor setter is virtual so that a node can hold
+    // its scale to limits; the actions set both factors through the two-factor one.
     float getScale() const { return m_fScaleX; }
-    void setScale(float scale) { setScale(scale, scale); }
+    virtual void setScale(float scale) { setScale(scale, scale); }
     void setScale(float scaleX, float scaleY);
     float getScaleX() const { return m_fScaleX; }
     float getScaleY() const { return m_fScaleY; }

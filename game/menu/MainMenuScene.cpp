@@ -1,25 +1,37 @@
 #include "game/menu/MainMenuScene.h"
 
+#include "engine/app/GLView.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-#include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/menu/PanZoomLayer.h"
 #include "game/profile/Player.h"
+#include "game/services/JniUtil.h"
 #include "game/services/Util.h"
 #include "game/shop/Enpower.h"
 #include "game/shop/EquipmentLayer.h"
-#include "game/ui/PlaceholderWidgets.h"
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
 
 engine::WeakRef<MainMenuScene> MainMenuScene::s_ptrMainMenuScene;
 
+const std::array<int32_t, MainMenuScene::BOSS_STAGE_COUNT> MainMenuScene::BOSS_STAGE_CODES = {
+    102, 109, 204, 209, 304, 310, 405, 410, 505, 509, 605, 610};
+
 namespace {
 
+// The map is laid out for this height; the width follows the screen.
+constexpr float MENU_DESIGN_WIDTH = 1136.f;
+constexpr float MENU_DESIGN_HEIGHT = 640.f;
+
+// A reward waits when a record stands exactly at its target: one counted past it (an older save)
+// has been paid out already.
 bool anyRewardWaiting() {
     const Player* player = Player::getInstance();
     for (size_t slot = 0; slot < player->m_vAchievements.size(); ++slot) {
@@ -49,11 +61,92 @@ MainMenuScene* MainMenuScene::create() {
     return engine::initAndAutorelease(new MainMenuScene());
 }
 
+bool MainMenuScene::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+        view->setDesignResolutionSize(MENU_DESIGN_WIDTH, MENU_DESIGN_HEIGHT,
+                                      engine::ResolutionPolicy::FIXED_HEIGHT);
+    }
+    Util::setIpadResolution();
+    s_ptrMainMenuScene = this;
+    m_ptrTitleLayer = TitleLayer::createTitle(this);
+    // Autoreleased: the map set-up adds it to this layer within this call.
+    m_ptrPanZoomLayer = PanZoomLayer::create();
+    setTouchListener();
+    initWidgets();
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
+        onKeyReleased(keyCode, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void MainMenuScene::onEnterTransitionDidFinish() {
+    // The engine's own entry: the map dims nothing beneath it, so the base's shade hand-over is skipped.
+    engine::Layer::onEnterTransitionDidFinish();
+    TitleLayer::addEquipmentRedSpot(this);
+    addEntryBlocker();
+    isMissionAchievementComplete();
+    if (Player::getInstance()->m_bBeStronger) {
+        // The equipment screen clears the flag once it has entered.
+        openScreen(EquipmentLayer::create(), EQUIPMENT_SHORTCUT_Z_ORDER);
+    }
+}
+
 void MainMenuScene::onExitTransitionDidStart() {
     if (s_ptrMainMenuScene == this) {
         s_ptrMainMenuScene.reset();
     }
     LayerInterface::onExitTransitionDidStart();
+}
+
+void MainMenuScene::addEntryBlocker() {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::ui::Widget* blocker = engine::ui::Widget::create();
+    blocker->ignoreContentAdaptWithSize(false);
+    blocker->setContentSize(visible);
+    blocker->setTouchEnabled(true);
+    blocker->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+    addChild(blocker, ENTRY_BLOCKER_Z_ORDER);
+    m_ptrEntryBlocker = blocker;
+}
+
+void MainMenuScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {
+    JniUtil::exitGame();
+}
+
+void MainMenuScene::openScreen(LayerInterface* screen, int zOrder) {
+    if (screen) {
+        addChild(screen, zOrder);
+    }
+}
+
+// markers
+
+void MainMenuScene::addRedSpot(engine::Node* button, const engine::Vec2& position) {
+    // One marker says it all; every close of a screen above the map checks again, and adding one per
+    // check would pile them up.
+    if (!button || button->getChildByName(RED_SPOT_NAME)) {
+        return;
+    }
+    engine::Sprite* spot = engine::Sprite::createWithSpriteFrameName(RED_SPOT_FRAME);
+    if (!spot) {
+        spot = engine::Sprite::create();
+    }
+    spot->setPosition(position);
+    button->addChild(spot, RED_SPOT_Z_ORDER, RED_SPOT_NAME);
+}
+
+void MainMenuScene::isMissionAchievementComplete() {
+    if (anyRewardWaiting()) {
+        addRedSpot(m_ptrMainMenu_MissionButton, engine::Vec2(75, 80));
+    }
 }
 
 void MainMenuScene::refreshBookRedSpot() {
@@ -65,76 +158,7 @@ void MainMenuScene::refreshBookRedSpot() {
     marker->setVisible(std::any_of(marks.begin(), marks.end(), [](bool mark) { return mark; }));
 }
 
-bool MainMenuScene::init() {
-    if (!LayerInterface::init()) {
-        return false;
-    }
-    s_ptrMainMenuScene = this;
-    m_ptrTitleLayer = TitleLayer::createTitle(this);
-
-    engine::ui::Layout* layout = PlaceholderWidgets::panel("Panel_MainMenu");
-    PlaceholderWidgets::button(layout, "MainMenu_EquipmentButton", 400, 60);
-    PlaceholderWidgets::button(layout, "MainMenu_MissionButton", 500, 60);
-    WidgetBindingTable rows = {
-        {&m_ptrPanel_MainMenu, "Panel_MainMenu", m_emptyTouchCallback},
-        {&m_ptrMainMenu_EquipmentButton, "MainMenu_EquipmentButton", m_emptyTouchCallback},
-        {&m_ptrMainMenu_MissionButton, "MainMenu_MissionButton", m_emptyTouchCallback},
-    };
-    m_vStageButtons.assign(CHAPTER_COUNT, std::vector<engine::ui::Button*>(STAGE_COUNT, nullptr));
-    for (int32_t chapter = 1; chapter <= CHAPTER_COUNT; ++chapter) {
-        for (int32_t stage = 1; stage <= STAGE_COUNT; ++stage) {
-            const std::string name = "Button_" + Util::TtoS(chapter) + "_" + Util::TtoS(stage);
-            PlaceholderWidgets::button(layout, name, 90.f * stage, 140.f + 60.f * chapter);
-            rows.push_back({&m_vStageButtons[chapter - 1][stage - 1], name,
-                            touchHandler(&MainMenuScene::stageButtonCallback)});
-        }
-    }
-    initLayout(layout, rows);
-    layerOffsetAdjustment(layout, "", "Title_Slot.png");
-    placeTitleLayer();
-    return true;
-}
-
-void MainMenuScene::placeTitleLayer() {
-    TitleLayer* title = m_ptrTitleLayer.get();
-    if (!title || !m_ptrPanel_MainMenu) {
-        return;
-    }
-    // The map shows only the money part of the bar, above everything on the panel.
-    title->retain();
-    title->removeFromParent();
-    m_ptrPanel_MainMenu->addChild(title, 9999);
-    title->release();
-    title->setPositionY(DESIGN_HEIGHT - title->getContentSize().height);
-    for (engine::Node* part :
-         std::initializer_list<engine::Node*>{title->m_ptrReturnButton, title->m_ptrTitleName,
-                                              title->m_ptrLeftBackGround, title->m_ptrRightBackGround}) {
-        if (part) {
-            part->setVisible(false);
-        }
-    }
-}
-
-void MainMenuScene::stageButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED || !sender) {
-        return;
-    }
-    for (int32_t chapter = 1; chapter <= CHAPTER_COUNT; ++chapter) {
-        for (int32_t stage = 1; stage <= STAGE_COUNT; ++stage) {
-            if (m_vStageButtons[chapter - 1][stage - 1] != sender) {
-                continue;
-            }
-            Util::playSound("Audio/MainMenu/dialog_button");
-            Player* player = Player::getInstance();
-            player->m_nCurChapter = chapter;
-            player->m_nCurStage = stage;
-            if (BattlePrepare* prepare = BattlePrepare::create()) {
-                addChild(prepare);
-            }
-            return;
-        }
-    }
-}
+// refreshes
 
 void MainMenuScene::refreshEnpowerLayer() {
     if (Enpower* enpower = Enpower::s_ptrEnpower) {
@@ -159,24 +183,5 @@ void MainMenuScene::refreshEquipmentLayer() {
 void MainMenuScene::refreshNewCharacterLayer() {
     if (NewCharacterLayer* screen = NewCharacterLayer::s_ptrNewCharacterLayer) {
         screen->refreshHeroInformation();
-    }
-}
-
-void MainMenuScene::addRedSpot(engine::Node* button, const engine::Vec2& position) {
-    // One marker says it all; adding one per check would pile them up.
-    if (!button || button->getChildByName(RED_SPOT_NAME)) {
-        return;
-    }
-    engine::Sprite* spot = engine::Sprite::createWithSpriteFrameName(RED_SPOT_FRAME);
-    if (!spot) {
-        spot = engine::Sprite::create();
-    }
-    spot->setPosition(position);
-    button->addChild(spot, RED_SPOT_Z_ORDER, RED_SPOT_NAME);
-}
-
-void MainMenuScene::isMissionAchievementComplete() {
-    if (anyRewardWaiting()) {
-        addRedSpot(m_ptrMainMenu_MissionButton, engine::Vec2(75, 80));
     }
 }

@@ -1,61 +1,129 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/events/Event.h"
 #include "game/ui/LayerInterface.h"
 #include "game/units/Projectile.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace engine {
 class Scene;
-}
+class Touch;
+} // namespace engine
 namespace engine::ui {
 class Button;
+class ImageView;
 class Layout;
 } // namespace engine::ui
+class PanZoomLayer;
 
-// The main menu over the world map, the hub between battles. For now: its header bar, the equipment
-// and mission buttons that carry red-spot markers, the handbook marker, the stage buttons of the six
-// chapters, the stage choice, and the refresh operations other screens call after they changed the
-// profile. Main thread only.
+// The main menu over the world map, the hub between battles: the map on its pan-and-zoom layer with the
+// 60 stage buttons and the 12 boss icons, the ten menu buttons that open the other screens, the money
+// part of the header bar, the red-spot markers, the camera's flight to the reached region, the double
+// tap that zooms the map, and the refresh operations other screens call after they changed the
+// profile. A new one is built on every entry; it lives in its scene's only child. Main thread only.
 class MainMenuScene : public LayerInterface {
 public:
     static constexpr int32_t CHAPTER_COUNT = 6;
     static constexpr int32_t STAGE_COUNT = 10;
+    static constexpr int32_t BOSS_STAGE_COUNT = 12;
+    static constexpr int32_t MENU_BUTTON_COUNT = 10;
+    static constexpr int32_t CLOUD_COUNT = 11;
+    static constexpr int32_t BOX_COUNT = 5;
+    // the boss stages, chapter x 100 + stage, in the order of the boss-icon buttons
+    static const std::array<int32_t, BOSS_STAGE_COUNT> BOSS_STAGE_CODES;
     // name, picture and z-order of the red-spot marker on the equipment and mission buttons
     static constexpr const char* RED_SPOT_NAME = "RedSpot";
     static constexpr const char* RED_SPOT_FRAME = "CompleteSpot.png";
     static constexpr int RED_SPOT_Z_ORDER = 1000;
+    static constexpr const char* LAYOUT_FILE = "UI/MainMenu/MainMenuScene/MainMenuScene_1.ExportJson";
+    static constexpr const char* LOW_MEMORY_LAYOUT_FILE = "Mini/MainMenu/MainMenuScene_1.ExportJson";
+    // z-orders on the menu layer
+    static constexpr int PAN_ZOOM_Z_ORDER = -1;
+    static constexpr int ENTRY_BLOCKER_Z_ORDER = 1000;
+    static constexpr int EQUIPMENT_SHORTCUT_Z_ORDER = 1001;
+    // the double tap: the window for the second tap, and the scale above which it zooms out
+    static constexpr float DOUBLE_TAP_SECONDS = 0.25f;
+    static constexpr float ZOOMED_IN_SCALE = 0.6f;
+    // the camera's flight to the reached region when the map opens
+    static constexpr float CAMERA_FLIGHT_SECONDS = 1.f;
+    static constexpr float CAMERA_FLIGHT_SCALE = 0.8f;
 
     // Puts one red-spot marker on `button` at `position` (the button's own coordinates); a button that
     // already carries one, or a null button, is left as it is.
     static void addRedSpot(engine::Node* button, const engine::Vec2& position);
+    // Whether the stage is open on a profile that has reached `reachedChapter`-`reachedStage`: an earlier
+    // chapter, or the reached chapter up to the reached stage.
+    static bool isStageOpen(int32_t chapter, int32_t stage, int32_t reachedChapter, int32_t reachedStage);
+    // Where the camera's flight takes the pan-zoom layer for a profile that has reached that stage.
+    static engine::Vec2 cameraTarget(int32_t reachedChapter, int32_t reachedStage);
 
     // The live main menu; empty when there is none. Set by `init`, cleared first thing on leaving.
     static engine::WeakRef<MainMenuScene> s_ptrMainMenuScene;
 
-    // A scene holding a new main menu layer.
+    // A scene holding a new main menu layer; the empty scene when the layer's init fails.
     static engine::Scene* createScene();
     // Autoreleased; null when `init` fails.
     static MainMenuScene* create();
+    // Design resolution, the static pointer, header bar, pan-zoom layer, touch and key listeners, the
+    // widgets and the map. False only when the layer base's init fails.
     bool init() override;
+    // The entry: the equipment red spot, the entry blocker (until the camera's flight ends), the mission
+    // red spot, and the equipment screen when the result screen asked for it.
+    void onEnterTransitionDidFinish() override;
+    // Clears `s_ptrMainMenuScene` first, then the base's exit.
     void onExitTransitionDidStart() override;
 
+    // --- widgets
+    // Loads the layout (the "Mini/" one on a low-memory device), binds it, places the header bar and the
+    // menu buttons, sets the map up, the stage states, the camera's flight and the handbook marker.
+    void initWidgets();
+    // Centres the main panel and puts the header bar at its top showing only the money counters.
+    void initTitleLayer();
     // Shows the handbook marker while any of the profile's BookNewMarks is set, hides it otherwise.
     // Nothing when the menu has no marker.
     void refreshBookRedSpot();
 
-    // With event 2 and a stage button as sender: plays the dialog sound, makes that button's chapter
-    // and stage the profile's chosen ones and adds the battle preparation of that stage over the map.
+    // --- map
+    // The pan-zoom layer flies (scale 0.8 and the reached region's camera target, 1 s), then
+    // `playMapAction`, then the entry blocker goes.
+    void moveCloud2RightPos();
+    // The boat's movement at the end of the camera's flight; the map decoration brings it.
+    void playMapAction();
+    // The scene's all-at-once touch listener, which hands every batch of beginning touches to
+    // `onTouchesBegan`.
+    void setTouchListener();
+    // The double tap: a second tap within 0.25 s, while the map tracks no finger, zooms in toward the
+    // tapped place (from below 0.6) or back out; any other tap opens the window.
+    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // Closes the double-tap window.
+    void clickOnce(float seconds);
+    // Every key release asks the Java activity to exit.
+    virtual void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event);
+
+    // The ten menu buttons in binding order: character, bag, equipment, mission, handbook, shop, settings,
+    // award, lucky wheel, free diamond.
+    std::array<engine::ui::Button*, MENU_BUTTON_COUNT> menuButtons() const;
+
+    // --- handlers
+    // With event 2: the click sound, then the sender's screen added over the map at z 0 (not when its
+    // init fails).
+    void buttonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // With event 2 and a stage or boss-icon button as sender: plays the dialog sound, makes that stage
+    // the profile's chosen one and adds its battle preparation over the map. Other senders: nothing.
     void stageButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    // --- refreshes other screens call
     // The open strengthening panel's fragment and coal labels; nothing when it is not open.
     void refreshEnpowerLayer();
     // The open equipment screen: hides its detail window, refreshes its suit panel and header labels.
     void refreshEquipmentLayer();
     // The open hero screen: its header labels and hero statistics.
     void refreshNewCharacterLayer();
-    // Puts the "RedSpot" marker on the mission button when an achievement or daily mission has reached
+    // One "RedSpot" marker on the mission button when an achievement or a daily mission stands exactly at
     // its target and waits to be claimed; a marker already there is kept, never doubled.
     void isMissionAchievementComplete();
 
@@ -65,21 +133,49 @@ public:
     // Takes every used shot off its parent and out of `projectiles`; the screens with fighting previews
     // call it every frame.
     void removeUsedProjectile();
-    // Shots fired by the previews (UnitInterface::remoteAttackInMainMenu), retained.
-    std::vector<engine::RefPtr<Projectile>> projectiles;
 
-    // widgets, owned by the layout
+    // members, in this order
+    // a first tap of a possible double tap waits for its second
+    bool m_bFirstClick = false;
+    // the stage buttons by chapter - 1, then stage - 1 (the chapter lists)
+    std::vector<std::vector<engine::ui::Button*>> m_vStageButtons;
+    // the layer that carries the map, a child of this layer
+    engine::WeakRef<PanZoomLayer> m_ptrPanZoomLayer;
+    // widgets, owned by the layout (the map panel by the pan-zoom layer once moved there)
     engine::ui::Layout* m_ptrPanel_MainMenu = nullptr;
+    engine::ui::Layout* m_ptrPanZoomLayerPanel = nullptr;
+    std::vector<engine::ui::Button*> m_vBossIconButtons; // in BOSS_STAGE_CODES order
+    std::vector<engine::ui::Button*> m_vAllStageButtons; // chapter-major, 60
+    std::vector<engine::ui::Widget*> m_vStageNumLabels;  // chapter-major, 60
+    engine::ui::Button* m_ptrMainMenu_CharacterButton = nullptr;
+    engine::ui::Button* m_ptrMainMenu_BagButton = nullptr;
     engine::ui::Button* m_ptrMainMenu_EquipmentButton = nullptr;
     engine::ui::Button* m_ptrMainMenu_MissionButton = nullptr;
-    // the map's stage buttons, by chapter - 1, then stage - 1
-    std::vector<std::vector<engine::ui::Button*>> m_vStageButtons;
+    engine::ui::Button* m_ptrMainMenu_BookButton = nullptr;
+    engine::ui::Button* m_ptrMainMenu_ShopButton = nullptr;
+    engine::ui::Button* m_ptrMainMenu_SettingButton = nullptr;
+    engine::ui::Button* m_ptrMainMenu_AwardButton = nullptr;
+    engine::ui::Button* m_ptrMainMenu_LuckyDiskButton = nullptr;
+    engine::ui::Button* m_ptrMainMenu_FreeDiamondButton = nullptr;
+    std::vector<engine::ui::ImageView*> m_vCloudImages; // in binding order
     // The handbook marker: the red-spot sprite on the handbook button, owned by the button.
     engine::WeakRef<engine::Node> m_ptrBookRedSpot;
+    // Shots fired by the previews (UnitInterface::remoteAttackInMainMenu), retained.
+    std::vector<engine::RefPtr<Projectile>> projectiles;
+    // the full-screen touch blocker of the entry, a child of this layer until the camera's flight ends
+    engine::WeakRef<engine::ui::Widget> m_ptrEntryBlocker;
+    std::vector<engine::ui::ImageView*> m_vBoxImages; // "MainMenu_Box1" ... "MainMenu_Box5"
 
 protected:
     MainMenuScene() = default;
 
 private:
-    void placeTitleLayer();
+    WidgetBindingTable bindingTable();
+    void placeMenuButtons();
+    void setUpMap();
+    void applyStageStates();
+    void addEntryBlocker();
+    void addBookRedSpot();
+    void openScreen(LayerInterface* screen, int zOrder = 0);
+    void zoomAt(const engine::Vec2& location);
 };

@@ -42,6 +42,10 @@ protected:
     static Player* player() { return Player::getInstance(); }
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
+    // The main menu takes no tap until its camera has flown to the reached region (1 s): the frames of
+    // that entry, after which taps reach the menu and the screens opened over it.
+    void runPastMenuEntry() { runFrames(61); }
+
     // Touches the widget at the centre of its content and lifts the finger there.
     void tapWidget(const engine::Node* widget) {
         ASSERT_NE(widget, nullptr);

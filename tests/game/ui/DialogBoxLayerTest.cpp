@@ -26,6 +26,7 @@ protected:
         MenuFixture::SetUp();
         mainMenu = MainMenuScene::create();
         scene->addChild(mainMenu);
+        runPastMenuEntry();
         host = DialogBoxLayer::createDialogBoxLayer(mainMenu);
     }
 

@@ -44,6 +44,7 @@ public:
         Hero::s_ptrHero = &hero;
         mainMenu = MainMenuScene::create();
         scene->addChild(mainMenu);
+        runPastMenuEntry();
     }
     void TearDown() override {
         Hero::s_ptrHero = nullptr;

@@ -27,6 +27,7 @@ protected:
         MenuFixture::SetUp();
         mainMenu = MainMenuScene::create();
         scene->addChild(mainMenu);
+        runPastMenuEntry();
     }
 
     // Bag columns of one item each, of that star and with that many fragments.
@@ -79,9 +80,8 @@ TEST_F(TitleLayerTest, ShowsTheProfileMoneyAtTheTopOfItsScreenAndAgainAfterEachR
 }
 
 TEST_F(TitleLayerTest, TheBattlePreparationShowsItsChapterAndStageInItsBar) {
-    player()->m_nCurChapter = 3;
-    player()->m_nCurStage = 7;
-    tapWidget(mainMenu->m_vStageButtons[2][6]);
+    // as the go-to buttons of other screens do: a locked stage takes no tap of its own
+    mainMenu->stageButtonCallback(mainMenu->m_vStageButtons[2][6], engine::ui::Widget::TouchEventType::ENDED);
     BattlePrepare* prepare = BattlePrepare::s_ptrBattlePrepareLayer;
     ASSERT_NE(prepare, nullptr);
     TitleLayer* bar = prepare->getTitleLayer();
