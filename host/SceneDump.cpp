@@ -53,6 +53,13 @@ std::string describe(const engine::Node* node) {
         if (sprite->getScaleX() != 1.f) {
             line += engine::Node::describeField("scaleX", sprite->getScaleX());
         }
+        // A beam's thickness (y only where it differs from x) and its fading: the warlock's link.
+        if (sprite->getScaleY() != sprite->getScaleX()) {
+            line += engine::Node::describeField("scaleY", sprite->getScaleY());
+        }
+        if (sprite->getOpacity() != 255) {
+            line += engine::Node::describeField("opacity", static_cast<float>(sprite->getOpacity()));
+        }
         if (sprite->getRotationSkewY() != 0.f) {
             line += engine::Node::describeField("skewY", sprite->getRotationSkewY());
         }

@@ -12,6 +12,7 @@
 #include "game/battle/BattleScene.h"
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/bosses/Morzekh.h"
 #include "game/bosses/VessaranPrisonCar.h"
 #include "game/heroes/Hero.h"
 #include "game/profile/Player.h"
@@ -324,6 +325,9 @@ void BattleField::setUnitsIdleAfterBattleFinishAndHideProjectiles() {
     for (UnitInterface* unit : enemyUnits) {
         unit->setState(UnitInterface::UnitStateIdle, "", true);
         unit->setHintImage(false);
+        if (auto* warlock = dynamic_cast<Morzekh*>(unit)) {
+            warlock->removeLinkAndHandEffect();
+        }
     }
     for (const engine::RefPtr<Projectile>& shot : projectiles) {
         shot->setVisible(false);
@@ -407,11 +411,15 @@ void BattleField::removeDeadUnits(std::vector<UnitInterface*>& list) {
     }
 }
 
+int BattleField::unitZOrder(float y) {
+    return static_cast<int>((y < 0 ? 9907.f : 7698.f) - y);
+}
+
 void BattleField::addUnit2BattleField(UnitInterface* unit, float x, float y) {
     if (!unit->isTotem) {
         unit->setState(UnitInterface::UnitStateRun, "", true);
     }
-    addChild(unit, static_cast<int>((y < 0 ? 9907.f : 7698.f) - y));
+    addChild(unit, unitZOrder(y));
     const auto* soldier = dynamic_cast<const Soldier*>(unit);
     if (soldier && soldier->soldierType != Soldier::SummonSkeleton) {
         showAppearSmoke(unit);

@@ -95,6 +95,8 @@ public:
     // `removeOnDeath`, or `removeNow`. Their effects leave the battle scene's top list; a `removeNow`
     // unit leaves its parent at once, any other runs `removeAfterDead`. Each unit is released once.
     void removeDeadUnits(std::vector<UnitInterface*>& list);
+    // A unit's depth on the playfield by its y (an offset from the ground line): lower stands in front.
+    static int unitZOrder(float y);
     // Puts the unit on the field: state 1 (run) unless a totem, added as a child by its y, a smoke puff
     // for a soldier (but kind 10), position (x, y + 145), entered into its side's list.
     void addUnit2BattleField(UnitInterface* unit, float x, float y);

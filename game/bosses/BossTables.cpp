@@ -4,6 +4,7 @@
 
 #include "game/bosses/BovrakChieftain.h"
 #include "game/bosses/Gorvash.h"
+#include "game/bosses/Morzekh.h"
 #include "game/bosses/Orvenko.h"
 #include "game/bosses/Xalthuun.h"
 
@@ -33,7 +34,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {nullptr, "Boss/Theldrin/teldrino",         0.55f, "Boss_Theldrin.png",        L"老桦",           2},
     {nullptr, "Boss/Vessaran/vesarin",          0.48f, "Boss_Vessaran.png",        L"影棘游侠",       3},
     {make<Gorvash>, "Boss/Gorvash/gorvashin",         0.6f,  "Boss_Gorvash.png",         L"怒嚎",           4},
-    {nullptr, "Boss/Morzekh/morzeck",           0.55f, "Boss_Morzekh.png",         L"术士",           5},
+    {make<Morzekh>, "Boss/Morzekh/morzeck",           0.55f, "Boss_Morzekh.png",         L"术士",           5},
     {nullptr, "Boss/Skarrith/skarrithe",        0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
     {nullptr, "Boss/Zorvuntar/wuyao",           0.6f,  "Boss_Zorvuntar.png",       L"巫妖",           7},
     {nullptr, "Boss/Nyxarch/nyxarchen",         0.52f, "Boss_Nyxarch.png",         L"暗渊君主",       8},
