@@ -69,6 +69,10 @@ std::string describe(const engine::Node* node) {
     }
     if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node)) {
         line += skeleton->describeAnimation();
+        // A skin other than the data's own: a suit, the shade's dark look.
+        if (skeleton->getSkin() != "default") {
+            line += engine::Node::describeField("skin", skeleton->getSkin());
+        }
     }
     if (const auto* armature = dynamic_cast<const engine::Armature*>(node)) {
         line += armature->describeAnimation();

@@ -205,6 +205,25 @@ void Boss::changeBoss2HeroHelper() {
     }
 }
 
+void Boss::leaveField() {
+    const BattleField* field = BattleScene::runningField();
+    if (field && field->isOnField(this)) {
+        removeNow = true;
+    } else {
+        removeFromParent();
+    }
+}
+
+void Boss::leaveFieldAfter(float seconds) {
+    if (getActionByTag(LEAVE_FIELD_TAG)) {
+        return;
+    }
+    engine::Action* leave = engine::Sequence::create(engine::DelayTime::create(seconds),
+                                                     engine::CallFunc::create([this] { leaveField(); }));
+    leave->setTag(LEAVE_FIELD_TAG);
+    runAction(leave);
+}
+
 void Boss::afterFuryAttack() {
     cyclePosition = std::max(1, cyclePosition - 1);
 }

@@ -76,6 +76,8 @@ public:
     static constexpr int HOOK_PROVOKED_TAG = 198709;
     // Child tag of the immune label.
     static constexpr int IMMUNE_LABEL_TAG = 198812;
+    // Action tag of a replaced form's delayed leaving.
+    static constexpr int LEAVE_FIELD_TAG = 198813;
     // A provoked hook boss follows the controlled unit this long after its attack animation.
     static constexpr float HOOK_PROVOKED_TIME = 12.f;
     // ... as long as the gap between their edges is at most this.
@@ -127,6 +129,11 @@ public:
     // The capture of a beaten hook boss: hidden, full hp, player side facing right, moved into the ally
     // list (after any walk), the HUD's boss bar hidden.
     void changeBoss2HeroHelper();
+    // A form that another has replaced leaves: a listed boss at the next sweep, an unlisted one (a
+    // second form's first form) leaves its parent now.
+    void leaveField();
+    // The same `seconds` from now, as an action on the boss; a second call while one waits changes nothing.
+    void leaveFieldAfter(float seconds);
 
     // --- sounds (BossSounds.cpp)
     // On an "attack" event of a boss on screen.

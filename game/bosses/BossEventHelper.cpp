@@ -6,6 +6,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
+#include "game/bosses/Nyxarch.h"
 #include "game/bosses/Xalthuun.h"
 #include "game/heroes/Hero.h"
 
@@ -94,16 +95,6 @@ void enterState(Boss& boss, int state) {
     boss.setState(state, name, true);
 }
 
-// Off the enemy list and its parent: the sweep does both for a listed boss.
-void leaveField(Boss& boss) {
-    const BattleField* field = BattleScene::runningField();
-    if (field && field->isOnField(&boss)) {
-        boss.removeNow = true;
-    } else {
-        boss.removeFromParent();
-    }
-}
-
 void toIdle(Boss& boss) {
     enterState(boss, UnitInterface::UnitStateIdle);
 }
@@ -125,11 +116,17 @@ void transform(Boss& boss) {
     BossEventHelper::beforeTransform(&boss);
 }
 
+void toShade(Boss& boss) {
+    if (auto* lord = dynamic_cast<Nyxarch*>(&boss)) {
+        lord->replaceByShade(Nyxarch::SHADE_LEAVE_DELAY);
+    }
+}
+
 void secondFormLeaves(Boss& boss) {
     Boss* self = &boss; // the action ends with the boss
     boss.runAction(engine::Sequence::create(after(LEAVE_DELAY), engine::Hide::create(),
                                             after(SECOND_FORM_LEAVE_TIME),
-                                            engine::CallFunc::create([self] { leaveField(*self); })));
+                                            engine::CallFunc::create([self] { self->leaveField(); })));
 }
 
 void firstFormReturns(Boss& boss) {
@@ -155,6 +152,7 @@ const CompletionRow COMPLETIONS[] = {
     {Boss::BossStateSkill1, {Boss::TheldrinType}, transform},
     {Boss::BossStateSkill1, {}, toIdle},
     {Boss::BossStateSkill2, {Boss::VessaranType}, transform},
+    {Boss::BossStateSkill2, {Boss::NyxarchType}, toShade},
     {Boss::BossStateSkill2, {}, toIdle},
     {Boss::BossStateSkill1End, {}, toIdle},
     {Boss::BossStateDead2, {Boss::TheldrinBearType, Boss::VessaranDemonType}, secondFormLeaves},
@@ -208,6 +206,5 @@ void BossEventHelper::loopCompleteListener(int, int) {
 }
 
 void BossEventHelper::beforeTransform(Boss* boss) {
-    boss->runAction(engine::Sequence::create(after(LEAVE_DELAY),
-                                             engine::CallFunc::create([boss] { leaveField(*boss); })));
+    boss->leaveFieldAfter(LEAVE_DELAY);
 }
