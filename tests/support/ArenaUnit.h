@@ -24,12 +24,14 @@ public:
     bool isAttacked2Supported() override { return attacked2Supported; }
     bool isDead2Supported() override { return dead2Supported; }
     bool isDead3Supported() override { return dead3Supported; }
+    bool isUsingSkill() override { return usingSkill; }
 
     // The end of an attack or hit animation's pass returns it to idle.
     bool idlesAtLoopEnd = true;
     bool attacked2Supported = false;
     bool dead2Supported = false;
     bool dead3Supported = false;
+    bool usingSkill = false; // stands for a skill that runs (a hero's soul swallow)
 
     // Run at the start of each onUpdate (a test's hook into the middle of the playfield's walk).
     std::function<void(ArenaUnit&)> onEachUpdate;
