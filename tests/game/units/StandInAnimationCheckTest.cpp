@@ -5,6 +5,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "game/bosses/Boss.h"
 #include "game/bosses/BossEventHelper.h"
+#include "game/bosses/DarkBlade.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroEventHelper.h"
 #include "game/units/SmallPig.h"
@@ -373,4 +374,14 @@ TEST(StandInAnimationKeys, TheListenersTestTheListedKeysInTheirOrder) {
         }
         EXPECT_EQ(*code, listed);
     }
+}
+
+// The shade hears its strikes by their whole names.
+TEST(StandInAnimationKeys, TheShadeHearsTheListedStrikesByTheirWholeNames) {
+    std::vector<std::string> listed;
+    for (const EventKey& key : standins::DARK_BLADE_EVENTS.keys) {
+        EXPECT_EQ(key.match, standins::Match::EQUALS) << key.key;
+        listed.push_back(key.key);
+    }
+    EXPECT_EQ(DarkBladeEventHelper::eventKeys(), listed);
 }
