@@ -117,6 +117,13 @@ TEST_F(BattleBuild, EachStageKindBuildsItsWorld) {
              ASSERT_NE(scene.dashBoard->heroIcon, nullptr);
              EXPECT_EQ(scene.dashBoard->heroIcon->getTextureFile(), "Dash_TheldrinBear.png");
          }},
+        {"the other steered stage: no hero, the other avatar", 3, 1,
+         [](BattleScene& scene, BattleField& field) {
+             EXPECT_EQ(Hero::s_ptrHero, nullptr);
+             EXPECT_EQ(field.getControlledUnit(), nullptr);
+             ASSERT_NE(scene.dashBoard->heroIcon, nullptr);
+             EXPECT_EQ(scene.dashBoard->heroIcon->getTextureFile(), "Dash_Selvyne.png");
+         }},
         {"an escort stage: the cart and the hero beside it", 2, 10,
          [](BattleScene&, BattleField& field) {
              AttackTarget* car = field.prisonCar.get();
