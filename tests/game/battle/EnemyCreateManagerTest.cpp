@@ -183,20 +183,31 @@ TEST_F(WaveSpawner, WalkInsEnterOneByOneAndAFuryKillDropsTheDueOne) {
     EXPECT_TRUE(lastRaider.expired()) << "and freed";
 }
 
-// The boss kinds' own classes come one by one; the choice of the boss and its count do not wait for them.
-TEST_F(WaveSpawner, TheLastStageBringsItsSecondBossFirstThenTheThird) {
+TEST_F(WaveSpawner, TheLastStageBringsItsSecondBossFirstThenTheThirdWithTheStagesNumbers) {
     const size_t position = static_cast<size_t>(Stage::findStage(record(6).vBossStages, 10));
     const std::vector<Boss::BossType>& bosses = record(6).vBossTypes[position];
     ASSERT_GE(bosses.size(), 3u);
+    for (size_t i = 1; i <= 2; ++i) {
+        cacheSkeleton(Boss::SPINE_RES[bosses[i]], Boss::ARMATURE_SCALE[bosses[i]]);
+    }
     const Stage::StageWaveDetail boss{Stage::NEXT_BOSS_KIND, 1, false};
     startStage({wave(1, {boss, {Soldier::Grunt, 1, false}}), wave(2, {boss})}, 6, 10);
     EXPECT_EQ(spawner().bossKind, bosses[0]) << "the stage's first boss until one comes";
     tick(1.f);
     EXPECT_EQ(spawner().bossKind, bosses[1]);
     EXPECT_EQ(spawner().bossCounter, 2);
+    const auto* first = dynamic_cast<const Boss*>(field()->enemyUnits.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->bossType, bosses[1]);
+    const Stage::BossProperty& strength = record(6).vBossProperties[position][1];
+    EXPECT_EQ(first->maxHp, strength.hp) << "the stage's numbers over the kind's own";
+    EXPECT_EQ(first->hp, strength.hp);
+    EXPECT_EQ(first->attackPower, strength.attack);
+    EXPECT_EQ(spawner().bossHp, strength.hp);
     tick(1.f);
     EXPECT_EQ(spawner().bossKind, bosses[2]);
     EXPECT_EQ(spawner().bossCounter, 3);
+    EXPECT_EQ(dynamic_cast<const Boss*>(field()->enemyUnits.back())->bossType, bosses[2]);
 
     startStage({wave(1, {boss})}, 1, 2);
     tick(1.f);
@@ -240,6 +251,7 @@ TEST_F(WaveSpawner, ADialogueStageHoldsItsBossUntilTheNextStageStarts) {
     startStage({wave(1, {{Soldier::Grunt, 1, false}})}, 1, 2);
     ASSERT_NE(spawner().dialogueBoss.get(), nullptr);
     EXPECT_EQ(spawner().dialogueBoss->bossType, kind);
+    EXPECT_EQ(spawner().dialogueBoss->maxHp, Boss::createBoss(kind, false)->maxHp) << "its kind's own numbers";
     EXPECT_FALSE(spawner().dialogueLines.empty());
     const engine::WeakRef<Boss> shown(spawner().dialogueBoss.get());
     runFrames(1);
