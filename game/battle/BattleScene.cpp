@@ -223,6 +223,9 @@ bool BattleScene::init() {
     default:
         break;
     }
+    if (spawner->gameMode == Stage::SoloBossMode && dashBoard) {
+        dashBoard->hideMentorButtons4SoloMode();
+    }
     return true;
 }
 
@@ -273,6 +276,20 @@ bool BattleScene::isBovrakChieftainCdReady() {
         player.m_vMentorInfos.begin(), player.m_vMentorInfos.end(),
         [](const Mentor::BasicInfo& record) { return record.m_eType == Mentor::BovrakChieftain2; });
     return chieftain != player.m_vMentorInfos.end() && chieftain->m_nDashBoardIndex != -1;
+}
+
+void BattleScene::setJoyStickVisible(bool visible) {
+    for (engine::Node* picture : {joyStickLeft, joyStickRight, joyStickBackground}) {
+        if (picture) {
+            picture->setVisible(visible);
+        }
+    }
+}
+
+void BattleScene::resetFuryKillStat() {
+    lastSliceDelta = engine::Vec2();
+    sliceDelta = engine::Vec2();
+    slicePoint = engine::Vec2();
 }
 
 void BattleScene::update(float dt) {

@@ -112,6 +112,10 @@ public:
     // the summon step is not, and the profile's first record of the bull chieftain (kind 0) has a
     // dashboard slot; false without such a record.
     static bool isBovrakChieftainCdReady();
+    // Shows or hides the joystick's three pictures (those that exist).
+    void setJoyStickVisible(bool visible);
+    // The fury kill's swipe tracking back to nothing.
+    void resetFuryKillStat();
 
     // --- screen state the units drive
     // Shows (true) or hides the flash-kill button's highlight.

@@ -1,6 +1,6 @@
 #include "game/battle/DashBoard.h"
 
-#include "engine/actions/Actions.h"
+#include "engine/animation/Armature.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -9,32 +9,25 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
+#include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "game/stage/StageConfigBaseInfor.h"
 
-#include <algorithm>
+#include <string>
 
 namespace {
 
-// The combo shows from this hit on, and the fire replaces its tag from the second count on.
-constexpr int COMBO_SHOWN_FROM = 5;
-constexpr int COMBO_FIRE_FROM = 30;
-constexpr float COMBO_COUNTER_OFFSET = -6.f;
 constexpr float HP_LABEL_OFFSET = -4.f;
-constexpr float FULL_FURY = 100.f;
-
-int32_t wallClockSeconds() {
-    return static_cast<int32_t>(engine::Clock::now());
-}
-
-// A pulse: up to `peak` and back to 1 in two 0.02 s steps.
-engine::Action* pulse(float peak) {
-    return engine::Sequence::create(engine::ScaleTo::create(0.02f, peak),
-                                    engine::ScaleTo::create(0.02f, 1.f));
-}
+constexpr float COMBO_CHECK_INTERVAL = 3.f;
+constexpr float MENTOR_COUNTDOWN_INTERVAL = 1.f;
+constexpr const char* COMBO_CHECK_KEY = "DashBoard::comboCheck";
+constexpr const char* MENTOR_COUNTDOWN_KEY = "DashBoard::mentorAliveCounterDown";
+constexpr int FLASH_PIP_COUNT = 7;
 
 void showNode(engine::Node* node, bool visible) {
     if (node) {
@@ -54,6 +47,12 @@ void writeNumber(engine::ui::TextAtlas* label, int32_t value) {
     }
 }
 
+void setTouch(engine::ui::Widget* widget, bool on) {
+    if (widget) {
+        widget->setTouchEnabled(on);
+    }
+}
+
 } // namespace
 
 DashBoard* DashBoard::create() {
@@ -64,14 +63,27 @@ bool DashBoard::init() {
     if (!LayerInterface::init()) {
         return false;
     }
+    hero = Hero::s_ptrHero;
+    lastComboCheck = static_cast<int32_t>(engine::Clock::now());
+    furyReadyEffect = engine::Sprite::create();
+    if (!initWidgets()) {
+        return false;
+    }
+    scheduleUpdate();
+    schedule([this](float dt) { comboCheck(dt); }, COMBO_CHECK_INTERVAL, COMBO_CHECK_KEY);
+    schedule([this](float dt) { mentorAliveCounterDown(dt); }, MENTOR_COUNTDOWN_INTERVAL, MENTOR_COUNTDOWN_KEY);
+    return true;
+}
+
+bool DashBoard::initWidgets() {
     engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
     const WidgetBindingTable rows = {
-        {&pauseButton, "Dash_PauseButton", m_emptyTouchCallback},
-        {&summonButton1, "Dash_SoldierButton1", m_emptyTouchCallback},
-        {&summonButton2, "Dash_SoldierButton2", m_emptyTouchCallback},
-        {&skillButton1, "Dash_SkillButton1", m_emptyTouchCallback},
-        {&skillButton2, "Dash_SkillButton2", m_emptyTouchCallback},
-        {&specialAttackButton, "Dash_SpecialAttackButton", m_emptyTouchCallback},
+        {&pauseButton, "Dash_PauseButton", touchHandler(&DashBoard::pauseButtonCallback)},
+        {&summonButton1, "Dash_SoldierButton1", touchHandler(&DashBoard::soldierButtonCallback)},
+        {&summonButton2, "Dash_SoldierButton2", touchHandler(&DashBoard::soldierButtonCallback)},
+        {&skillButton1, "Dash_SkillButton1", touchHandler(&DashBoard::skillButtonCallback)},
+        {&skillButton2, "Dash_SkillButton2", touchHandler(&DashBoard::skillButtonCallback)},
+        {&specialAttackButton, "Dash_SpecialAttackButton", touchHandler(&DashBoard::specialAttackButtonCallback)},
         {&heroHpBar, "Dash_HeroHPProgressBar", m_emptyTouchCallback},
         {&bossHpBar, "Dash_BossHPProgressBar", m_emptyTouchCallback},
         {&bossIcon, "Dash_BossIcon", m_emptyTouchCallback},
@@ -82,8 +94,8 @@ bool DashBoard::init() {
         {&bossMaxHpLabel, "Dash_BossTotalHP", m_emptyTouchCallback},
         {&heroIcon, "Dash_HeroIcon", m_emptyTouchCallback},
         {&heroHpBack, "Dash_HeroHPBack", m_emptyTouchCallback},
-        {&hpBottleButton, "Dash_HPBottleButton", m_emptyTouchCallback},
-        {&hpDiamondButton, "Dash_HPDiamondButton", m_emptyTouchCallback},
+        {&hpBottleButton, "Dash_HPBottleButton", touchHandler(&DashBoard::hpBottleButtonCallback)},
+        {&hpDiamondButton, "Dash_HPDiamondButton", touchHandler(&DashBoard::hpDiamondButtonCallback)},
         {&hpBottleCountLabel, "Dash_HPBottleNumberLabel", m_emptyTouchCallback},
         {&hpDiamondLabel, "Dash_HPDiamondLabel", m_emptyTouchCallback},
         {&furySliceBack, "Image_FuryKillBG1", m_emptyTouchCallback},
@@ -100,22 +112,117 @@ bool DashBoard::init() {
         return false;
     }
     setContentSize(layout->getContentSize());
-    hero = Hero::s_ptrHero;
-    lastComboCheck = wallClockSeconds();
+    setBossIconAndHpVisible(false);
     for (engine::ui::TextAtlas* label : {heroHpLabel, heroMaxHpLabel, bossHpLabel, bossMaxHpLabel}) {
         if (label) {
             label->setCharacterOffset(HP_LABEL_OFFSET);
         }
     }
+    comboFire = engine::Sprite::create();
     initCombo();
+    initFuryKillSlice();
+    configWidgetsPositionX({{heroIcon, true},
+                            {heroHpBack, true},
+                            {bossIcon, false},
+                            {bossHpBack, false},
+                            {specialAttackButton, false},
+                            {skillButton1, false},
+                            {skillButton2, false},
+                            {hpBottleButton, false},
+                            {hpDiamondButton, false},
+                            {comboBack, true},
+                            {comboTag, true},
+                            {comboCounter, true},
+                            {comboFire, true},
+                            {flashPowerBack, true}});
+    configeBossIcon();
     if (!BattleScene::isControlledMentorStage()) {
         if (const Hero* battleHero = hero.get()) {
             writeNumber(heroHpLabel, battleHero->hp);
             writeNumber(heroMaxHpLabel, battleHero->maxHp);
         }
-        initFuryGauge();
+        loadButtonImage();
+        initCD();
+        initFuryKillCartoon();
     }
+    configHPButtonAndHPDiamondButton(true);
+    setGlobalZ(comboBack, 9);
+    setGlobalZ(comboCounter, 11);
+    setGlobalZ(comboTag, 12);
+    for (int pip = 1; pip <= FLASH_PIP_COUNT; ++pip) {
+        flashPowerPips.push_back(dynamic_cast<engine::ui::ImageView*>(
+            engine::ui::Widget::seekWidgetByName(layout, "Dash_FlashPower" + std::to_string(pip))));
+    }
+    const Player* player = Player::getInstance();
+    showNode(pauseButton, !(player->m_nChapter == 1 && player->m_nStage == 1));
     return true;
+}
+
+void DashBoard::update(float) {
+    if (openingCoolDownsStarted) {
+        return;
+    }
+    openingCoolDownsStarted = true;
+    startOpeningCoolDowns();
+}
+
+// --- the whole HUD
+
+void DashBoard::setAllDashBoardButtonTouchable(bool on) {
+    setVisible(on);
+    if (BattleScene* scene = BattleScene::s_ptrBattleScene) {
+        scene->setJoyStickVisible(on);
+    }
+    if (!BattleScene::isControlledMentorStage() && furyReadyEffect && furyReadyEffect->getParent() &&
+        furyReadyEffect->isVisible()) {
+        setTouch(specialAttackButton, on);
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        const engine::ProgressTimer* timer = slot < static_cast<int>(summonTimers.size()) ? summonTimers[slot] : nullptr;
+        if (timer && !timer->isVisible()) {
+            setTouch(summonButton(slot), on);
+        }
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        const engine::ProgressTimer* timer = slot < static_cast<int>(skillTimers.size()) ? skillTimers[slot] : nullptr;
+        if (timer && !timer->isVisible()) {
+            setTouch(skillButton(slot), on);
+        }
+    }
+    for (engine::ui::Button* refill : {hpBottleButton, hpDiamondButton}) {
+        if (refill && refill->isVisible()) {
+            refill->setTouchEnabled(on);
+        }
+    }
+    setTouch(pauseButton, on);
+    if (EnemyCreateManager::getInstance()->gameMode == StageConfigBaseInfor::SoloBossMode) {
+        hideMentorButtons4SoloMode();
+    }
+}
+
+void DashBoard::animationEvent(engine::Armature* armature, engine::MovementEventType type, const std::string&) {
+    if (type != engine::MovementEventType::COMPLETE || !armature) {
+        return;
+    }
+    if (armature == furyReadyArmature) {
+        furyReadyArmature->setVisible(false);
+        showNode(furyReadyEffect.get(), true);
+    } else if (armature == furyCartoon) {
+        furyCartoon->setVisible(false);
+        if (Hero* battleHero = hero.get()) {
+            battleHero->furySlicing = true;
+        }
+    }
+}
+
+bool DashBoard::isBattlePressAccepted(TouchType type) {
+    const BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (type != TouchType::ENDED || !scene || !scene->battleField || scene->battleOver) {
+        return false;
+    }
+    const int32_t state = scene->battleField->gameState;
+    return state != BattleField::GAME_STATE_WIN && state != BattleField::GAME_STATE_LOSE &&
+           state != BattleField::GAME_STATE_RESULT;
 }
 
 // --- boss bar
@@ -146,109 +253,6 @@ void DashBoard::setBossIconAndHpVisible(bool show) {
     showNode(bossIcon, show);
     showNode(bossHpBack, show);
     bossBarShown = show;
-}
-
-// --- combo
-
-void DashBoard::initCombo() {
-    showNode(comboBack, false);
-    showNode(comboTag, false);
-    showNode(comboCounter, false);
-    if (comboCounter) {
-        comboCounter->setCharacterOffset(COMBO_COUNTER_OFFSET);
-        comboCounter->setString("20");
-    }
-    comboFire = engine::Sprite::create();
-    if (comboTag && comboTag->getParent() && comboFire) {
-        comboTag->getParent()->addChild(comboFire, comboTag->getLocalZOrder());
-        comboFire->setPosition(comboTag->getPositionX(),
-                               comboTag->getPositionY() + comboTag->getContentSize().height / 2);
-        comboFire->runAction(Util::CreateAnimationAction(10, "ComboFire", 0.04f, true));
-    }
-    showNode(comboFire, false);
-    setGlobalZ(comboBack, 9);
-    setGlobalZ(comboCounter, 11);
-    setGlobalZ(comboTag, 12);
-}
-
-void DashBoard::showCombo() {
-    ++comboCount;
-    if (comboCount < COMBO_SHOWN_FROM) {
-        return;
-    }
-    showNode(comboBack, true);
-    showNode(comboTag, true);
-    showNode(comboCounter, true);
-    writeNumber(comboCounter, comboCount);
-    if (comboTag) {
-        comboTag->runAction(pulse(1.1f));
-    }
-    if (comboCounter) {
-        comboCounter->runAction(pulse(1.5f));
-    }
-    if (comboCount >= COMBO_FIRE_FROM) {
-        showNode(comboTag, false);
-        showNode(comboFire, true);
-    }
-}
-
-// --- fury gauge
-
-void DashBoard::initFuryGauge() {
-    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("Dash_SpecialBack.png");
-    furyGauge = picture ? engine::ProgressTimer::create(picture) : nullptr;
-    if (!furyGauge) {
-        return;
-    }
-    furyGauge->setType(engine::ProgressTimer::Type::RADIAL);
-    furyGauge->setVisible(false);
-    if (specialAttackButton) {
-        const engine::Node* holder = specialAttackButton->getParent();
-        furyGauge->setPosition(
-            convertToNodeSpace(holder ? holder->convertToWorldSpace(specialAttackButton->getPosition())
-                                      : specialAttackButton->getPosition()));
-        addChild(furyGauge, specialAttackButton->getLocalZOrder() - 1);
-    } else {
-        addChild(furyGauge);
-    }
-}
-
-void DashBoard::initFuryKillProgress(float seconds, float fromPercent) {
-    if (!furyGauge) {
-        return;
-    }
-    furyGauge->stopAllActions();
-    furyGauge->setVisible(true);
-    furyGauge->setPercentage(fromPercent);
-    furyGauge->runAction(
-        engine::Sequence::create(engine::ProgressFromTo::create(seconds, fromPercent, FULL_FURY),
-                                 engine::CallFunc::create([this] { onFuryFull(); })));
-}
-
-void DashBoard::onFuryFull() {
-    if (furyGauge) {
-        furyGauge->setVisible(false);
-    }
-    if (specialAttackButton) {
-        specialAttackButton->setTouchEnabled(true);
-    }
-}
-
-void DashBoard::addFuryKillPoint(int points) {
-    const float now = getFuryPercent();
-    if (now >= FULL_FURY) {
-        return;
-    }
-    const float raised = now + static_cast<float>(points);
-    if (raised > FULL_FURY) {
-        initFuryKillProgress(0.f, FULL_FURY);
-    } else {
-        initFuryKillProgress((FULL_FURY - raised) * FURY_FILL_TIME / FULL_FURY, raised);
-    }
-}
-
-float DashBoard::getFuryPercent() const {
-    return furyGauge ? furyGauge->getPercentage() : 0.f;
 }
 
 // --- top effects

@@ -267,4 +267,11 @@ public:
     float regenTimer = 0.f;             // seconds toward the next regeneration
     bool vanguardsTriggered = false;
     bool revived = false; // the revive talent has been spent this battle
+
+    // --- fury kill (HeroFuryKill.cpp)
+    // Starts the fury kill: `inFuryKill` is set; the slicing the HUD lets start ends after
+    // DashBoard::FURY_SLICE_TIME + `talentFuryKillTime` seconds and, 0.5 s later, the fury kill ends:
+    // the HUD is restored, its gauge refills from `furyGaugeStart` in 30 s and its cool-downs run on.
+    // The strike itself comes with the hero's fury kill.
+    void setFuryKill();
 };

@@ -13,6 +13,18 @@ const std::vector<std::string> Mentor::SPINE_RES = {
 const std::vector<float> Mentor::ARMATURE_SCALE = {0.5f,  0.5f,  0.5f,  0.45f, 0.5f,
                                                    0.65f, 0.65f, 0.65f, 0.5f,  0.45f};
 
+const std::vector<std::string> Mentor::ARMATURE_STATE = {"idle", "run",    "attack", "attacked",
+                                                         "dead", "skill1", "skill2", "skill3"};
+
+const std::vector<float> Mentor::s_vAliveTime = {17, 15, 18, 20, 20, 25, 20, 20, 17, 17};
+
+const std::vector<float> Mentor::s_vCoolDown = {30, 35, 35, 35, 40, 40, 45, 45, 35, 35};
+
+const std::vector<std::string> Mentor::s_vMentorAvatar4Battle = {
+    "Mentor_BovrakChieftain.png", "Mentor_Orvenko.png", "Mentor_Theldrin.png", "Mentor_Vessaran.png",
+    "Mentor_Selvyne.png",         "Mentor_Elsmere.png", "Mentor_Luminar.png",  "Mentor_Aldren.png",
+};
+
 const std::vector<std::vector<std::string>> Mentor::SOUNDS = {
     {"Audio/BattleField/Boss/bovrak_chieftain_attack", "Audio/BattleField/Boss/bovrak_chieftain_skill1",
      "Audio/BattleField/Boss/bovrak_chieftain_skill2"},

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// The assisting heroes. For now: their kinds, the profile's record of one assisting hero and the sound
-// table; the battle units arrive with the hero subsystem.
+// The assisting heroes. For now: their kinds, the profile's record of one assisting hero, the sound
+// table and what the HUD reads (animation names, summon cool-downs, lifetimes, button pictures); the
+// battle units arrive with the hero subsystem.
 class Mentor {
 public:
     enum MentorType : int32_t {
@@ -41,6 +42,15 @@ public:
     static const std::vector<std::string> SPINE_RES;
     // Skeleton scale by kind 0..9.
     static const std::vector<float> ARMATURE_SCALE;
+
+    // Animation names by unit state 0..7 ("idle" ... "skill1", "skill2", "skill3").
+    static const std::vector<std::string> ARMATURE_STATE;
+    // Seconds on the battlefield by kind 0..9 (the HUD's countdown starts there).
+    static const std::vector<float> s_vAliveTime;
+    // Seconds between two summons of a kind 0..9 (the HUD's summon cool-down).
+    static const std::vector<float> s_vCoolDown;
+    // The HUD summon button's sprite frame of the eight summonable kinds 0..7.
+    static const std::vector<std::string> s_vMentorAvatar4Battle;
 
     // Sound names (without extension) by kind 0..9; entry 0 of each is the normal attack's.
     static const std::vector<std::vector<std::string>> SOUNDS;

@@ -1,7 +1,15 @@
 #include "game/menu/GuideLayer.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
-#include "game/profile/Player.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/services/Util.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 engine::WeakRef<GuideLayer> GuideLayer::s_ptrGuideLayer;
 
@@ -9,9 +17,102 @@ namespace {
 
 constexpr Player::GuideStep FIRST_BATTLE_STEP = 1;
 constexpr Player::GuideStep FLASH_KILL_STEP = 6;
+constexpr const char* LAYOUT_FOLDER = "UI/MainMenu/GuideLayer/";
+
+using Handler = void (GuideLayer::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
+// Where a layout shifts a panel on a wide screen, besides centring it.
+struct PanelShift {
+    int panel; // 1-based
+    bool left;
+};
+// One layout kind: its file, its panel count, its tap targets with their handler, its extra shifts.
+struct LayoutKindRow {
+    int kind;
+    const char* file;
+    int panels;
+    std::vector<const char*> tapTargets;
+    Handler handler;
+    std::vector<PanelShift> shifts;
+};
+
+const LayoutKindRow LAYOUT_KINDS[] = {
+    {GuideLayer::BATTLE1_LAYOUT,
+     "Guide4Battle1.ExportJson",
+     7,
+     {"GuideLayer_BG1", "GuideLayer_BG7"},
+     &GuideLayer::Battle1BGCallback,
+     {{2, true}, {3, true}, {4, false}, {5, false}}},
+    {GuideLayer::BATTLE2_LAYOUT,
+     "Guide4Battle2.ExportJson",
+     10,
+     {"GuideLayer_BG1", "GuideLayer_BG2", "GuideLayer_BG3", "GuideLayer_BG4", "GuideLayer_BG10"},
+     &GuideLayer::Battle2BGCallback,
+     {{3, true}, {5, false}, {6, false}, {7, false}, {8, false}, {9, false}}},
+};
+
+// The steps of each layout kind built so far.
+struct StepKindRow {
+    Player::GuideStep step;
+    int kind;
+};
+const StepKindRow STEP_KINDS[] = {
+    {1, GuideLayer::BATTLE1_LAYOUT},
+    {7, GuideLayer::BATTLE1_LAYOUT},
+    {12, GuideLayer::BATTLE1_LAYOUT},
+    {6, GuideLayer::BATTLE2_LAYOUT},
+};
+
+// The circle's scale by layout kind and panel index 0..9; the kinds not listed keep 1.
+struct CircleScaleRow {
+    int kind;
+    std::array<float, 10> scales;
+};
+const CircleScaleRow CIRCLE_SCALES[] = {
+    {GuideLayer::BATTLE1_LAYOUT, {1.0f, 1.0f, 1.0f, 1.2f, 1.8f, 1.2f, 1.0f, 1.0f, 1.0f, 1.5f}},
+    {GuideLayer::BATTLE2_LAYOUT, {1.0f, 1.0f, 1.0f, 1.0f, 1.1f, 1.1f, 1.1f, 1.1f, 1.1f, 1.1f}},
+};
+
+// The walk-through's taps (kind 4), in the order of its tap targets: the panel hidden, the panel
+// revealed next (0 none) with its circle, and whether the step ends there.
+struct WalkthroughTapRow {
+    int hide;
+    int reveal;
+    const char* circle;
+    bool finish;
+};
+const WalkthroughTapRow WALKTHROUGH_TAPS[] = {
+    {1, 2, GuideLayer::CIRCLE_PICTURE, false},        {2, 3, GuideLayer::SQUARE_CIRCLE_PICTURE, false},
+    {3, 4, GuideLayer::CIRCLE_PICTURE, false},        {4, 0, GuideLayer::CIRCLE_PICTURE, false},
+    {10, 0, GuideLayer::CIRCLE_PICTURE, true},
+};
+
+// Circle pulse, arrow bounce and blink: a beat of the first two, the blink's wait, frame and place.
+constexpr float BEAT = 0.15f;
+constexpr float ARROW_STEP = 10.f;
+constexpr float BLINK_WAIT = 3.f;
+constexpr float BLINK_FRAME_TIME = 0.1f;
+constexpr int BLINK_FRAME_COUNT = 2;
+const engine::Vec2 EYES_POSITION(120, 116);
+
+const LayoutKindRow* layoutRowOf(int kind) {
+    for (const LayoutKindRow& row : LAYOUT_KINDS) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 bool isStepFinished(const Player* player, Player::GuideStep step) {
     return (player->m_nGuideStep2 & (1u << step)) != 0;
+}
+
+bool isPanelNumber(int panel) {
+    return panel >= 1 && panel <= GuideLayer::PANEL_COUNT_MAX;
+}
+
+engine::CallFunc* scaleStep(engine::Node* node, float scale) {
+    return engine::CallFunc::create([node, scale] { node->setScale(scale); });
 }
 
 } // namespace
@@ -20,14 +121,172 @@ GuideLayer* GuideLayer::create() {
     return engine::initAndAutorelease(new GuideLayer());
 }
 
+GuideLayer* GuideLayer::createGuideLayer(Player::GuideStep step) {
+    auto* layer = new GuideLayer();
+    layer->step = step;
+    layer->m_bWithLayout = true;
+    return engine::initAndAutorelease(layer);
+}
+
+bool GuideLayer::init() {
+    if (!LayerInterface::init()) {
+        return false;
+    }
+    s_ptrGuideLayer = this;
+    if (m_bWithLayout) {
+        initWidgets();
+    }
+    return true;
+}
+
+void GuideLayer::onExitTransitionDidStart() {
+    if (s_ptrGuideLayer.get() == this) {
+        s_ptrGuideLayer.reset();
+    }
+    LayerInterface::onExitTransitionDidStart();
+}
+
 bool GuideLayer::isFlashKillLessonDue() {
     const Player* player = Player::getInstance();
     return isStepFinished(player, FIRST_BATTLE_STEP) && !isStepFinished(player, FLASH_KILL_STEP) &&
            player->m_nChapter == 1 && player->m_nStage == 2;
 }
 
+int GuideLayer::layoutKindOf(Player::GuideStep step) {
+    for (const StepKindRow& row : STEP_KINDS) {
+        if (row.step == step) {
+            return row.kind;
+        }
+    }
+    return NO_LAYOUT;
+}
+
+float GuideLayer::circleScale(int kind, int index) {
+    for (const CircleScaleRow& row : CIRCLE_SCALES) {
+        if (row.kind == kind && index >= 0 && static_cast<size_t>(index) < row.scales.size()) {
+            return row.scales[static_cast<size_t>(index)];
+        }
+    }
+    return 1.f;
+}
+
+// --- building
+
+bool GuideLayer::initWidgets() {
+    const LayoutKindRow* row = layoutRowOf(layoutKindOf(step));
+    if (!row) {
+        return false;
+    }
+    engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(std::string(LAYOUT_FOLDER) + row->file);
+    WidgetBindingTable rows;
+    for (size_t i = 0; i < row->tapTargets.size() && i < tapTargets.size(); ++i) {
+        rows.emplace_back(&tapTargets[i], row->tapTargets[i], touchHandler(row->handler));
+    }
+    for (int index = 0; index < row->panels && index < PANEL_COUNT_MAX; ++index) {
+        const std::string n = std::to_string(index + 1);
+        const size_t at = static_cast<size_t>(index);
+        rows.emplace_back(&stepPanels[at], "Step" + n + "Panel", m_emptyTouchCallback);
+        rows.emplace_back(&arrows[at], "GuideLayer_Arrow" + n, m_emptyTouchCallback);
+        rows.emplace_back(&guidePictures[at], "GuideLayer_MMBG" + n, m_emptyTouchCallback);
+        rows.emplace_back(&circles[at], "GuideLayer_Circle" + n, m_emptyTouchCallback);
+        rows.emplace_back(&backgrounds[at], "GuideBGPanel_" + n, m_emptyTouchCallback);
+    }
+    if (!initLayout(layout, rows)) {
+        return false;
+    }
+    firstPanelIndex = 0;
+    endPanelIndex = std::min(row->panels, PANEL_COUNT_MAX);
+    layoutKind = row->kind;
+    if (layoutKind == BATTLE1_LAYOUT) {
+        initBattle1Panel();
+    } else {
+        initBattle2Panel();
+    }
+    return true;
+}
+
+void GuideLayer::centrePanels() {
+    for (int index = firstPanelIndex; index < endPanelIndex; ++index) {
+        if (engine::ui::Widget* panel = stepPanels[static_cast<size_t>(index)]) {
+            layerOffsetAdjustment(panel, "", "");
+        }
+    }
+}
+
+void GuideLayer::initBattle1Panel() {
+    centrePanels();
+    shiftPanels(BATTLE1_LAYOUT);
+    startPanelAnimations();
+}
+
+void GuideLayer::initBattle2Panel() {
+    centrePanels();
+    shiftPanels(BATTLE2_LAYOUT);
+    startPanelAnimations();
+}
+
+void GuideLayer::shiftPanels(int kind) {
+    EdgeNodes shifted;
+    for (const PanelShift& shift : layoutRowOf(kind)->shifts) {
+        shifted.emplace_back(stepPanels[static_cast<size_t>(shift.panel - 1)], shift.left);
+    }
+    configWidgetsPositionX(shifted);
+}
+
+void GuideLayer::startPanelAnimations() {
+    setCircleAction();
+    setArrowAction();
+    setMMEyesAction();
+}
+
+void GuideLayer::setCircleAction() {
+    for (int index = firstPanelIndex; index < endPanelIndex; ++index) {
+        engine::ui::ImageView* circle = circles[static_cast<size_t>(index)];
+        if (!circle) {
+            continue;
+        }
+        const float s = circleScale(layoutKind, index);
+        circle->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            scaleStep(circle, s), engine::DelayTime::create(BEAT), scaleStep(circle, s * 1.05f),
+            engine::DelayTime::create(BEAT), scaleStep(circle, s * 1.1f), engine::DelayTime::create(BEAT),
+            scaleStep(circle, s * 1.05f), engine::DelayTime::create(BEAT))));
+    }
+}
+
+void GuideLayer::setArrowAction() {
+    for (int index = firstPanelIndex; index < endPanelIndex; ++index) {
+        engine::ui::ImageView* arrow = arrows[static_cast<size_t>(index)];
+        if (!arrow) {
+            continue;
+        }
+        const engine::Vec2 rest = arrow->getPosition();
+        const auto at = [rest](float raise) { return engine::Place::create(rest + engine::Vec2(0, raise)); };
+        arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            at(ARROW_STEP), engine::DelayTime::create(BEAT), at(2 * ARROW_STEP), engine::DelayTime::create(BEAT),
+            at(ARROW_STEP), engine::DelayTime::create(BEAT), at(0), engine::DelayTime::create(BEAT))));
+    }
+}
+
+void GuideLayer::setMMEyesAction() {
+    for (int index = firstPanelIndex; index < endPanelIndex; ++index) {
+        engine::ui::ImageView* picture = guidePictures[static_cast<size_t>(index)];
+        engine::Sprite* eyes = picture ? engine::Sprite::create() : nullptr;
+        if (!eyes) {
+            continue;
+        }
+        picture->addChild(eyes);
+        eyes->setPosition(EYES_POSITION);
+        eyes->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(BLINK_WAIT), engine::Show::create(),
+            Util::CreateAnimationAction(BLINK_FRAME_COUNT, "GuideLayer_ZY", BLINK_FRAME_TIME, false),
+            engine::Hide::create())));
+    }
+}
+
+// --- panels
+
 void GuideLayer::revealPanel(int panel, const std::string& circlePicture) {
-    if (panel < 1 || panel > PANEL_COUNT_MAX) {
+    if (!isPanelNumber(panel)) {
         return;
     }
     const size_t index = static_cast<size_t>(panel - 1);
@@ -43,5 +302,61 @@ void GuideLayer::revealPanel(int panel, const std::string& circlePicture) {
     }
     if (stepPanels[index]) {
         stepPanels[index]->setVisible(true);
+    }
+}
+
+void GuideLayer::hidePanel(int panel) {
+    if (isPanelNumber(panel) && stepPanels[static_cast<size_t>(panel - 1)]) {
+        stepPanels[static_cast<size_t>(panel - 1)]->setVisible(false);
+    }
+}
+
+bool GuideLayer::isPanelVisible(int panel) const {
+    return isPanelNumber(panel) && stepPanels[static_cast<size_t>(panel - 1)] &&
+           stepPanels[static_cast<size_t>(panel - 1)]->isVisible();
+}
+
+// --- taps
+
+int GuideLayer::tapTargetIndex(const engine::Ref* sender) const {
+    for (size_t i = 0; sender && i < tapTargets.size(); ++i) {
+        if (tapTargets[i] == sender) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void GuideLayer::Battle1BGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED || tapTargetIndex(sender) < 0) {
+        return;
+    }
+    for (int panel : {1, 7}) {
+        if (isPanelVisible(panel)) {
+            hidePanel(panel);
+        }
+    }
+    engine::Director::getInstance()->resume();
+}
+
+void GuideLayer::Battle2BGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    const int target = tapTargetIndex(sender);
+    if (type != engine::ui::Widget::TouchEventType::ENDED || target < 0 ||
+        static_cast<size_t>(target) >= std::size(WALKTHROUGH_TAPS)) {
+        return;
+    }
+    const WalkthroughTapRow& tap = WALKTHROUGH_TAPS[target];
+    engine::Director* director = engine::Director::getInstance();
+    director->resume();
+    hidePanel(tap.hide);
+    if (tap.reveal > 0) {
+        revealPanel(tap.reveal, tap.circle);
+        director->pause();
+    }
+    if (tap.finish) {
+        Player* player = Player::getInstance();
+        player->m_nGuideStep2 |= 1u << FLASH_KILL_STEP;
+        player->save2Flash();
+        player->logGuidStep(FLASH_KILL_STEP);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "game/profile/Player.h"
 #include "game/ui/LayerInterface.h"
 
 #include <array>
@@ -10,37 +11,98 @@ namespace engine::ui {
 class ImageView;
 }
 
-// The tutorial's layer. For now it carries what the battle's units use: whether a tutorial runs,
-// whether the flash-kill lesson is due, and its numbered panels with their pictures, which a screen
-// reveals; the layouts that fill them and the steps arrive with the tutorial. Main thread only.
+// The tutorial's overlay: one of the tutorial's layouts, made of numbered step panels (panel n is the
+// widget tree "Step" n "Panel") with a background, a bouncing arrow, a pulsing circle and the guide
+// character whose eyes blink. The overlay loads, places and animates its panels and answers taps on a
+// few named backgrounds; which panel shows when is decided by the screens that own the step, through
+// `s_ptrGuideLayer`. Built so far: the battle's two layouts (steps 1, 7 and 12; step 6); any other step
+// gives an empty overlay. Main thread only.
 class GuideLayer : public LayerInterface {
 public:
     // The most panels a layout has.
     static constexpr int PANEL_COUNT_MAX = 12;
+    // The most tap targets a layout binds.
+    static constexpr int TAP_TARGET_COUNT_MAX = 14;
     // The pictures (sprite frames) a revealed panel shows.
     static constexpr const char* ARROW_PICTURE = "GuideLayer_Arrow.png";
     static constexpr const char* CIRCLE_PICTURE = "GuideLayer_Circle.png";
+    static constexpr const char* SQUARE_CIRCLE_PICTURE = "GuideLayer_SquareCircle.png";
     static constexpr const char* GUIDE_PICTURE = "GuideLayer_MMBG.png";
+    // The layout kinds built so far, and none for a step without a layout.
+    static constexpr int NO_LAYOUT = -1;
+    static constexpr int BATTLE1_LAYOUT = 3;
+    static constexpr int BATTLE2_LAYOUT = 4;
 
     // The live tutorial layer; reads null when no tutorial runs.
     static engine::WeakRef<GuideLayer> s_ptrGuideLayer;
 
-    // Autoreleased; null when the layer cannot be made.
+    // A bare layer without a layout (autoreleased; null when the layer cannot be made).
     static GuideLayer* create();
+    // The overlay of tutorial `step`, initialised (autoreleased; null when the layer cannot be made).
+    // The caller adds it: the battle scene at z 9999 named "GuideLayer".
+    static GuideLayer* createGuideLayer(Player::GuideStep step);
+    // The base's init; on success this overlay becomes `s_ptrGuideLayer` and its layout is built.
+    bool init() override;
+    // `s_ptrGuideLayer` forgets this overlay, then the base's step.
+    void onExitTransitionDidStart() override;
 
     // The flash-kill lesson is due: tutorial step 1 is finished, step 6 is not, and the profile's
     // reached stage is chapter 1 stage 2.
     static bool isFlashKillLessonDue();
+    // The layout kind of `step`: 3 for steps 1, 7 and 12, 4 for step 6, NO_LAYOUT otherwise.
+    static int layoutKindOf(Player::GuideStep step);
+    // The circle's scale of panel index `index` in layout `kind` (1 where the table has none).
+    static float circleScale(int kind, int index);
 
     // Reveals panel `panel` (1-based): its arrow, circle and guide-character pictures load ARROW_PICTURE,
     // `circlePicture` and GUIDE_PICTURE, then the panel becomes visible. A picture or panel the layout
     // lacks is skipped; a number outside 1..PANEL_COUNT_MAX does nothing.
     void revealPanel(int panel, const std::string& circlePicture = CIRCLE_PICTURE);
+    // Hides panel `panel` (1-based); a panel the layout lacks is skipped.
+    void hidePanel(int panel);
+    // Panel `panel` (1-based) exists and is visible.
+    bool isPanelVisible(int panel) const;
 
+    // The tap handlers of the battle's layouts (touch ended only). Kind 3, either target: panels 1 and 7
+    // hide, the game resumes. Kind 4: "GuideLayer_BG1" to "GuideLayer_BG3" each move on to the next
+    // panel and pause again, "GuideLayer_BG4" hides its panel, "GuideLayer_BG10" finishes step 6.
+    void Battle1BGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Battle2BGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    // The step played and its layout kind; panels in use are first <= index < end.
+    Player::GuideStep step = 0;
+    int layoutKind = NO_LAYOUT;
+    int firstPanelIndex = 0;
+    int endPanelIndex = 0;
     // Panel n's widgets at index n - 1, bound from the layout ("Step" n "Panel", "GuideLayer_Arrow" n,
-    // "GuideLayer_Circle" n, "GuideLayer_MMBG" n); null where it has none. Owned by the layer's tree.
+    // "GuideLayer_Circle" n, "GuideLayer_MMBG" n, "GuideBGPanel_" n); null where it has none. Owned by
+    // the layer's tree.
     std::array<engine::ui::Widget*, PANEL_COUNT_MAX> stepPanels{};
     std::array<engine::ui::ImageView*, PANEL_COUNT_MAX> arrows{};
     std::array<engine::ui::ImageView*, PANEL_COUNT_MAX> circles{};
     std::array<engine::ui::ImageView*, PANEL_COUNT_MAX> guidePictures{};
+    std::array<engine::ui::Widget*, PANEL_COUNT_MAX> backgrounds{};
+    // The layout's tap targets, in the order of its table; null past them.
+    std::array<engine::ui::Widget*, TAP_TARGET_COUNT_MAX> tapTargets{};
+
+protected:
+    GuideLayer() = default;
+
+private:
+    bool initWidgets();
+    void initBattle1Panel();
+    void initBattle2Panel();
+    // Centres every panel in use on a screen wider than the layout; then the layout kind's panels
+    // move to the screen edges.
+    void centrePanels();
+    void shiftPanels(int kind);
+    // The circles pulse, the arrows bounce, the guide character blinks.
+    void startPanelAnimations();
+    void setCircleAction();
+    void setArrowAction();
+    void setMMEyesAction();
+    // The index of `sender` among the tap targets, -1 when it is none of them.
+    int tapTargetIndex(const engine::Ref* sender) const;
+
+    bool m_bWithLayout = false;
 };
