@@ -8,6 +8,8 @@
 #include "game/bosses/DarkBlade.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroEventHelper.h"
+#include "game/heroes/Mentor.h"
+#include "game/heroes/Skill.h"
 #include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 #include "game/units/StandInAnimations.h"
@@ -352,6 +354,17 @@ TEST_F(StandInAnimationCheck, TheBossTablesNameWhatTheirFilesHold) {
     EXPECT_NE(std::find(standins::particleFiles().begin(), standins::particleFiles().end(),
                         "Boss/Vessaran/vesarinBlood.plist"),
               standins::particleFiles().end());
+}
+
+// The HUD's button pictures of the skill and assisting-hero tables are in the lists (and so in its sheet).
+TEST(StandInAnimationKeys, TheHudsButtonPicturesAreListed) {
+    std::vector<std::string> pictures(Skill::s_vSkillResNames.begin(), Skill::s_vSkillResNames.end());
+    pictures.insert(pictures.end(), Mentor::s_vMentorAvatar4Battle.begin(), Mentor::s_vMentorAvatar4Battle.end());
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(std::any_of(standins::spriteFrameUses().begin(), standins::spriteFrameUses().end(),
+                                [&picture](const standins::SpriteFrameUse& use) { return use.name == picture; }))
+            << picture << " is not in the lists";
+    }
 }
 
 // The listeners decide by the first key an event's name contains; a key listed as the whole name can

@@ -588,6 +588,7 @@ constexpr const char* BOSS_HUD = "Battle/AttackAndEffect3.plist";
 constexpr const char* POSES = "Mini/Hero/Mentor/MentorPose.plist";
 constexpr const char* HUD = "UI/Battle/DashBoard/DashBoard.plist";
 constexpr const char* LOADING = "UI/Misc/Loading/Loading.plist";
+constexpr const char* GUIDE = "UI/MainMenu/GuideLayer/GuideLayer.plist";
 
 } // namespace
 
@@ -677,9 +678,29 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             picture(HUD, "Dash_Selvyne.png"),
             picture(HUD, "Dash_TheldrinBear.png"),
             frames(HUD, "ComboFire", 10),
+            // the steered archer's two skills, the fury's ready effect and slice bar, the tutorial's finger
+            picture(HUD, "Selvyne_Skill1.png"),
+            picture(HUD, "Selvyne_Skill2.png"),
+            frames(HUD, "FuryKillEffect", 10),
+            picture(HUD, "FuryKillBG2.png"),
+            picture(HUD, "tutorial_finger.png"),
+            // the tutorial overlay's pictures and the guide character's blink
+            picture(GUIDE, "GuideLayer_Arrow.png"),
+            picture(GUIDE, "GuideLayer_Circle.png"),
+            picture(GUIDE, "GuideLayer_SquareCircle.png"),
+            picture(GUIDE, "GuideLayer_MMBG.png"),
+            frames(GUIDE, "GuideLayer_ZY", 2),
             // the loading screen's progress bar
             picture(LOADING, "sliderbar_9patch.png"),
         };
+        for (const char* skill : {"WhirlWind", "MirrorMaster", "RushKill", "HpTotem", "VORNASKE", "HillMash",
+                                  "SoulSwallow", "HayCutter"}) {
+            all.push_back({HUD, std::string("Skill_") + skill + ".png", 0});
+        }
+        for (const char* mentor :
+             {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Selvyne", "Elsmere", "Luminar", "Aldren"}) {
+            all.push_back({HUD, std::string("Mentor_") + mentor + ".png", 0});
+        }
         for (const char* boss :
              {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Gorvash", "Morzekh", "Skarrith",
               "Zorvuntar", "Nyxarch", "Xalthuun", "Pyrelle", "Emberion", "TheldrinBear", "VessaranDemon"}) {
