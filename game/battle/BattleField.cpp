@@ -7,6 +7,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleScene.h"
@@ -225,6 +226,14 @@ void BattleField::createControlledUnit(Mentor::MentorType kind) {
         }
     }
     DashBoard* hud = BattleScene::runningDashBoard();
+    if (hud) {
+        // The HUD steers the assisting hero's two skills; summons and the hero's fury are not used.
+        hud->hideMentorButtons4SoloMode();
+        hud->setup4ControlledMentorStage(kind);
+        if (hud->specialAttackButton) {
+            hud->specialAttackButton->setVisible(false);
+        }
+    }
     if (hud && hud->heroIcon && avatar) {
         hud->heroIcon->loadTexture(avatar->picture, engine::ui::TextureResType::PLIST);
     }

@@ -15,6 +15,7 @@
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
+#include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
@@ -38,6 +39,15 @@ constexpr int VICTORY_MOVEMENT = 3;
 constexpr float TIMER_INTERVAL = 1.f;
 constexpr const char* DEFEND_TIMER_KEY = "BattleScene::updateDefendTime";
 constexpr const char* HOOK_TIMER_KEY = "BattleScene::updateHookBossTime";
+// The tutorial overlays: their z-order and name, the steps the battle shows, and the walk-through's
+// opening (its delay and its soldiers).
+constexpr int GUIDE_Z_ORDER = 9999;
+constexpr const char* GUIDE_LAYER_NAME = "GuideLayer";
+constexpr Player::GuideStep GUIDE_BATTLE_SPECIAL_ATTACK = 1;
+constexpr Player::GuideStep GUIDE_BATTLE_WALKTHROUGH = 6;
+constexpr Player::GuideStep GUIDE_SUMMON_MENTOR = 12;
+constexpr float WALKTHROUGH_DELAY = 1.2f;
+constexpr int WALKTHROUGH_SOLDIERS = 5;
 
 // The fury kill's swipe trail.
 constexpr float FURY_STREAK_FADE = 0.3f;
@@ -169,6 +179,7 @@ bool BattleScene::init() {
     if (!LayerInterface::init()) {
         return false;
     }
+    m_bWholeBattle = true;
     engine::Director* director = engine::Director::getInstance();
     // A slow motion left over from the last battle ends here.
     director->getScheduler()->setTimeScale(1.f);
@@ -233,6 +244,36 @@ void BattleScene::onEnterTransitionDidFinish() {
     LayerInterface::onEnterTransitionDidFinish();
     playBackgroundMusic();
     loadEffectSoundInBattle();
+    if (m_bWholeBattle) {
+        addGuideLayers();
+    }
+}
+
+void BattleScene::addGuideLayers() {
+    const Player* player = Player::getInstance();
+    const auto done = [player](Player::GuideStep step) { return (player->m_nGuideStep2 & (1u << step)) != 0; };
+    const auto add = [this](Player::GuideStep step) {
+        if (GuideLayer* guide = GuideLayer::createGuideLayer(step)) {
+            addChild(guide, GUIDE_Z_ORDER);
+            guide->setName(GUIDE_LAYER_NAME);
+        }
+    };
+    if (!done(GUIDE_BATTLE_SPECIAL_ATTACK)) {
+        add(GUIDE_BATTLE_SPECIAL_ATTACK);
+    } else if (!done(GUIDE_BATTLE_WALKTHROUGH) && player->m_nCurChapter == 1 && player->m_nCurStage == 2) {
+        add(GUIDE_BATTLE_WALKTHROUGH);
+        runAction(engine::Sequence::create(engine::DelayTime::create(WALKTHROUGH_DELAY), engine::CallFunc::create([] {
+            if (GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get()) {
+                guide->revealPanel(1);
+            }
+            const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
+            Soldier::CreateSoldier4GuideLayer(static_cast<int>(x), WALKTHROUGH_SOLDIERS);
+            engine::Director::getInstance()->pause();
+        })));
+    }
+    if (isBovrakChieftainCdReady()) {
+        add(GUIDE_SUMMON_MENTOR);
+    }
 }
 
 void BattleScene::onExitTransitionDidStart() {

@@ -70,7 +70,10 @@ public:
     // z 5, the fury streak (z 8), the frame update and the game mode's timers. False only when the layer
     // cannot be made.
     bool init() override;
-    // The battle music, then the battle's sounds preloaded.
+    // The battle music, the battle's sounds preloaded, then the tutorial overlays the profile still
+    // needs (z 9999, named "GuideLayer"): the first battle's lesson, else on chapter 1 stage 2 the
+    // walk-through (its first panel and soldiers 1.2 s later, the game paused); and the summon lesson.
+    // The bare scene of `create` adds none.
     void onEnterTransitionDidFinish() override;
     // The sounds and the battle's sheets, armatures and skeletons released.
     void onExitTransitionDidStart() override;
@@ -228,9 +231,12 @@ public:
 
 private:
     bool initBare();
+    void addGuideLayers();
     bool isBattleClockRunning() const;
     void handleBattleEnd(BattleField& field);
 
+    // Built by `init` (not the bare scene of `create`): only a whole battle shows the tutorials.
+    bool m_bWholeBattle = false;
     bool m_bForwardButtonEffect = false;
     bool m_bRedAlertShown = false;
 };

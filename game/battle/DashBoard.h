@@ -108,6 +108,11 @@ public:
     // other kind hides both buttons.
     void setup4ControlledMentorStage(int32_t kind);
     void hideMentorButtons4SoloMode();
+    // Starts a cool-down of `seconds` on a slot's overlay (none without one): the button untouchable,
+    // the overlay shown and running down from 100 %; at its end the overlay hides and the button is
+    // touchable again. A skill timer carries SKILL_RUNNING_TAG meanwhile.
+    void startSkillCoolDown(int slot, float seconds);
+    void startSummonCoolDown(int slot, float seconds);
     // Seconds left on a skill slot's cool-down (0 when it is not running or the slot is empty).
     float skillCoolDownLeft(int slot) const;
 
@@ -250,8 +255,6 @@ private:
     // The overlay of `picture` over `button`: a black radial timer and a dimmer plate, hidden.
     engine::ProgressTimer* makeCoolDownOverlay(engine::ui::Button* button, const std::string& picture,
                                                bool summon);
-    void startSkillCoolDown(int slot, float seconds);
-    void startSummonCoolDown(int slot, float seconds);
     void startCoolDown(engine::ProgressTimer* timer, engine::ui::Button* button, float seconds, bool skill);
     static bool isSkillTimerRunning(const engine::ProgressTimer* timer);
     void startOpeningCoolDowns();
