@@ -71,8 +71,9 @@ public:
     double getSpeed() const { return m_dSpeed; }
     const engine::Rect& getPanBoundsRect() const { return m_rectBounds; }
 
-    // A held finger's speed decays by dt x 40 x 0.95 a frame; without a finger, inertia stops below this.
-    static constexpr float LONG_FRAME = 0.0181818f; // 1/55 s: longer frames change nothing
+    // Frames longer than this (1/55 s) change nothing.
+    static constexpr float LONG_FRAME = 0.0181818f;
+    // Without a finger the glide stops below this speed; a held finger slows it by dt x 40 x 0.95 a frame.
     static constexpr double MIN_SPEED = 0.004;
     // One move within this many degrees of the last one starts the drag direction over from it.
     static constexpr double SAME_DIRECTION_DEGREES = 30.0;
