@@ -73,6 +73,8 @@ void onSkillAttack(Hero& hero, const std::string& name) {
     }
     if (BattleScene::s_ptrBattleScene) {
         hero.skillAttack();
+    } else if (skill) {
+        skill->showSkillInMainMenu();
     }
     hero.playSkillAttackSound(skill ? *skill : Skill::SKILL_NONE);
     if (skill && skill->type != Skill::NoSkill) {

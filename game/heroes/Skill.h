@@ -74,6 +74,9 @@ public:
     float getDuration() const;
     // The analytics tag of an upgrade ("WhirlWind_Upgrade" ...); empty for a kind without one.
     std::string getSkillLogTag() const;
+    // A skill event of the hero on a menu screen shows the skill there instead of striking; the
+    // showcases come with the skills' battle effects, until then it shows nothing.
+    void showSkillInMainMenu() {}
 
     // JSON object with the level, the type and the dashboard index under their tag keys.
     engine::JSONNode Serialize() const;
