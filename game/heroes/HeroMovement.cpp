@@ -15,8 +15,8 @@ constexpr long VANGUARDS_CROWD = 4;
 
 const char* const BACK_STEP_SOUND = "Audio/BattleField/Hero/backWard";
 
-// A unit of the player's side that counts toward the Vanguards' crowd: no totem (the assisting heroes'
-// second forms are left out with the assisting heroes' units).
+// A unit of the player's side that counts toward the Vanguards' crowd: no totem. The assisting heroes'
+// second forms (kinds 8 and 9) do not count either; they join the field with the assisting heroes.
 bool countsForVanguards(const UnitInterface* unit) {
     return !unit->isTotem;
 }
