@@ -98,7 +98,8 @@ public:
     // Nothing while a skill or a dash plays, or outside a battle.
     void setHeroRun();
     // Backs off (state 7) for BACK_OFF_TIME, carried left by the run step; then runs if the joystick is
-    // still held. The sequence runs on the hero with BattleScene::BACK_OFF_ACTION_TAG.
+    // still held and no skill or flash kill has started meanwhile. The sequence runs on the hero with
+    // BattleScene::BACK_OFF_ACTION_TAG.
     void setBackOff(BattleScene* scene);
     // Moves only while the joystick is held (the player's hero), facing its way.
     void handleRunState(float dt) override;

@@ -110,8 +110,9 @@ void Hero::setBackOff(BattleScene* scene) {
     engine::Action* backOff = engine::Sequence::create(
         engine::DelayTime::create(BACK_OFF_TIME), engine::CallFunc::create([this, sceneRef] {
             backOffReady = true;
+            // A skill or a flash kill fired meanwhile plays on: the joystick waits for its end.
             const BattleScene* running = sceneRef.get();
-            if (running && running->joyStickDirection != BattleScene::JOYSTICK_NONE) {
+            if (running && running->joyStickDirection != BattleScene::JOYSTICK_NONE && !isUsingSkill()) {
                 setState(UnitStateRun, ARMATURE_STATE[UnitStateRun], true);
             }
         }));

@@ -149,6 +149,28 @@ TEST_F(HeroField, LeftFromIdleBacksOffLeftAgainSoonAfterRunsAndRightDuringABackO
     EXPECT_GT(runner->getPositionX(), x);
 }
 
+// A skill or a flash kill fired during a back-off is not cut short when the back-off ends with the
+// joystick still held.
+TEST_F(HeroField, TheEndOfABackOffLeavesASkillFiredMeanwhilePlaying) {
+    Hero* runner = placeHero(2000);
+    ASSERT_NE(runner, nullptr);
+    for (int32_t skillState : {int32_t(Hero::HeroStateWhirlWind), int32_t(Hero::HeroStateFlashKill2 - 1)}) {
+        SCOPED_TRACE(Hero::ARMATURE_STATE[static_cast<size_t>(skillState)]);
+        joystick(BattleScene::JOYSTICK_NONE);
+        runSeconds(1.1f);
+        ASSERT_TRUE(runner->backOffReady);
+        joystick(BattleScene::JOYSTICK_LEFT);
+        runFrames(1);
+        ASSERT_EQ(runner->state, Hero::HeroStateBackOff);
+        runSeconds(0.85f);
+        runner->setState(skillState, Hero::ARMATURE_STATE[static_cast<size_t>(skillState)], false);
+        runSeconds(0.2f);
+        EXPECT_TRUE(runner->backOffReady);
+        EXPECT_EQ(runner->state, skillState);
+        runner->setState(Hero::UnitStateIdle, "", true);
+    }
+}
+
 TEST_F(HeroField, ReleasedWithNothingInReachTheHeroIdlesOnlyAfterTheAttacksLastHit) {
     Hero* fighter = placeHero(1000);
     ASSERT_NE(fighter, nullptr);
