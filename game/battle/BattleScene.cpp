@@ -56,11 +56,6 @@ constexpr float FURY_STREAK_STROKE = 19.f;
 const engine::Color3B FURY_STREAK_COLOR(165, 248, 239);
 constexpr const char* FURY_STREAK_PICTURE = "Battle/FuryKill.png";
 
-// The tutorial steps the battle's lessons follow.
-constexpr Player::GuideStep SPECIAL_ATTACK_STEP = 1;
-constexpr Player::GuideStep WALKTHROUGH_STEP = 6;
-constexpr Player::GuideStep SUMMON_MENTOR_STEP = 12;
-
 bool isStepFinished(const Player& player, Player::GuideStep step) {
     return (player.m_nGuideStep2 & (1u << step)) != 0;
 }
@@ -251,7 +246,7 @@ void BattleScene::onEnterTransitionDidFinish() {
 
 void BattleScene::addGuideLayers() {
     const Player* player = Player::getInstance();
-    const auto done = [player](Player::GuideStep step) { return (player->m_nGuideStep2 & (1u << step)) != 0; };
+    const auto done = [player](Player::GuideStep step) { return isStepFinished(*player, step); };
     const auto add = [this](Player::GuideStep step) {
         if (GuideLayer* guide = GuideLayer::createGuideLayer(step)) {
             addChild(guide, GUIDE_Z_ORDER);
@@ -309,8 +304,8 @@ bool BattleScene::isFuryKillRunning() {
 
 bool BattleScene::isBovrakChieftainCdReady() {
     const Player& player = *Player::getInstance();
-    if (!isStepFinished(player, SPECIAL_ATTACK_STEP) || !isStepFinished(player, WALKTHROUGH_STEP) ||
-        isStepFinished(player, SUMMON_MENTOR_STEP)) {
+    if (!isStepFinished(player, GUIDE_BATTLE_SPECIAL_ATTACK) ||
+        !isStepFinished(player, GUIDE_BATTLE_WALKTHROUGH) || isStepFinished(player, GUIDE_SUMMON_MENTOR)) {
         return false;
     }
     const auto chieftain = std::find_if(
