@@ -136,7 +136,7 @@ public:
 
     // --- small queries
     // Pixels: the skeleton data's height x `armatureScale` (+20 for a soldier, -200 for a fire-bird
-    // boss, -80 for a beetle-lord boss); the content height for a unit without a skeleton.
+    // boss, -80 for a warlock boss); the content height for a unit without a skeleton.
     float getUnitHeight() const;
     // The animation on track 0, or empty when none plays.
     std::string getArmatureAnimationName() const;

@@ -101,14 +101,14 @@ TEST_F(OrcWarrior, AnAttackShowsTheSlashToItsLeftEvenWhenItMisses) {
     Gorvash* warrior = warriorAt(1300);
     warrior->attackRange = 102;
     warrior->attack(1.f);
-    const engine::Sprite* slash = nullptr;
+    engine::RefPtr<engine::Sprite> slash; // kept to look at once it has gone
     for (engine::Node* child : field()->getChildren()) {
         if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
             sprite && sprite->getSpriteFrameName() == "GorVash_AttackEffect.png") {
             slash = sprite;
         }
     }
-    ASSERT_NE(slash, nullptr);
+    ASSERT_TRUE(slash);
     EXPECT_FLOAT_EQ(slash->getPositionX(), 1300 - (102 + 144 + 80));
     EXPECT_FLOAT_EQ(slash->getPositionY(), BattleField::GROUND_Y - 8);
     EXPECT_EQ(slash->getLocalZOrder(), warrior->getLocalZOrder() - 1);
@@ -126,9 +126,9 @@ TEST_F(OrcWarrior, TheWarCryMarksEveryOpponentWithin630TotemsTooReplacingAnOldMa
     ArenaUnit* enemy = placeBystander(true, 1100, 1000);
     Gorvash* warrior = warriorAt(1300);
     near->gorvashDebuff = true;
-    engine::Sprite* old = engine::Sprite::create();
-    near->addChild(old);
-    near->gorvashDebuffEffect = old;
+    engine::RefPtr<engine::Sprite> old(engine::Sprite::create());
+    near->addChild(old.get());
+    near->gorvashDebuffEffect = old.get();
 
     warrior->attackRange = Gorvash::SKILL2_REACH;
     warrior->setState(Boss::BossStateSkill2, "skill2", false);

@@ -74,10 +74,10 @@ TEST_F(Warlock, TheBeamFollowsTheHeroOnEitherSideAndBreaksBeyond800WithTheCoolDo
     Morzekh* warlock = warlockAt();
     linkUp(warlock);
     runFrames(1);
-    engine::Sprite* beam = warlock->linkEffect.get();
-    const engine::Sprite* hand = warlock->handEffect.get();
-    ASSERT_NE(beam, nullptr);
-    ASSERT_NE(hand, nullptr);
+    engine::RefPtr<engine::Sprite> beam(warlock->linkEffect.get()); // kept to look at once it has gone
+    engine::RefPtr<engine::Sprite> hand(warlock->handEffect.get());
+    ASSERT_TRUE(beam);
+    ASSERT_TRUE(hand);
     EXPECT_EQ(beam->getParent(), field());
     EXPECT_EQ(beam->getAnchorPoint(), engine::Vec2(1.f, 0.5f));
     EXPECT_EQ(beam->getPosition(), warlock->getPosition() + engine::Vec2(-75, 90));
@@ -177,13 +177,14 @@ TEST_F(Warlock, ASecondLinkReplacesTheFirstBeamAndNothingIsLeftWhenTheHoldEnds) 
         engine::RefPtr<Morzekh> warlock(warlockAt());
         warlock->setState(Boss::BossStateSkill1, "skill1", true);
         warlock->skill();
-        const engine::Sprite* first = warlock->linkEffect.get();
-        ASSERT_NE(first, nullptr);
+        engine::RefPtr<engine::Sprite> first(warlock->linkEffect.get());
+        ASSERT_TRUE(first);
         warlock->skill();
         EXPECT_EQ(first->getParent(), nullptr) << "no beam left behind by the second";
-        const engine::Sprite* beam = warlock->linkEffect.get();
-        const engine::Sprite* hand = warlock->handEffect.get();
-        ASSERT_NE(beam, nullptr);
+        engine::RefPtr<engine::Sprite> beam(warlock->linkEffect.get());
+        engine::RefPtr<engine::Sprite> hand(warlock->handEffect.get());
+        ASSERT_TRUE(beam);
+        ASSERT_TRUE(hand);
         c.end(warlock.get());
         EXPECT_EQ(beam->getParent(), nullptr);
         EXPECT_EQ(hand->getParent(), nullptr);
