@@ -4,6 +4,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/bosses/BossFixture.h"
 #include "game/bosses/DarkBlade.h"
+#include "game/profile/Player.h"
 #include "host/SceneDump.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,43 @@ const ShadeDeathCase SHADE_DEATHS[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachGoal, ShadeDeath, testing::ValuesIn(SHADE_DEATHS),
                          [](const testing::TestParamInfo<ShadeDeathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The stages a demon lord fights on: its own (5-5, its death wins) and the boss rush (6-10, whose one goal
+// is the fire lord's).
+struct StageCase {
+    const char* name;
+    int32_t chapter;
+    int32_t stage;
+    int32_t goalIndex;
+    bool won;
+};
+
+class ShadeOnStage : public DemonLord, public testing::WithParamInterface<StageCase> {};
+
+TEST_P(ShadeOnStage, ItsDeathCountsForTheStagesGoalOnlyAsTheDemonLords) {
+    const StageCase& c = GetParam();
+    Player* player = Player::getInstance();
+    player->m_nCurChapter = c.chapter;
+    player->m_nCurStage = c.stage;
+    field()->goalIndex = c.goalIndex;
+    field()->updateCurStageGoal();
+    DarkBlade* shade = shadeAt(1500);
+    shade->speed = 0;
+    shade->beAttacked(nullptr, 10000, true, 0);
+    runSeconds(1.25f);
+    EXPECT_EQ(battleScene()->battleOver, c.won);
+    EXPECT_EQ(field()->goalIndex, c.goalIndex + (c.won ? 1 : 0));
+}
+
+const StageCase STAGES[] = {
+    {"Stage5Dash5", 5, 5, 1, true},
+    {"Stage6Dash10", 6, 10, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachStage, ShadeOnStage, testing::ValuesIn(STAGES),
+                         [](const testing::TestParamInfo<StageCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -4,6 +4,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/bosses/BossFixture.h"
 #include "game/bosses/TheldrinBear.h"
+#include "game/profile/Player.h"
 #include "game/units/Projectile.h"
 #include "host/SceneDump.h"
 
@@ -333,6 +334,20 @@ INSTANTIATE_TEST_SUITE_P(EachForm, DruidDeath, testing::ValuesIn(DEATHS),
                          [](const testing::TestParamInfo<DeathCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(Druid, OnStage2Dash4TheBearsDeathCompletesTheBossGoalOnceAndTheFortGoalFollows) {
+    Player* player = Player::getInstance();
+    player->m_nCurChapter = 2;
+    player->m_nCurStage = 4;
+    field()->goalIndex = 1; // after "kill 25 guards": kill the druid, then the fort
+    field()->updateCurStageGoal();
+    ASSERT_EQ(field()->curGoal.goalType, Stage::GoalKillBoss);
+    TheldrinBear* bear = bearAt(900);
+    ASSERT_NE(bear, nullptr);
+    bear->beAttacked(nullptr, 100000, true, 0);
+    EXPECT_EQ(field()->goalIndex, 2);
+    EXPECT_FALSE(battleScene()->battleOver) << "the fort is still to fall";
+}
 
 // --- the returning druid: shots and vines
 
