@@ -98,6 +98,7 @@ TEST_F(DemonLord, TheChangeReadsTheDamageAsGivenAndAnyOtherHitCostsOnceAsItsNumb
         {"a hit to exactly 40 %", 28800, 1.f, AT_FORTY, true, ""},
         {"a hit past death", 100000, 1.f, AT_FORTY, true, ""},
         {"a hit doubled past 40 % by the taken factor", 15000, 2.f, AT_FORTY, true, "30000"},
+        {"a hit made lethal by the taken factor", 28000, 2.f, AT_FORTY, true, "56000"},
     };
     setGoal(Stage::GoalKillBoss, Boss::NyxarchType, 1);
     float x = 900;
@@ -122,6 +123,8 @@ TEST_F(DemonLord, TheChangeReadsTheDamageAsGivenAndAnyOtherHitCostsOnceAsItsNumb
             EXPECT_FLOAT_EQ(dashBoard()->bossHpBar->getPercent(), 40.f);
             lord->beAttacked(nullptr, 5000, true, 0);
             EXPECT_EQ(lord->hp, AT_FORTY - 5000) << "silently";
+            lord->beAttacked(nullptr, 100000, true, 0);
+            EXPECT_EQ(lord->hp, 1) << "it keeps 1 hp for its shade";
             EXPECT_EQ(numbersOn(lord).size(), std::string(c.number).empty() ? 0u : 1u);
             lord->handleAttackState();
             EXPECT_EQ(lord->state, Boss::BossStateSkill2) << "no more attacks";

@@ -124,6 +124,7 @@ TEST_F(Druid, TheChangeReadsTheDamageAsGivenAndAnyOtherHitCostsOnceAsItsNumberSh
         {"a hit to exactly 70 %", 5400, 1.f, AT_SEVENTY, true, ""},
         {"a hit past death", 50000, 1.f, AT_SEVENTY, true, ""},
         {"a hit doubled past 70 % by the taken factor", 3000, 2.f, AT_SEVENTY, true, "6000"},
+        {"a hit made lethal by the taken factor", 5000, 4.f, AT_SEVENTY, true, "20000"},
     };
     float x = 900;
     for (const Case& c : cases) {
