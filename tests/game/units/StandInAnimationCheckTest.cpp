@@ -2,6 +2,7 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/bosses/Boss.h"
 #include "game/bosses/BossEventHelper.h"
@@ -272,6 +273,18 @@ TEST_F(StandInAnimationCheck, EverySpriteSheetHoldsTheFramesItsUsersPlay) {
                 EXPECT_NE(cache->getSpriteFrameByName(frame), nullptr) << frame;
             }
         }
+    }
+}
+
+TEST_F(StandInAnimationCheck, EveryBackgroundSheetAndPictureFileLoads) {
+    useResourceRoot(testsupport::assetsDir());
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const std::string& sheet : standins::backgroundSheets()) {
+        cache->addSpriteFramesWithFile(sheet);
+        EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    }
+    for (const std::string& picture : standins::pictureFiles()) {
+        EXPECT_NE(engine::TextureCache::getInstance()->addImage(picture), nullptr) << picture;
     }
 }
 

@@ -672,6 +672,18 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             picture(BOSS_HUD, "hookbosshint_back.png"),
             picture(BOSS_HUD, "wuyao_faqiu.png"),
             picture(BOSS_HUD, "morzekh_ball.png"),
+            // the goal banner, the game-mode icons and the hero fort's warning
+            picture(COMMON, "goal_sprite_background.png"),
+            picture(COMMON, "goal_complete.png"),
+            picture(COMMON, "goal_failed.png"),
+            picture(COMMON, "normal_mode.png"),
+            picture(COMMON, "solo_boss.png"),
+            picture(COMMON, "fight_with_ally.png"),
+            picture(COMMON, "escort.png"),
+            picture(COMMON, "defend_mode.png"),
+            picture(COMMON, "terminate_enemy.png"),
+            picture(COMMON, "hook_boss.png"),
+            picture(COMMON, "fort_be_attacted_warning.png"),
             // the battle's HUD
             picture(HUD, "Dash_SpecialBack.png"),
             // the avatars of the assisting heroes the player steers on their stages
@@ -719,7 +731,21 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
                 all.push_back({sheet, fort + chapter + "-", 3});
             }
             all.push_back({sheet, "HeroFireBox" + chapter + "-", 4});
-            all.push_back({sheet, "fort_piece1_" + std::to_string(debrisPicture[c - 1]) + ".png", 0});
+            for (const char* piece : {"fort_piece1_", "fort_piece2_"}) {
+                all.push_back({sheet, piece + std::to_string(debrisPicture[c - 1]) + ".png", 0});
+            }
+            // the background's layers, one a sheet from the second on, four pieces each
+            const char* const layers[] = {"prospect", "back", "middle", "front"};
+            for (int layer = 0; layer < 4; ++layer) {
+                const std::string layerSheet = "UI/Battle/BattleBG/" + chapter + "/BattleBg" + chapter + "-" +
+                                               std::to_string(layer + 2) + ".plist";
+                for (int n = 1; n <= 4; ++n) {
+                    all.push_back(
+                        {layerSheet,
+                         layers[layer] + chapter + "-" + std::to_string(n) + (layer == 0 ? ".jpg" : ".png"),
+                         0});
+                }
+            }
         }
         for (const char* mentor :
              {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Selvyne", "Elsmere"}) {
@@ -728,6 +754,30 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
         return all;
     }();
     return uses;
+}
+
+const std::vector<std::string>& backgroundSheets() {
+    static const std::vector<std::string> sheets = [] {
+        const int sheetCount[] = {7, 7, 6, 6, 7, 7};
+        std::vector<std::string> all;
+        for (int c = 1; c <= 6; ++c) {
+            const std::string chapter = std::to_string(c);
+            for (int i = 1; i <= sheetCount[c - 1]; ++i) {
+                all.push_back("UI/Battle/BattleBG/" + chapter + "/BattleBg" + chapter + "-" +
+                              std::to_string(i) + ".plist");
+            }
+        }
+        return all;
+    }();
+    return sheets;
+}
+
+const std::vector<std::string>& pictureFiles() {
+    static const std::vector<std::string> files = {
+        "Battle/FuryKill.png",        "Battle/redalert.png",
+        "Battle/goal_number.png",     "UI/Battle/BattleBG/barrier.png",
+        "UI/Battle/DamageNumber.png", "UI/Battle/DamageNumber_critical.png"};
+    return files;
 }
 
 const std::vector<std::string>& particleFiles() {

@@ -100,6 +100,12 @@ struct SpriteFrameUse {
 
 const std::vector<SpriteFrameUse>& spriteFrameUses();
 
+// Every background sheet a battle loads, by chapter (some hold no frames).
+const std::vector<std::string>& backgroundSheets();
+
+// Picture files the battle loads by path.
+const std::vector<std::string>& pictureFiles();
+
 // Particle files the units add.
 const std::vector<std::string>& particleFiles();
 
