@@ -257,13 +257,6 @@ bool BattleField::triggerDialogue() {
     return dialogueActive;
 }
 
-void BattleField::updateVessaranWeapon(float) {}
-void BattleField::updatePyrelleEgg(float) {}
-void BattleField::updateVessaranPrisonCar(float) {}
-void BattleField::checkWinLose() {}
-void BattleField::showMyFortBeAttackedWarnning() {}
-void BattleField::hideMyFortBeAttackedWarnning() {}
-
 void BattleField::updateEnemyUnitsFurySlice(float) {
     Hero* slicer = dynamic_cast<Hero*>(hero.get());
     BattleScene* scene = BattleScene::s_ptrBattleScene;

@@ -71,12 +71,17 @@ public:
     void checkComingEnemy(float dt);
     // The in-battle dialogue's step in state 2; true while its lines hold the field still.
     bool triggerDialogue();
-    // The boss-stage props' steps: the demon hunter's weapons, the fire bird's eggs, the escort cart.
+    // The boss-stage props' steps (BattleFieldProps.cpp): the demon hunter's weapons charge, the fire
+    // bird's eggs count toward hatching (a hatched egg is broken), the escort cart rolls left 25 px a
+    // second outside state 0 and fury kills; then the broken ones leave the field and their lists.
     void updateVessaranWeapon(float dt);
+    void removeBrokenVessaranWeapon();
     void updatePyrelleEgg(float dt);
+    void removePyrelleEgg();
     void updateVessaranPrisonCar(float dt);
-    // The lose check and the hero fort's warning.
-    void checkWinLose();
+    void removeVessaranPrisonCar();
+    // The hero fort's warning while the fort is hit out of sight (the sound at most every 3 s), hidden
+    // when the hits stop or the camera is back.
     void showMyFortBeAttackedWarnning();
     void hideMyFortBeAttackedWarnning();
     // During the fury kill's swipe: each enemy on screen under the swipe point, once per swipe number,
@@ -154,8 +159,10 @@ public:
     // Both forts of the current chapter with their bars, placed at z 1; the hero fort's pillar and
     // fire boxes on the playfield (pillar and lower box over the units at z 9999, upper box at z 1).
     void createFort();
-    // Throws one debris piece of the chapter from the enemy fort's top; it rolls away and goes.
+    // Throws the chapter's big debris piece from the enemy fort's top, then the small one
+    // (`showFortPiece2`); each rolls away and goes.
     void showFortPieces();
+    void showFortPiece2();
 
     // --- goals
     // Loads the goal at `goalIndex` of the current stage into `curGoal` (nothing past the last goal);
@@ -165,6 +172,13 @@ public:
     // goal's are ignored); a goal reaching its count is met, and switches (`BattleScene::switchToNextGoal`)
     // when switching is allowed.
     void checkStageGoal(StageConfigBaseInfor::StageGoalType type, int kind, int amount);
+    // A soldier of the waves that will never enter (a walk-in dropped in a fury kill): the kill goals
+    // count it no more, the current one's target at once (its text refreshed, met when it now is).
+    void forgetCountedSoldier(int32_t kind, bool elite);
+    // The lose list of the stage's mode, every predicate asked; any that holds starts the loss.
+    void checkWinLose();
+    // The win, after the last goal: GAME_STATE_WIN, the field frozen, the hero's victory pose.
+    void setGameWin();
 
     // The player's hero; null on a controlled-unit stage.
     engine::WeakRef<UnitInterface> hero;
@@ -202,7 +216,7 @@ public:
     engine::WeakRef<UnitInterface> controlledUnit;
     // The summon animation, a hidden child of the playfield; null when no assisting hero is chosen.
     engine::Armature* summonArmature = nullptr;
-    // The hero fort's warning, made on first use; children of the playfield.
+    // The hero fort's warning, made on first use; children of the battle scene.
     engine::Node* fortWarning = nullptr;
     engine::Node* fortWarningHint = nullptr;
 
@@ -219,5 +233,6 @@ private:
     std::vector<UnitInterface*> m_vQueuedUnits; // retained; join their lists when the walk ends
     std::vector<engine::WeakRef<UnitInterface>> m_vSideChanges; // move when the walk ends
     bool m_bWalkingProjectiles = false;
-    std::vector<engine::RefPtr<Projectile>> m_vQueuedProjectiles; // join `projectiles` after the walk
+    std::vector<engine::RefPtr<Projectile>> m_vQueuedProjectiles;         // join `projectiles` after the walk
+    std::vector<StageConfigBaseInfor::StageWaveDetail> m_vDroppedWalkIns; // one soldier each
 };

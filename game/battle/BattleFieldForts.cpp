@@ -1,7 +1,11 @@
-// The playfield's forts: building both with the hero fort's decoration, and the enemy fort's debris.
+// The playfield's forts: building both with the hero fort's decoration, the enemy fort's debris and the
+// warning while the hero fort is hit out of sight.
 #include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 
@@ -32,13 +36,70 @@ constexpr int FORT_Z_ORDER = 1;
 constexpr int OVER_UNITS_Z_ORDER = 9999;
 constexpr int FORT_PIECE_Z_ORDER = 88;
 
+// The hero fort's warning: a pulsing band along the left edge and a hint over the field, on the battle
+// scene; its sound at most once in FORT_WARNING_SOUND_LOCK_TIME.
+constexpr const char* FORT_WARNING_FRAME = "fort_be_attacted_warning.png";
+constexpr const char* FORT_WARNING_HINT_FRAME = "hookbosshint_back.png";
+constexpr const wchar_t* FORT_WARNING_TEXT = L"刃尊老家正在受到攻击！";
+constexpr float FORT_WARNING_FONT_SIZE = 38.f;
+constexpr const char* FORT_WARNING_SOUND = "Audio/BattleField/Battle/home_be_attacked";
+constexpr float FORT_WARNING_SOUND_LOCK_TIME = 3.f;
+constexpr int FORT_WARNING_Z_ORDER = 9997;
+constexpr float FORT_WARNING_Y = 320.f;
+constexpr float FORT_WARNING_PULSE_TIME = 0.5f;
+constexpr float FORT_WARNING_PULSE_HIGH = 1.1f;
+constexpr float FORT_WARNING_PULSE_LOW = 0.9f;
+constexpr float FORT_WARNING_HIDDEN_SCALE = 0.5f;
+constexpr float FORT_HINT_PULSE_TIME = 0.3f;
+constexpr float FORT_HINT_PULSE_HIGH = 1.2f;
+
+engine::Action* pulseForever(float time, float high, float low) {
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(time, high), engine::ScaleTo::create(time, low)));
+}
+
+void hideWarningNode(engine::Node* node) {
+    if (node) {
+        node->setVisible(false);
+        node->stopAllActions();
+    }
+}
+
 // The profile's chapter as an index of the per-chapter tables; a chapter outside 1 .. 6 reads the nearest.
 size_t chapterIndex() {
     return static_cast<size_t>(std::clamp(Player::getInstance()->m_nCurChapter, 1, CHAPTER_COUNT) - 1);
 }
 
-float randomUnit(int min, int max) {
-    return static_cast<float>(Util::random(min, max));
+// One debris piece: its picture, scale, start, throw and roll, each drawn with both bounds included.
+struct Range {
+    int min;
+    int max;
+};
+struct FortPieceRow {
+    const char* picture;
+    Range scale; // percent
+    engine::Vec2 start;
+    Range startXSpread;
+    Range startYSpread;
+    float throwTime;     // seconds
+    float throwDistance; // added to the start x, pixels
+    Range endXSpread;
+    float endY;
+    Range endYSpread;
+    float controlOffset; // both control points, from the start
+    Range roll;          // pixels, rolled at FORT_PIECE_ROLL_SPEED
+};
+const FortPieceRow BIG_PIECE = {"fort_piece1_", {30, 60},  {3900, 420}, {-20, 20}, {-20, 20}, 0.4f,
+                                -400,           {-20, 20}, 160,         {-10, 10}, -270,      {255, 500}};
+const FortPieceRow SMALL_PIECE = {"fort_piece2_", {40, 70},  {3900, 260}, {-10, 30}, {-20, 20}, 0.3f,
+                                  -200,           {-20, 20}, 140,         {-10, 10}, -170,      {250, 450}};
+constexpr float FORT_PIECE_THROW_TURN = -360.f;
+constexpr float FORT_PIECE_ROLL_TURN = -1080.f;
+constexpr float FORT_PIECE_ROLL_SPEED = 400.f; // pixels a second
+constexpr float FORT_PIECE_FADE_TIME = 0.1f;
+
+float draw(const Range& range) {
+    return static_cast<float>(Util::random(range.min, range.max));
 }
 
 } // namespace
@@ -70,31 +131,115 @@ void BattleField::createFort() {
     heroFort->setDecoration(pillar, upperFireBox, lowerFireBox);
 }
 
-void BattleField::showFortPieces() {
-    const std::string picture = "fort_piece1_" + std::to_string(FORT_PIECE_PICTURE[chapterIndex()]) + ".png";
+namespace {
+
+void throwFortPiece(engine::Node& field, const FortPieceRow& row) {
+    const std::string picture = row.picture + std::to_string(FORT_PIECE_PICTURE[chapterIndex()]) + ".png";
     engine::Sprite* piece = engine::Sprite::createWithSpriteFrameName(picture);
     if (!piece) {
         return;
     }
     // One draw after the other, in the table's order, so that a battle replays exactly.
-    const float scale = randomUnit(30, 60) / 100.f;
-    const float startX = 3900 + randomUnit(-20, 20);
-    const float startY = 420 + randomUnit(-20, 20);
-    const float endX = startX - 400 + randomUnit(-20, 20);
-    const float endY = 160 + randomUnit(-10, 10);
+    const float scale = draw(row.scale) / 100.f;
+    const float startX = row.start.x + draw(row.startXSpread);
+    const float startY = row.start.y + draw(row.startYSpread);
+    const float endX = startX + row.throwDistance + draw(row.endXSpread);
+    const float endY = row.endY + draw(row.endYSpread);
     const engine::Vec2 start(startX, startY);
     piece->setScale(scale);
     piece->setPosition(start);
-    addChild(piece, FORT_PIECE_Z_ORDER);
+    field.addChild(piece, FORT_PIECE_Z_ORDER);
 
     engine::BezierConfig thrown;
     thrown.endPosition = engine::Vec2(endX, endY);
-    thrown.controlPoint_1 = start + engine::Vec2(-270, 0);
+    thrown.controlPoint_1 = start + engine::Vec2(row.controlOffset, 0);
     thrown.controlPoint_2 = thrown.controlPoint_1;
-    const float roll = randomUnit(255, 500);
+    const float roll = draw(row.roll);
     piece->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::BezierTo::create(0.4f, thrown), engine::RotateBy::create(0.4f, -360.f)),
-        engine::Spawn::create(engine::MoveBy::create(roll / 400.f, engine::Vec2(-roll, 0)),
-                              engine::RotateBy::create(roll / 400.f, -1080.f)),
-        engine::FadeOut::create(0.1f), engine::RemoveSelf::create(true)));
+        engine::Spawn::create(engine::BezierTo::create(row.throwTime, thrown),
+                              engine::RotateBy::create(row.throwTime, FORT_PIECE_THROW_TURN)),
+        engine::Spawn::create(engine::MoveBy::create(roll / FORT_PIECE_ROLL_SPEED, engine::Vec2(-roll, 0)),
+                              engine::RotateBy::create(roll / FORT_PIECE_ROLL_SPEED, FORT_PIECE_ROLL_TURN)),
+        engine::FadeOut::create(FORT_PIECE_FADE_TIME), engine::RemoveSelf::create(true)));
+}
+
+} // namespace
+
+void BattleField::showFortPieces() {
+    throwFortPiece(*this, BIG_PIECE);
+    showFortPiece2();
+}
+
+void BattleField::showFortPiece2() {
+    throwFortPiece(*this, SMALL_PIECE);
+}
+
+void BattleField::showMyFortBeAttackedWarnning() {
+    if (gameState == GAME_STATE_WIN || gameState == GAME_STATE_LOSE || !heroFort) {
+        return;
+    }
+    if (!heroFort->isAttacked) {
+        if (fortWarning) {
+            hideWarningNode(fortWarningHint);
+            hideWarningNode(fortWarning);
+            fortWarningShown = false;
+        }
+        return;
+    }
+    if (fortWarningShown || getPositionX() >= static_cast<float>(fortWarningX)) {
+        return;
+    }
+    if (!fortWarningSoundLock && (!fortWarning || !fortWarning->isVisible())) {
+        fortWarningSoundLock = true;
+        Util::playSound(FORT_WARNING_SOUND);
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(FORT_WARNING_SOUND_LOCK_TIME),
+                                     engine::CallFunc::create([this] { fortWarningSoundLock = false; })));
+    }
+    fortWarningShown = true;
+    BattleScene* scene = BattleScene::s_ptrBattleScene;
+    if (!scene) {
+        return;
+    }
+    if (!fortWarning) {
+        fortWarning = Util::createFrameSprite(FORT_WARNING_FRAME);
+        if (fortWarning) {
+            fortWarning->setPosition(fortWarning->getContentSize().width * 0.5f, FORT_WARNING_Y);
+            scene->addChild(fortWarning, FORT_WARNING_Z_ORDER);
+        }
+    }
+    if (fortWarning) {
+        fortWarning->setScale(1.f);
+        fortWarning->setVisible(true);
+        fortWarning->runAction(
+            pulseForever(FORT_WARNING_PULSE_TIME, FORT_WARNING_PULSE_HIGH, FORT_WARNING_PULSE_LOW));
+    }
+    if (!fortWarningHint) {
+        fortWarningHint = Util::createFrameSprite(FORT_WARNING_HINT_FRAME);
+        if (fortWarningHint) {
+            engine::Label* text = engine::Label::createWithSystemFont(Util::ws2Utf8(FORT_WARNING_TEXT), "",
+                                                                      FORT_WARNING_FONT_SIZE);
+            const engine::Size& size = fortWarningHint->getContentSize();
+            fortWarningHint->addChild(text);
+            text->setPosition(size.width * 0.5f, size.height * 0.5f);
+            const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            scene->addChild(fortWarningHint, FORT_WARNING_Z_ORDER);
+            fortWarningHint->setPosition(visible.width * 0.5f, visible.height * 0.75f);
+        }
+    }
+    if (fortWarningHint) {
+        fortWarningHint->setScale(1.f);
+        fortWarningHint->setVisible(true);
+        fortWarningHint->runAction(pulseForever(FORT_HINT_PULSE_TIME, FORT_HINT_PULSE_HIGH, 1.f));
+    }
+}
+
+void BattleField::hideMyFortBeAttackedWarnning() {
+    if (!fortWarning || !fortWarningShown || getPositionX() <= static_cast<float>(fortWarningX)) {
+        return;
+    }
+    fortWarningShown = false;
+    hideWarningNode(fortWarning);
+    fortWarning->setScale(FORT_WARNING_HIDDEN_SCALE);
+    hideWarningNode(fortWarningHint);
 }

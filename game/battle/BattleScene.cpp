@@ -239,7 +239,10 @@ void BattleScene::onEnterTransitionDidFinish() {
     LayerInterface::onEnterTransitionDidFinish();
     playBackgroundMusic();
     loadEffectSoundInBattle();
+    // A bare scene's fight is set up by hand: no background, forts or tutorials.
     if (m_bWholeBattle) {
+        createBackground();
+        battleField->createFort();
         addGuideLayers();
     }
 }
@@ -336,6 +339,9 @@ void BattleScene::update(float dt) {
     if (field.gameState == BattleField::GAME_STATE_RESULT ||
         field.gameState == BattleField::GAME_STATE_DIALOGUE_CAMERA) {
         return;
+    }
+    if (field.followCamera) {
+        scrollBattleField();
     }
     if (field.gameState == BattleField::GAME_STATE_WIN || field.gameState == BattleField::GAME_STATE_LOSE) {
         handleBattleEnd(field);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "game/heroes/Mentor.h"
@@ -62,7 +63,7 @@ public:
     static engine::Scene* createScene();
     // A bare battle scene for a fight set up by hand (autoreleased; null when the layer cannot be made):
     // the scheduler at normal speed, a bare playfield and the HUD; this scene becomes s_ptrBattleScene.
-    // No hero, stage, schedule or sound.
+    // No hero, stage, schedule, sound, background or fort.
     static BattleScene* create();
     // Builds the battle in this order: normal speed, the pre-battle lines cleared, the hero (unless an
     // assisting hero is steered), the music stopped, s_ptrBattleScene, the stage's waves, the HUD (z 6),
@@ -70,10 +71,10 @@ public:
     // z 5, the fury streak (z 8), the frame update and the game mode's timers. False only when the layer
     // cannot be made.
     bool init() override;
-    // The battle music, the battle's sounds preloaded, then the tutorial overlays the profile still
-    // needs (z 9999, named "GuideLayer"): the first battle's lesson, else on chapter 1 stage 2 the
-    // walk-through (its first panel and soldiers 1.2 s later, the game paused); and the summon lesson.
-    // The bare scene of `create` adds none.
+    // The battle music, the battle's sounds preloaded, then the background and the forts, and the
+    // tutorial overlays the profile still needs (z 9999, named "GuideLayer"): the first battle's lesson,
+    // else on chapter 1 stage 2 the walk-through (its first panel and soldiers 1.2 s later, the game
+    // paused); and the summon lesson. The bare scene of `create` adds none of these.
     void onEnterTransitionDidFinish() override;
     // The sounds and the battle's sheets, armatures and skeletons released.
     void onExitTransitionDidStart() override;
@@ -81,7 +82,8 @@ public:
     void onExit() override;
     ~BattleScene() override;
 
-    // Every frame: nothing at the result or in the dialogue's camera move; a win or a loss is handled
+    // Every frame: nothing at the result or in the dialogue's camera move; the camera follows while the
+    // playfield lets it; a win or a loss is handled
     // once (the fort warning and red alert gone, the scene's actions stopped, the victory animation or
     // the lost screen) and the state goes to the result; otherwise the battle clock runs while the
     // battle runs, no dialogue or fury kill holds it, and the hero and its fort stand.
@@ -124,16 +126,33 @@ public:
     // Shows (true) or hides the flash-kill button's highlight.
     void setForwardButtonEffect(bool on) { m_bForwardButtonEffect = on; }
     bool isForwardButtonEffectOn() const { return m_bForwardButtonEffect; }
-    // The pulsing red border of low hit points.
-    void showRedAlert() { m_bRedAlertShown = true; }
-    void hideRedAlert() { m_bRedAlertShown = false; }
-    bool isRedAlertShown() const { return m_bRedAlertShown; }
-    // A damped vertical shake of the playfield (BattleSceneShake.cpp): six rounds of a move down and back
-    // up by 20, 19 ... 15 px, about 0.5 s in all.
+    // The pulsing red border of low hit points ("Battle/redalert.png" over the whole screen, z 30), made
+    // on first use; hiding leaves its pulse running.
+    void showRedAlert();
+    void hideRedAlert();
+    bool isRedAlertShown() const;
+
+    // --- camera and screen effects (BattleSceneCamera.cpp, BattleSceneShake.cpp)
+    // The chapter's background sheets and the four layers of four pieces each, at z 1 to 4.
+    void createBackground();
+    // (layer position, playfield position) that put the steered unit at a third of the screen, held to
+    // the world's ends; the current positions while nothing is steered.
+    std::pair<engine::Vec2, engine::Vec2> getScrollBattleFieldPosInfor() const;
+    // Moves the playfield and the layers after the steered unit at once, unless it attacks (the fire
+    // bird's override excepted) or a fury kill runs.
+    void scrollBattleField();
+    // Moves the playfield and the layers to the camera offset `target` (its x; 0 shows the world's left
+    // end) in `seconds`. The flag is not used.
+    void scrollBattleField2PositionByTime(const engine::Vec2& target, float seconds, bool unused);
+    // A short horizontal shake of the playfield and the three near layers: by (dx1, dy), back by
+    // (-dx1 - dx2, -dy), by (dx2, dy), `seconds` each.
+    void shakeBattleField(int dx1, int dx2, int dy, float seconds);
+    // A damped vertical shake of the playfield and the four layers: six rounds of a move down and back up
+    // by 20, 19 ... 15 px, 0.49 s in all.
     void shakeWorld();
-    // A short shake of the playfield (the forts stand on it): moves by (a, c), then (-a - b, -c), then
-    // (b, c), `duration` seconds each.
-    void shakeBattleField(int a, int b, int c, float duration);
+    // A full-screen flash (z 9999): `times` steps of a tint to `a` and to `b`, `period` seconds each,
+    // and a rest of two periods; then the cover goes.
+    void flashScreen(const engine::Color3B& a, float period, int times, const engine::Color3B& b);
     // Forgets `node` in the list of effects drawn on top (and every entry whose node is gone).
     void removeTopEffects(engine::Node* node);
     // Enters `node` into the list of effects drawn on top; the node stays its parent's.
@@ -153,9 +172,21 @@ public:
     // switch (the end of a dialogue, or the next goal's settling). Without a banner for now: the flags
     // keep the banner's times.
     void switchToNextGoal();
-    // Loads the playfield's current goal; it settles 2.0 s later, and a goal met before that switches
-    // then.
+    // Loads the playfield's current goal and brings in its banner; it settles 2.0 s later, and a goal
+    // met before that switches then. On a luring goal the hook hint follows.
     void showNewGoalAction();
+    // The goal banner with its text and stamps (z 6) and the game mode's icon (kept, never shown); then
+    // the first goal comes.
+    void createGoalSprite();
+    // The current goal's banner text, as a player reads it.
+    std::wstring curGoalText() const;
+    // Writes `curGoalText` into the banner.
+    void updateCurGoalText();
+    // Shows or hides the banner, when there is one.
+    void setGoalBackGroundVisible(bool visible);
+    // The loss, once and never after a won battle: the field frozen (the camera back at the hero fort
+    // when it fell), the failed stamp, and 2.4 s later GAME_STATE_LOSE.
+    void showGoalFail();
 
     // Width of the walkable world, pixels.
     int32_t worldWidth = WORLD_WIDTH;
@@ -218,8 +249,11 @@ public:
     std::vector<std::wstring> preDialogueLines;
     engine::WeakRef<UnitInterface> preDialoguePartner;
     bool touchEnabled = true;
+    // The game mode's icon with its digit labels; held, never attached.
+    engine::RefPtr<engine::Sprite> goalModeIcon;
     // Effect nodes the units drew above everything (not owned; a node gone reads null).
     std::vector<engine::WeakRef<engine::Node>> topEffects;
+    // The red border; owned by the node tree, made on first use.
     engine::Sprite* redAlert = nullptr;
     int32_t guidePhase = 0;
     int32_t walkthroughPanelIndex = 0;
@@ -235,8 +269,10 @@ private:
     bool isBattleClockRunning() const;
     void handleBattleEnd(BattleField& field);
 
-    // Built by `init` (not the bare scene of `create`): only a whole battle shows the tutorials.
+    void showHookHint();
+
+    // Built by `init` (not the bare scene of `create`): only a whole battle shows the background, the
+    // forts and the tutorials.
     bool m_bWholeBattle = false;
     bool m_bForwardButtonEffect = false;
-    bool m_bRedAlertShown = false;
 };

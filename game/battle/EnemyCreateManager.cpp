@@ -229,7 +229,8 @@ void EnemyCreateManager::spawnWave(size_t index) {
             if (curX == Stage::ENTER_ONE_BY_ONE_X) {
                 const float delay =
                     static_cast<float>(entry.count * static_cast<int32_t>(p) + j) * WALK_IN_INTERVAL;
-                scheduleWalkIn(soldier, delay, static_cast<float>(Stage::ENTER_ONE_BY_ONE_X), offset.y);
+                scheduleWalkIn(soldier, delay, static_cast<float>(Stage::ENTER_ONE_BY_ONE_X), offset.y,
+                               isCountedWave(index));
             } else if (field) {
                 field->addUnit2BattleField(soldier, static_cast<float>(curX) + offset.x, offset.y);
             }
@@ -305,12 +306,22 @@ void EnemyCreateManager::spawnEndlessBurst() {
         soldier->isEndless = true;
         const float y = ENDLESS_Y_STEP * static_cast<float>(Util::random(-1, 1));
         scheduleWalkIn(soldier, static_cast<float>(i) * INFINITE_ENEMY_CREATE_TIME_INTERVAL,
-                       static_cast<float>(Stage::ENTER_ONE_BY_ONE_X), y);
+                       static_cast<float>(Stage::ENTER_ONE_BY_ONE_X), y, false);
     }
     endlessClock = 0;
 }
 
-void EnemyCreateManager::scheduleWalkIn(UnitInterface* soldier, float delay, float x, float y) {
+bool EnemyCreateManager::isCountedWave(size_t index) const {
+    const auto marker = [](int32_t trigger) {
+        return trigger == static_cast<int32_t>(Stage::DIALOGUE_TRIGGER) ||
+               trigger == static_cast<int32_t>(Stage::ENDLESS_TRIGGER);
+    };
+    const size_t end = std::min(index + 1, waveTriggers.size());
+    return std::none_of(waveTriggers.begin(), waveTriggers.begin() + static_cast<std::ptrdiff_t>(end),
+                        marker);
+}
+
+void EnemyCreateManager::scheduleWalkIn(UnitInterface* soldier, float delay, float x, float y, bool counted) {
     retainedUnits.emplace_back(soldier);
     BattleScene* scene = BattleScene::s_ptrBattleScene;
     if (!scene) {
@@ -318,18 +329,23 @@ void EnemyCreateManager::scheduleWalkIn(UnitInterface* soldier, float delay, flo
     }
     // Weak: a battle start in between drops the hold, and the soldier is gone by then.
     const engine::WeakRef<UnitInterface> held(soldier);
-    scene->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                              engine::CallFunc::create([this, held, x, y] {
-                                                  UnitInterface* unit = held.get();
-                                                  if (!unit) {
-                                                      return;
-                                                  }
-                                                  BattleField* field = runningField();
-                                                  if (field && !BattleScene::isFuryKillRunning()) {
-                                                      field->addUnit2BattleField(unit, x, y);
-                                                  }
-                                                  releaseRetainedUnit(unit);
-                                              })));
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::CallFunc::create([this, held, x, y, counted] {
+            UnitInterface* unit = held.get();
+            if (!unit) {
+                return;
+            }
+            BattleField* field = runningField();
+            if (field && !BattleScene::isFuryKillRunning()) {
+                field->addUnit2BattleField(unit, x, y);
+            } else if (field && counted) {
+                // Dropped: the kill goals that counted it from the waves must not wait for it.
+                if (const auto* soldier = dynamic_cast<const Soldier*>(unit)) {
+                    field->forgetCountedSoldier(soldier->soldierType, soldier->isElite);
+                }
+            }
+            releaseRetainedUnit(unit);
+        })));
 }
 
 bool EnemyCreateManager::isLastWave() const {

@@ -100,6 +100,9 @@ private:
     void spawnWave(size_t index);
     void spawnBoss();
     void spawnEndlessBurst();
-    // Holds the soldier and enters it at (x, y) after `delay` seconds, unless a fury kill runs then.
-    void scheduleWalkIn(UnitInterface* soldier, float delay, float x, float y);
+    // Holds the soldier and enters it at (x, y) after `delay` seconds, unless a fury kill runs then; a
+    // dropped soldier of a `counted` wave is taken off the kill goals.
+    void scheduleWalkIn(UnitInterface* soldier, float delay, float x, float y, bool counted);
+    // The kill goals count the soldiers of this wave: no marker wave comes before it or is it.
+    bool isCountedWave(size_t index) const;
 };

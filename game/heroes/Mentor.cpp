@@ -25,6 +25,11 @@ const std::vector<std::string> Mentor::s_vMentorAvatar4Battle = {
     "Mentor_Selvyne.png",         "Mentor_Elsmere.png", "Mentor_Luminar.png",  "Mentor_Aldren.png",
 };
 
+const std::vector<std::wstring> Mentor::MENTOR_NAME = {
+    L"老犁",   L"卜者", L"老桦",   L"影棘游侠",     L"星骑",
+    L"艾丝米", L"辉灵", L"圣骑士", L"索林德熊形态", L"影棘游侠恶魔形态",
+};
+
 const std::vector<std::vector<std::string>> Mentor::SOUNDS = {
     {"Audio/BattleField/Boss/bovrak_chieftain_attack", "Audio/BattleField/Boss/bovrak_chieftain_skill1",
      "Audio/BattleField/Boss/bovrak_chieftain_skill2"},

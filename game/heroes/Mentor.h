@@ -51,6 +51,8 @@ public:
     static const std::vector<float> s_vCoolDown;
     // The HUD summon button's sprite frame of the eight summonable kinds 0..7.
     static const std::vector<std::string> s_vMentorAvatar4Battle;
+    // Display names by kind 0..9.
+    static const std::vector<std::wstring> MENTOR_NAME;
 
     // Sound names (without extension) by kind 0..9; entry 0 of each is the normal attack's.
     static const std::vector<std::vector<std::string>> SOUNDS;

@@ -246,6 +246,8 @@ TEST_F(BattleBuild, TheWaveTickAndTheDefendTimerRunEverySecondOfTheirStates) {
     EXPECT_NEAR(EnemyCreateManager::getInstance()->stageClock - start, 1.f, 0.11f) << "a tick every 0.1 s";
 
     scene->hero.get()->hp = 100;
+    // The ally's death would lose the battle, which then counts nothing more.
+    record(2).vLoseConditions.clear();
     // A dialogue on screen holds the clock (at 0 here), not the timer.
     const struct {
         Stage::StageGoalType goal;

@@ -194,7 +194,8 @@ TEST_F(Forts, TheEnemyFortsFallReportsItsGoalOnceAndTheHeroFortsNothing) {
     EXPECT_EQ(enemy->hp, 0);
     EXPECT_EQ(field()->curGoal.progress, 1);
     EXPECT_EQ(field()->goalIndex, 1) << "met: the goal index rises once";
-    EXPECT_EQ(field()->getChildrenCount(), children + 1) << "one debris piece: the second hit is ignored";
+    EXPECT_EQ(field()->getChildrenCount(), children + 2)
+        << "one fall's two debris pieces: the second hit is ignored";
 }
 
 TEST_F(Forts, AfterAKillGoalTheEnemyFortKeepsItsLastHitPointUntilItsOwnGoalIsCurrent) {

@@ -1,0 +1,67 @@
+#include "game/bosses/VessaranWeapon.h"
+
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/services/Util.h"
+
+#include <algorithm>
+
+namespace {
+
+const engine::Vec2 HP_BAR_POSITION(60, 170);
+const engine::Vec2 BAR_FILL_POSITION(1, 5);
+
+} // namespace
+
+VessaranWeapon* VessaranWeapon::create(int32_t hitPoints) {
+    return engine::initAndAutorelease(new VessaranWeapon(hitPoints));
+}
+
+VessaranWeapon::VessaranWeapon(int32_t hitPoints) {
+    maxHp = hitPoints;
+    hp = hitPoints;
+}
+
+void VessaranWeapon::initHpBar() {
+    hpBarBg = Util::createFrameSprite("unit_life_bg.png");
+    if (!hpBarBg) {
+        return;
+    }
+    addChild(hpBarBg);
+    hpBarBg->setPosition(HP_BAR_POSITION);
+    hpBar = engine::ui::LoadingBar::create("unit_life.png", engine::ui::TextureResType::PLIST);
+    if (hpBar) {
+        hpBar->setAnchorPoint(engine::Vec2(0, 0.5f));
+        hpBar->setPosition(BAR_FILL_POSITION);
+        hpBarBg->addChild(hpBar);
+    }
+}
+
+void VessaranWeapon::setHpBarStatus() {
+    if (hpBar && maxHp > 0) {
+        hpBar->setPercent(static_cast<float>(hp) * 100.f / static_cast<float>(maxHp));
+    }
+}
+
+void VessaranWeapon::beAttacked(UnitInterface*, int damage, bool, BeAttackedEffectType) {
+    if (hp == 0) {
+        return;
+    }
+    hp = std::max(hp - damage, 0);
+    setHpBarStatus();
+}
+
+void VessaranWeapon::updateWeaponTransPower(float dt) {
+    const float elapsed = chargeTimer + dt;
+    chargeTimer = elapsed < CHARGE_TIME ? elapsed : 0.f;
+}
+
+void VessaranWeapon::DestroyAllWeaponAfterTurned() {
+    if (BattleField* field = BattleScene::runningField()) {
+        for (AttackTarget* weapon : field->weaponProps) {
+            weapon->hp = 0;
+        }
+    }
+}
