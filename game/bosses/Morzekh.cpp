@@ -92,37 +92,20 @@ void Morzekh::onUpdate(float dt) {
 }
 
 bool Morzekh::handleAttackState() {
-    if (skillCycle.empty()) {
-        return false;
-    }
-    if (cyclePosition < 0 || static_cast<size_t>(cyclePosition) >= skillCycle.size()) {
-        cyclePosition = 0;
-    }
-    const int32_t entry = skillCycle[static_cast<size_t>(cyclePosition)];
     attackRange = REACH;
-    if (entry != BossStateSkill1 && entry != BossStateSkill2) {
-        if (!UnitInterface::handleAttackState()) {
-            return false;
+    // A fort cannot be linked or summoned against: a ready skill aimed at one is a normal attack, and
+    // the skill waits.
+    if (!skillCycle.empty() && attackReady) {
+        if (cyclePosition < 0 || static_cast<size_t>(cyclePosition) >= skillCycle.size()) {
+            cyclePosition = 0;
         }
-        ++cyclePosition;
-        return true;
+        const int32_t entry = skillCycle[static_cast<size_t>(cyclePosition)];
+        const bool skillEntry = entry == BossStateSkill1 || entry == BossStateSkill2;
+        if (skillEntry && findAttackTarget(-1, false) && dynamic_cast<const Fort*>(target.get())) {
+            return UnitInterface::handleAttackState();
+        }
     }
-    if (!findAttackTarget(-1, false)) {
-        setState(UnitStateRun, "", true);
-        return false;
-    }
-    if (!attackReady) {
-        setState(UnitStateIdle, "", true);
-        return false;
-    }
-    // A fort cannot be linked or summoned against: a normal attack, and the skill waits.
-    if (dynamic_cast<const Fort*>(target.get())) {
-        return UnitInterface::handleAttackState();
-    }
-    attackReady = false;
-    setState(entry, ARMATURE_STATE.at(static_cast<size_t>(entry)), true);
-    ++cyclePosition;
-    return true;
+    return walkAttackOrder(REACH, {{BossStateSkill1, REACH}, {BossStateSkill2, REACH}}, true);
 }
 
 void Morzekh::attack(float) {
