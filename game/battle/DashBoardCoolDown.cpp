@@ -210,6 +210,8 @@ void DashBoard::startCoolDown(engine::ProgressTimer* timer, engine::ui::Button* 
     }
     timer->setOpacity(TIMER_OPACITY);
     timer->setReverseDirection(true);
+    // Full from the start: the run steps from the next frame on, and a summon timer at 0 reads idle.
+    timer->setPercentage(100.f);
     timer->runAction(run);
     if (skill) {
         timer->setTag(SKILL_RUNNING_TAG);
