@@ -1,0 +1,208 @@
+#include "game/menu/GuideLayer.h"
+#include "engine/ui/ImageView.h"
+#include "support/MenuFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Touch = engine::ui::Widget::TouchEventType;
+
+// The tutorial overlays of the battle in the running scene of a 1136-point screen.
+class GuideOverlay : public testsupport::MenuFixture {
+protected:
+    GuideLayer* overlay(Player::GuideStep step) {
+        GuideLayer* made = GuideLayer::createGuideLayer(step);
+        EXPECT_NE(made, nullptr);
+        if (made) {
+            scene->addChild(made, 9999);
+        }
+        return made;
+    }
+    static engine::ui::Widget* target(const GuideLayer* guide, const std::string& name) {
+        for (engine::ui::Widget* widget : guide->tapTargets) {
+            if (widget && widget->getName() == name) {
+                return widget;
+            }
+        }
+        ADD_FAILURE() << "no tap target " << name;
+        return nullptr;
+    }
+};
+
+TEST_F(GuideOverlay, BothBattleLayoutsBindEveryPanelHiddenAndTheirTapTargets) {
+    struct Case {
+        Player::GuideStep step;
+        int kind;
+        int panels;
+        int targets;
+    };
+    for (const Case& c : {Case{1, 3, 7, 2}, Case{7, 3, 7, 2}, Case{12, 3, 7, 2}, Case{6, 4, 10, 5}}) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        GuideLayer* guide = overlay(c.step);
+        EXPECT_EQ(GuideLayer::s_ptrGuideLayer.get(), guide);
+        EXPECT_EQ(guide->layoutKind, c.kind);
+        EXPECT_EQ(guide->endPanelIndex, c.panels);
+        for (int i = 0; i < GuideLayer::PANEL_COUNT_MAX; ++i) {
+            SCOPED_TRACE("panel index " + std::to_string(i));
+            const bool inUse = i < c.panels;
+            EXPECT_EQ(guide->stepPanels[i] != nullptr, inUse);
+            EXPECT_EQ(guide->arrows[i] != nullptr, inUse);
+            EXPECT_EQ(guide->circles[i] != nullptr, inUse);
+            EXPECT_EQ(guide->guidePictures[i] != nullptr, inUse);
+            EXPECT_EQ(guide->backgrounds[i] != nullptr, inUse);
+            if (inUse) {
+                EXPECT_FALSE(guide->stepPanels[i]->isVisible());
+                EXPECT_FALSE(guide->stepPanels[i]->isTouchEnabled()) << "a joystick touch passes a panel";
+            }
+        }
+        for (int i = 0; i < GuideLayer::TAP_TARGET_COUNT_MAX; ++i) {
+            EXPECT_EQ(guide->tapTargets[i] != nullptr, i < c.targets);
+            if (guide->tapTargets[i]) {
+                EXPECT_TRUE(guide->tapTargets[i]->isTouchEnabled());
+            }
+        }
+    }
+}
+
+TEST_F(GuideOverlay, AStepWithoutABattleLayoutGivesAnEmptyOverlay) {
+    for (Player::GuideStep step : {0, 3, 14, 15, -1}) {
+        SCOPED_TRACE(step);
+        GuideLayer* guide = overlay(step);
+        EXPECT_EQ(guide->layoutKind, GuideLayer::NO_LAYOUT);
+        EXPECT_TRUE(guide->getChildren().empty());
+        guide->revealPanel(1);
+        guide->hidePanel(1);
+        EXPECT_FALSE(guide->isPanelVisible(1));
+    }
+}
+
+TEST_F(GuideOverlay, PanelsCentreOnAWideScreenAndTheBattlesShiftTheirEdgePanels) {
+    struct Case {
+        Player::GuideStep step;
+        int panel;
+        float x; // on the 1136-point screen: 88 centred, 0 pushed left, 176 pushed right
+    };
+    const Case cases[] = {{1, 1, 88}, {1, 2, 0}, {1, 3, 0}, {1, 4, 176}, {1, 5, 176}, {1, 7, 88},
+                          {6, 3, 0},  {6, 4, 88}, {6, 5, 176}, {6, 9, 176}, {6, 10, 88}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + " panel " + std::to_string(c.panel));
+        EXPECT_FLOAT_EQ(overlay(c.step)->stepPanels[c.panel - 1]->getPositionX(), c.x);
+    }
+}
+
+TEST_F(GuideOverlay, TheCirclesPulseByTheirRowAndTheArrowsBounce) {
+    GuideLayer* guide = overlay(1);
+    engine::ui::ImageView* circle = guide->circles[4];
+    engine::ui::ImageView* arrow = guide->arrows[4];
+    const float restY = arrow->getPositionY();
+    runFrames(1);
+    EXPECT_FLOAT_EQ(circle->getScale(), 1.8f) << "kind 3's fifth panel";
+    EXPECT_FLOAT_EQ(arrow->getPositionY(), restY + 10.f);
+    runFrames(9); // 0.15 s
+    EXPECT_FLOAT_EQ(circle->getScale(), 1.8f * 1.05f);
+    EXPECT_FLOAT_EQ(arrow->getPositionY(), restY + 20.f);
+    runFrames(9);
+    EXPECT_FLOAT_EQ(circle->getScale(), 1.8f * 1.1f);
+    EXPECT_FLOAT_EQ(guide->circles[0]->getScale(), 1.1f);
+    GuideLayer* walkthrough = overlay(6);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(walkthrough->circles[9]->getScale(), 1.1f) << "kind 4's tenth panel";
+    EXPECT_FLOAT_EQ(walkthrough->circles[3]->getScale(), 1.f);
+}
+
+TEST_F(GuideOverlay, TheFirstBattlesTapsHidePanelsOneAndSevenAndResume) {
+    GuideLayer* guide = overlay(1);
+    for (const char* tapped : {"GuideLayer_BG1", "GuideLayer_BG7"}) {
+        SCOPED_TRACE(tapped);
+        guide->revealPanel(1);
+        guide->revealPanel(7);
+        guide->revealPanel(3);
+        director->pause();
+        guide->Battle1BGCallback(target(guide, tapped), Touch::BEGAN);
+        EXPECT_TRUE(director->isPaused()) << "touch ended only";
+        guide->Battle1BGCallback(target(guide, tapped), Touch::ENDED);
+        EXPECT_FALSE(guide->isPanelVisible(1));
+        EXPECT_FALSE(guide->isPanelVisible(7));
+        EXPECT_TRUE(guide->isPanelVisible(3));
+        EXPECT_FALSE(director->isPaused());
+    }
+}
+
+TEST_F(GuideOverlay, TheWalkThroughsTapsLeadFromPanelToPanelAndTheLastEndsTheStep) {
+    GuideLayer* guide = overlay(6);
+    player()->m_nGuideStep2 = 1u << 1;
+    guide->revealPanel(1);
+    director->pause();
+    struct Step {
+        const char* tapped;
+        int shown; // 0 none
+        const char* circle;
+        bool paused;
+    };
+    const Step steps[] = {
+        {"GuideLayer_BG1", 2, GuideLayer::CIRCLE_PICTURE, true},
+        {"GuideLayer_BG2", 3, GuideLayer::SQUARE_CIRCLE_PICTURE, true},
+        {"GuideLayer_BG3", 4, GuideLayer::CIRCLE_PICTURE, true},
+        {"GuideLayer_BG4", 0, nullptr, false},
+    };
+    int previous = 1;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.tapped);
+        guide->Battle2BGCallback(target(guide, s.tapped), Touch::ENDED);
+        EXPECT_FALSE(guide->isPanelVisible(previous));
+        EXPECT_EQ(director->isPaused(), s.paused);
+        if (s.shown > 0) {
+            EXPECT_TRUE(guide->isPanelVisible(s.shown));
+            EXPECT_EQ(guide->circles[s.shown - 1]->getTextureFile(), s.circle);
+            EXPECT_EQ(guide->arrows[s.shown - 1]->getTextureFile(), GuideLayer::ARROW_PICTURE);
+            EXPECT_EQ(guide->guidePictures[s.shown - 1]->getTextureFile(), GuideLayer::GUIDE_PICTURE);
+            previous = s.shown;
+        }
+    }
+    for (int panel = 1; panel <= 10; ++panel) {
+        EXPECT_FALSE(guide->isPanelVisible(panel)) << panel;
+    }
+    guide->revealPanel(10);
+    const int savesBefore = saves;
+    vm.clearCalls();
+    guide->Battle2BGCallback(target(guide, "GuideLayer_BG10"), Touch::ENDED);
+    EXPECT_FALSE(guide->isPanelVisible(10));
+    EXPECT_NE(player()->m_nGuideStep2 & (1u << 6), 0u);
+    EXPECT_GT(saves, savesBefore);
+    ASSERT_EQ(vm.getCalls().size(), 1u);
+    EXPECT_EQ(vm.getCalls()[0].describe(), "eventLog \"GuideStep7\"");
+    EXPECT_EQ(guide->getParent(), scene) << "the overlay stays on the battle";
+}
+
+TEST_F(GuideOverlay, APanelPastTheLayoutsCountOrAStrangerChangesNothing) {
+    GuideLayer* guide = overlay(1);
+    guide->revealPanel(8); // "6 + k" past the first battle's seven panels
+    guide->revealPanel(13);
+    guide->revealPanel(0);
+    guide->hidePanel(-2);
+    for (int panel = 1; panel <= 7; ++panel) {
+        EXPECT_FALSE(guide->isPanelVisible(panel)) << panel;
+    }
+    guide->revealPanel(2);
+    director->pause();
+    engine::ui::Widget* stranger = engine::ui::Widget::create();
+    guide->Battle1BGCallback(stranger, Touch::ENDED);
+    guide->Battle2BGCallback(stranger, Touch::ENDED);
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_TRUE(guide->isPanelVisible(2));
+}
+
+TEST_F(GuideOverlay, TheOverlayStopsBeingTheLiveOneWhenItLeaves) {
+    GuideLayer* first = overlay(1);
+    GuideLayer* second = overlay(12);
+    EXPECT_EQ(GuideLayer::s_ptrGuideLayer.get(), second);
+    first->removeFromParent();
+    EXPECT_EQ(GuideLayer::s_ptrGuideLayer.get(), second) << "an older overlay leaving changes nothing";
+    second->removeFromParent();
+    EXPECT_EQ(GuideLayer::s_ptrGuideLayer.get(), nullptr);
+}
+
+} // namespace
