@@ -2,6 +2,7 @@
 // sorts the opposing list), the state steps, the skeletons and their hit events. Hit points are high
 // enough that nobody dies while it is measured.
 #include "BenchFrames.h"
+#include "engine/animation/ArmatureDataManager.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/BattleField.h"
@@ -17,6 +18,9 @@ constexpr Soldier::SoldierType kKinds[] = {Soldier::Grunt, Soldier::Raider, Sold
                                            Soldier::CragTitan, Soldier::Infernal};
 constexpr int32_t kHitPoints = 100000000;
 // The units' sheets, as the battle's loading screen loads them: hit looks, marks, shots, totems, forts.
+// The battle's armatures the HUD plays, as the battle's loading screen loads them.
+constexpr const char* kBattleArmatures[] = {"UI/Battle/BattleArmature/BattleArmature_3.ExportJson",
+                                            "UI/Battle/FuryKillCartoon/nuzhan.ExportJson"};
 constexpr const char* kBattleSheets[] = {"Battle/CommonEffect.plist", "Battle/AttackAndEffect1.plist",
                                          "Battle/AttackAndEffect2.plist", "Battle/AttackAndEffect3.plist"};
 
@@ -41,6 +45,9 @@ void SoldierBattleFrame(benchmark::State& state) {
     files->setResourceRoot(GAME_ASSETS_DIR);
     for (const char* sheet : kBattleSheets) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+    for (const char* file : kBattleArmatures) {
+        engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     }
     engine::Scene* scene = bench::startScene();
     for (Soldier::SoldierType kind : kKinds) {

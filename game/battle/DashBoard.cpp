@@ -71,7 +71,8 @@ bool DashBoard::init() {
     }
     scheduleUpdate();
     schedule([this](float dt) { comboCheck(dt); }, COMBO_CHECK_INTERVAL, COMBO_CHECK_KEY);
-    schedule([this](float dt) { mentorAliveCounterDown(dt); }, MENTOR_COUNTDOWN_INTERVAL, MENTOR_COUNTDOWN_KEY);
+    schedule([this](float dt) { mentorAliveCounterDown(dt); }, MENTOR_COUNTDOWN_INTERVAL,
+             MENTOR_COUNTDOWN_KEY);
     return true;
 }
 
@@ -83,7 +84,8 @@ bool DashBoard::initWidgets() {
         {&summonButton2, "Dash_SoldierButton2", touchHandler(&DashBoard::soldierButtonCallback)},
         {&skillButton1, "Dash_SkillButton1", touchHandler(&DashBoard::skillButtonCallback)},
         {&skillButton2, "Dash_SkillButton2", touchHandler(&DashBoard::skillButtonCallback)},
-        {&specialAttackButton, "Dash_SpecialAttackButton", touchHandler(&DashBoard::specialAttackButtonCallback)},
+        {&specialAttackButton, "Dash_SpecialAttackButton",
+         touchHandler(&DashBoard::specialAttackButtonCallback)},
         {&heroHpBar, "Dash_HeroHPProgressBar", m_emptyTouchCallback},
         {&bossHpBar, "Dash_BossHPProgressBar", m_emptyTouchCallback},
         {&bossIcon, "Dash_BossIcon", m_emptyTouchCallback},
@@ -178,13 +180,15 @@ void DashBoard::setAllDashBoardButtonTouchable(bool on) {
         setTouch(specialAttackButton, on);
     }
     for (int slot = 0; slot < 2; ++slot) {
-        const engine::ProgressTimer* timer = slot < static_cast<int>(summonTimers.size()) ? summonTimers[slot] : nullptr;
+        const engine::ProgressTimer* timer =
+            slot < static_cast<int>(summonTimers.size()) ? summonTimers[slot] : nullptr;
         if (timer && !timer->isVisible()) {
             setTouch(summonButton(slot), on);
         }
     }
     for (int slot = 0; slot < 2; ++slot) {
-        const engine::ProgressTimer* timer = slot < static_cast<int>(skillTimers.size()) ? skillTimers[slot] : nullptr;
+        const engine::ProgressTimer* timer =
+            slot < static_cast<int>(skillTimers.size()) ? skillTimers[slot] : nullptr;
         if (timer && !timer->isVisible()) {
             setTouch(skillButton(slot), on);
         }
@@ -200,7 +204,8 @@ void DashBoard::setAllDashBoardButtonTouchable(bool on) {
     }
 }
 
-void DashBoard::animationEvent(engine::Armature* armature, engine::MovementEventType type, const std::string&) {
+void DashBoard::animationEvent(engine::Armature* armature, engine::MovementEventType type,
+                               const std::string&) {
     if (type != engine::MovementEventType::COMPLETE || !armature) {
         return;
     }

@@ -249,7 +249,9 @@ private:
     static const Mentor::BasicInfo* mentorOnSlot(int slot);
     engine::ui::Button* skillButton(int slot) const { return slot == 0 ? skillButton1 : skillButton2; }
     engine::ui::Button* summonButton(int slot) const { return slot == 0 ? summonButton1 : summonButton2; }
-    engine::ui::TextAtlas*& summonCountDown(int slot) { return slot == 0 ? summonCountDown1 : summonCountDown2; }
+    engine::ui::TextAtlas*& summonCountDown(int slot) {
+        return slot == 0 ? summonCountDown1 : summonCountDown2;
+    }
     // Where `node` stands, in the HUD's own space.
     engine::Vec2 positionOnHud(const engine::Node* node) const;
     // The overlay of `picture` over `button`: a black radial timer and a dimmer plate, hidden.

@@ -46,7 +46,8 @@ void showNode(engine::Node* node, bool visible) {
 
 // A pulse: up to `peak` and back to 1 in two 0.02 s steps.
 engine::Action* pulse(float peak) {
-    return engine::Sequence::create(engine::ScaleTo::create(0.02f, peak), engine::ScaleTo::create(0.02f, 1.f));
+    return engine::Sequence::create(engine::ScaleTo::create(0.02f, peak),
+                                    engine::ScaleTo::create(0.02f, 1.f));
 }
 
 } // namespace
@@ -99,8 +100,9 @@ void DashBoard::comboCheck(float) {
     if (BattleScene::isFuryKillRunning()) {
         return;
     }
-    for (engine::Node* node : {static_cast<engine::Node*>(comboBack), static_cast<engine::Node*>(comboTag),
-                               static_cast<engine::Node*>(comboCounter), static_cast<engine::Node*>(comboFire)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(comboBack), static_cast<engine::Node*>(comboTag),
+          static_cast<engine::Node*>(comboCounter), static_cast<engine::Node*>(comboFire)}) {
         showNode(node, keep);
     }
     if (!keep) {
@@ -159,8 +161,9 @@ void DashBoard::hpBottleButtonCallback(engine::Ref*, TouchType type) {
     UnitInterface* unit = refillTarget();
     Player* player = Player::getInstance();
     std::vector<Supply>& supplies = player->m_vSupplies;
-    const auto bottle = std::find_if(supplies.begin(), supplies.end(),
-                                     [](const Supply& supply) { return supply.m_eType == Supply::HealBottle; });
+    const auto bottle = std::find_if(supplies.begin(), supplies.end(), [](const Supply& supply) {
+        return supply.m_eType == Supply::HealBottle;
+    });
     if (!unit || unit->hp >= unit->maxHp || bottle == supplies.end()) {
         return;
     }
@@ -208,6 +211,7 @@ void DashBoard::pauseButtonCallback(engine::Ref* sender, TouchType type) {
 
 void DashBoard::delayPause() {
     setTopEffectsGlobalZOrder0();
-    runAction(engine::Sequence::create(engine::DelayTime::create(PAUSE_DELAY),
-                                       engine::CallFunc::create([] { engine::Director::getInstance()->pause(); })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(PAUSE_DELAY), engine::CallFunc::create([] {
+                                           engine::Director::getInstance()->pause();
+                                       })));
 }

@@ -112,7 +112,8 @@ const Mentor::BasicInfo* DashBoard::mentorOnSlot(int slot) {
 
 engine::Vec2 DashBoard::positionOnHud(const engine::Node* node) const {
     const engine::Node* holder = node->getParent();
-    return convertToNodeSpace(holder ? holder->convertToWorldSpace(node->getPosition()) : node->getPosition());
+    return convertToNodeSpace(holder ? holder->convertToWorldSpace(node->getPosition())
+                                     : node->getPosition());
 }
 
 void DashBoard::loadButtonImage() {
@@ -270,9 +271,10 @@ void DashBoard::startOpeningCoolDowns() {
             const Skill* skill = skillOnSlot(slot);
             float seconds = CONTROLLED_OPENING_COOL_DOWN;
             if (!controlled) {
-                seconds = skill && skill->type >= 0 && static_cast<size_t>(skill->type) < Skill::s_vCoolDown.size()
-                              ? Skill::s_vCoolDown[static_cast<size_t>(skill->type)]
-                              : 0.f;
+                seconds =
+                    skill && skill->type >= 0 && static_cast<size_t>(skill->type) < Skill::s_vCoolDown.size()
+                        ? Skill::s_vCoolDown[static_cast<size_t>(skill->type)]
+                        : 0.f;
             }
             startSkillCoolDown(slot, seconds);
         }
@@ -385,7 +387,8 @@ void DashBoard::setup4ControlledMentorStage(int32_t kind) {
             continue;
         }
         button->loadTextureNormal(SELVYNE_SKILL_PICTURES[slot], engine::ui::TextureResType::PLIST);
-        skillTimers[static_cast<size_t>(slot)] = makeCoolDownOverlay(button, SELVYNE_SKILL_PICTURES[slot], false);
+        skillTimers[static_cast<size_t>(slot)] =
+            makeCoolDownOverlay(button, SELVYNE_SKILL_PICTURES[slot], false);
     }
 }
 
@@ -415,8 +418,8 @@ void DashBoard::soldierButtonCallback(engine::Ref* sender, TouchType type) {
     }
     summonedKind = kind;
     const Hero* battleHero = hero.get();
-    const float cut = battleHero ? (battleHero->summonCoolDownCut ? 1.f : 0.f) + battleHero->talentMentorCoolDown
-                                 : 0.f;
+    const float cut =
+        battleHero ? (battleHero->summonCoolDownCut ? 1.f : 0.f) + battleHero->talentMentorCoolDown : 0.f;
     startSummonCoolDown(slot, Mentor::s_vCoolDown[static_cast<size_t>(kind)] - cut);
     const engine::ProgressTimer* other = timerAt(summonTimers, 1 - slot);
     if (other && other->getPercentage() <= 0.f) {
@@ -424,9 +427,10 @@ void DashBoard::soldierButtonCallback(engine::Ref* sender, TouchType type) {
     }
     BattleField* field = BattleScene::runningField();
     if (battleHero && field && field->summonArmature) {
-        engine::Vec2 point = battleHero->getPosition() +
-                             engine::Vec2(static_cast<float>(Util::random(SUMMON_SPREAD_X_MIN, SUMMON_SPREAD_X_MAX)),
-                                          static_cast<float>(Util::random(-SUMMON_SPREAD_Y, SUMMON_SPREAD_Y)));
+        engine::Vec2 point =
+            battleHero->getPosition() +
+            engine::Vec2(static_cast<float>(Util::random(SUMMON_SPREAD_X_MIN, SUMMON_SPREAD_X_MAX)),
+                         static_cast<float>(Util::random(-SUMMON_SPREAD_Y, SUMMON_SPREAD_Y)));
         battleHero->getAppropriatePosition(point);
         field->summonArmature->setPosition(point);
         field->summonArmature->setVisible(true);

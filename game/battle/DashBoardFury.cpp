@@ -76,8 +76,8 @@ void DashBoard::initFuryNodes() {
     if (furyReadyEffect) {
         furyReadyEffect->setPosition(at + engine::Vec2(0, FURY_EFFECT_RAISE));
         addChild(furyReadyEffect.get(), z + 1);
-        furyReadyEffect->runAction(
-            Util::CreateAnimationAction(FURY_EFFECT_FRAME_COUNT, FURY_EFFECT_FRAMES, FURY_EFFECT_FRAME_TIME, true));
+        furyReadyEffect->runAction(Util::CreateAnimationAction(FURY_EFFECT_FRAME_COUNT, FURY_EFFECT_FRAMES,
+                                                               FURY_EFFECT_FRAME_TIME, true));
     }
     if (furyReadyArmature) {
         furyReadyArmature->setPosition(at);
@@ -172,8 +172,8 @@ void DashBoard::specialAttackButtonCallback(engine::Ref*, TouchType type) {
 void DashBoard::showGuideFinger() {
     BattleField* field = BattleScene::runningField();
     const Hero* battleHero = hero.get();
-    engine::Sprite* finger = field && battleHero ? engine::Sprite::createWithSpriteFrameName(GUIDE_FINGER_PICTURE)
-                                                 : nullptr;
+    engine::Sprite* finger =
+        field && battleHero ? engine::Sprite::createWithSpriteFrameName(GUIDE_FINGER_PICTURE) : nullptr;
     if (!finger) {
         return;
     }
@@ -184,7 +184,8 @@ void DashBoard::showGuideFinger() {
             engine::Sequence::create(engine::MoveBy::create(GUIDE_FINGER_SWEEP_TIME, GUIDE_FINGER_SWEEP),
                                      engine::MoveBy::create(GUIDE_FINGER_SWEEP_TIME, -GUIDE_FINGER_SWEEP)),
             GUIDE_FINGER_SWEEPS),
-        engine::Sequence::create(engine::DelayTime::create(GUIDE_FINGER_LIFETIME), engine::RemoveSelf::create())));
+        engine::Sequence::create(engine::DelayTime::create(GUIDE_FINGER_LIFETIME),
+                                 engine::RemoveSelf::create())));
 }
 
 void DashBoard::startFuryKill() {
@@ -242,7 +243,8 @@ void DashBoard::showFuryKillSlice() {
         furySliceCounter->setString(Util::TtoS(battleHero ? battleHero->sliceCount : 0));
     }
     showNode(furySliceTitle, true);
-    const float seconds = FURY_SLICE_TIME + static_cast<float>(battleHero ? battleHero->talentFuryKillTime : 0);
+    const float seconds =
+        FURY_SLICE_TIME + static_cast<float>(battleHero ? battleHero->talentFuryKillTime : 0);
     furySliceTimer->runAction(engine::Sequence::create(engine::ProgressFromTo::create(seconds, 0.f, 100.f),
                                                        engine::CallFunc::create([this] {
                                                            showNode(furySliceTimer, false);
@@ -281,8 +283,10 @@ void DashBoard::resetScreenInFuryKill(bool show) {
         scene->setJoyStickVisible(show);
     }
     for (int slot = 0; slot < 2; ++slot) {
-        const bool summonTimer = slot < static_cast<int>(summonTimers.size()) && summonTimers[static_cast<size_t>(slot)];
-        const bool skillTimer = slot < static_cast<int>(skillTimers.size()) && skillTimers[static_cast<size_t>(slot)];
+        const bool summonTimer =
+            slot < static_cast<int>(summonTimers.size()) && summonTimers[static_cast<size_t>(slot)];
+        const bool skillTimer =
+            slot < static_cast<int>(skillTimers.size()) && skillTimers[static_cast<size_t>(slot)];
         showNode(summonButton(slot), show && summonTimer);
         showNode(skillButton(slot), show && skillTimer);
     }

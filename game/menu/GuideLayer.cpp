@@ -81,8 +81,8 @@ struct WalkthroughTapRow {
     bool finish;
 };
 const WalkthroughTapRow WALKTHROUGH_TAPS[] = {
-    {1, 2, GuideLayer::CIRCLE_PICTURE, false},        {2, 3, GuideLayer::SQUARE_CIRCLE_PICTURE, false},
-    {3, 4, GuideLayer::CIRCLE_PICTURE, false},        {4, 0, GuideLayer::CIRCLE_PICTURE, false},
+    {1, 2, GuideLayer::CIRCLE_PICTURE, false}, {2, 3, GuideLayer::SQUARE_CIRCLE_PICTURE, false},
+    {3, 4, GuideLayer::CIRCLE_PICTURE, false}, {4, 0, GuideLayer::CIRCLE_PICTURE, false},
     {10, 0, GuideLayer::CIRCLE_PICTURE, true},
 };
 
@@ -177,7 +177,8 @@ bool GuideLayer::initWidgets() {
     if (!row) {
         return false;
     }
-    engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(std::string(LAYOUT_FOLDER) + row->file);
+    engine::ui::Widget* layout =
+        engine::ui::LayoutReader::widgetFromJsonFile(std::string(LAYOUT_FOLDER) + row->file);
     WidgetBindingTable rows;
     for (size_t i = 0; i < row->tapTargets.size() && i < tapTargets.size(); ++i) {
         rows.emplace_back(&tapTargets[i], row->tapTargets[i], touchHandler(row->handler));
@@ -262,8 +263,9 @@ void GuideLayer::setArrowAction() {
         const engine::Vec2 rest = arrow->getPosition();
         const auto at = [rest](float raise) { return engine::Place::create(rest + engine::Vec2(0, raise)); };
         arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            at(ARROW_STEP), engine::DelayTime::create(BEAT), at(2 * ARROW_STEP), engine::DelayTime::create(BEAT),
-            at(ARROW_STEP), engine::DelayTime::create(BEAT), at(0), engine::DelayTime::create(BEAT))));
+            at(ARROW_STEP), engine::DelayTime::create(BEAT), at(2 * ARROW_STEP),
+            engine::DelayTime::create(BEAT), at(ARROW_STEP), engine::DelayTime::create(BEAT), at(0),
+            engine::DelayTime::create(BEAT))));
     }
 }
 

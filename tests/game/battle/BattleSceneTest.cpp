@@ -15,6 +15,7 @@
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
+#include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
 #include "game/stage/StageConfig.h"
@@ -415,6 +416,49 @@ TEST(BattleSceneLessons, TheSummonLessonIsDueOnceBothBattleLessonsAreDoneWithThe
         player->m_nGuideStep2 = c.mask;
         player->m_vMentorInfos = c.mentors;
         EXPECT_EQ(BattleScene::isBovrakChieftainCdReady(), c.due) << c.name;
+    }
+}
+
+// A whole battle adds, on entering, the tutorial overlays the profile still needs (z 9999, "GuideLayer").
+TEST_F(BattleBuild, AWholeBattleAddsTheTutorialOverlaysTheProfileStillNeeds) {
+    constexpr uint32_t FIRST_BATTLE = 1u << 1;
+    constexpr uint32_t WALKTHROUGH = 1u << 6;
+    Mentor::BasicInfo chieftain;
+    chieftain.m_eType = Mentor::BovrakChieftain2;
+    chieftain.m_nDashBoardIndex = 1;
+    const struct {
+        const char* name;
+        uint32_t mask;
+        int stage;
+        std::vector<Mentor::BasicInfo> mentors;
+        int kind; // of the overlay, NO_LAYOUT for none
+        bool pausedLater;
+    } cases[] = {
+        {"the first battle", 0, 1, {}, GuideLayer::BATTLE1_LAYOUT, false},
+        {"the walk-through of 1-2", FIRST_BATTLE, 2, {}, GuideLayer::BATTLE2_LAYOUT, true},
+        {"the summon lesson", FIRST_BATTLE | WALKTHROUGH, 3, {chieftain}, GuideLayer::BATTLE1_LAYOUT, false},
+        {"every lesson done", FIRST_BATTLE | WALKTHROUGH, 2, {}, GuideLayer::NO_LAYOUT, false},
+    };
+    Player* player = Player::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->m_nGuideStep2 = c.mask;
+        player->m_vMentorInfos = c.mentors;
+        BattleScene* scene = enterBattle(1, c.stage);
+        ASSERT_NE(scene, nullptr);
+        auto* guide = scene->getChildByName<GuideLayer*>("GuideLayer");
+        if (c.kind == GuideLayer::NO_LAYOUT) {
+            EXPECT_EQ(guide, nullptr);
+            continue;
+        }
+        ASSERT_NE(guide, nullptr);
+        EXPECT_EQ(guide->getLocalZOrder(), 9999);
+        EXPECT_EQ(guide->layoutKind, c.kind);
+        EXPECT_EQ(GuideLayer::s_ptrGuideLayer.get(), guide);
+        runSeconds(1.3f);
+        EXPECT_EQ(director->isPaused(), c.pausedLater);
+        EXPECT_EQ(guide->isPanelVisible(1), c.pausedLater);
+        director->resume();
     }
 }
 

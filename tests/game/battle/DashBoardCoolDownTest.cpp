@@ -1,17 +1,17 @@
-#include "game/battle/DashBoard.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/battle/HudFixture.h"
 #include "game/heroes/Hero.h"
 #include "game/profile/Achievement.h"
 #include "game/profile/Mission.h"
 #include "game/profile/Player.h"
 #include "game/stage/StageConfigBaseInfor.h"
 #include "support/ArenaUnit.h"
-#include "game/battle/HudFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -116,15 +116,18 @@ TEST_F(HudCoolDowns, ASummonCoolsDownByItsKindLessTheSuitAndTheTalentAndCountsDo
     for (int slot = 0; slot < 2; ++slot) {
         board->summonTimers[slot]->stopAllActions();
         board->summonTimers[slot]->setPercentage(0);
-        board->resetProgressTimer(false, board->summonTimers[slot], slot == 0 ? board->summonButton1 : board->summonButton2);
+        board->resetProgressTimer(false, board->summonTimers[slot],
+                                  slot == 0 ? board->summonButton1 : board->summonButton2);
     }
     Player::getInstance()->initAchievementMissionFirstTime();
 
     tap(&DashBoard::soldierButtonCallback, board, board->summonButton1);
     EXPECT_EQ(board->summonedKind, Mentor::Elsmere);
-    EXPECT_EQ(Player::getInstance()->m_vAchievements[Achievement::FIRST_SUMMON_SLOT + Mentor::Elsmere].m_nCount, 1);
+    EXPECT_EQ(
+        Player::getInstance()->m_vAchievements[Achievement::FIRST_SUMMON_SLOT + Mentor::Elsmere].m_nCount, 1);
     ASSERT_NE(board->summonCountDown1, nullptr);
-    EXPECT_EQ(board->summonCountDown1->getParent(), board->summonTimers[0]) << "the countdown rides the overlay";
+    EXPECT_EQ(board->summonCountDown1->getParent(), board->summonTimers[0])
+        << "the countdown rides the overlay";
     EXPECT_TRUE(board->summonCountDown1->isVisible());
     EXPECT_EQ(board->summonCountDown1->getString(), "25");
     // The other summon is locked for 1 s.
@@ -252,7 +255,8 @@ TEST_F(HudCoolDowns, PressesAfterTheBattleIsDecidedDoNothing) {
     DashBoard* board = buildHud();
     runFrames(1);
     board->resetAllSkillProgressTimers();
-    for (auto state : {BattleField::GAME_STATE_WIN, BattleField::GAME_STATE_LOSE, BattleField::GAME_STATE_RESULT}) {
+    for (auto state :
+         {BattleField::GAME_STATE_WIN, BattleField::GAME_STATE_LOSE, BattleField::GAME_STATE_RESULT}) {
         field()->gameState = state;
         tap(&DashBoard::skillButtonCallback, board, board->skillButton1);
         tap(&DashBoard::soldierButtonCallback, board, board->summonButton1);

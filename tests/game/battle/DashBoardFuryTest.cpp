@@ -1,4 +1,3 @@
-#include "game/battle/DashBoard.h"
 #include "engine/animation/Armature.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -7,10 +6,11 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/DashBoard.h"
+#include "game/battle/HudFixture.h"
 #include "game/heroes/Hero.h"
 #include "game/profile/Achievement.h"
 #include "game/profile/Player.h"
-#include "game/battle/HudFixture.h"
 
 #include <gtest/gtest.h>
 

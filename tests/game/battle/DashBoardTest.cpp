@@ -7,8 +7,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/EnemyCreateManager.h"
-#include "game/bosses/Boss.h"
 #include "game/battle/HudFixture.h"
+#include "game/bosses/Boss.h"
 #include "game/profile/Supply.h"
 #include "support/ArenaUnit.h"
 #include "support/BattleArena.h"
@@ -210,7 +210,8 @@ TEST_F(HudSetUp, TheComboCheckKeepsOnlyACountAboveFiveHitIntoSinceTheLastCheck) 
         EXPECT_EQ(board->comboCounter->isVisible(), c.kept);
         EXPECT_EQ(board->comboCount, c.kept ? c.hits : 0);
         EXPECT_FALSE(board->comboFire->isVisible());
-        EXPECT_EQ(board->lastComboCheck, static_cast<int32_t>(engine::Clock::now())) << "the wall clock's second";
+        EXPECT_EQ(board->lastComboCheck, static_cast<int32_t>(engine::Clock::now()))
+            << "the wall clock's second";
     }
     // At 30 hits a kept combo shows the fire, not the tag.
     while (board->comboCount < 30) {
@@ -315,4 +316,3 @@ TEST_F(HudSetUp, ThePauseShowsTheDialogOnceAndPausesAMomentLater) {
 }
 
 } // namespace
-

@@ -85,7 +85,7 @@ TEST_F(GuideOverlay, PanelsCentreOnAWideScreenAndTheBattlesShiftTheirEdgePanels)
         int panel;
         float x; // on the 1136-point screen: 88 centred, 0 pushed left, 176 pushed right
     };
-    const Case cases[] = {{1, 1, 88}, {1, 2, 0}, {1, 3, 0}, {1, 4, 176}, {1, 5, 176}, {1, 7, 88},
+    const Case cases[] = {{1, 1, 88}, {1, 2, 0},  {1, 3, 0},   {1, 4, 176}, {1, 5, 176}, {1, 7, 88},
                           {6, 3, 0},  {6, 4, 88}, {6, 5, 176}, {6, 9, 176}, {6, 10, 88}};
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step) + " panel " + std::to_string(c.panel));

@@ -372,10 +372,12 @@ TEST_F(StandInAnimationCheck, TheBossTablesNameWhatTheirFilesHold) {
 // The HUD's button pictures of the skill and assisting-hero tables are in the lists (and so in its sheet).
 TEST(StandInAnimationKeys, TheHudsButtonPicturesAreListed) {
     std::vector<std::string> pictures(Skill::s_vSkillResNames.begin(), Skill::s_vSkillResNames.end());
-    pictures.insert(pictures.end(), Mentor::s_vMentorAvatar4Battle.begin(), Mentor::s_vMentorAvatar4Battle.end());
+    pictures.insert(pictures.end(), Mentor::s_vMentorAvatar4Battle.begin(),
+                    Mentor::s_vMentorAvatar4Battle.end());
     for (const std::string& picture : pictures) {
-        EXPECT_TRUE(std::any_of(standins::spriteFrameUses().begin(), standins::spriteFrameUses().end(),
-                                [&picture](const standins::SpriteFrameUse& use) { return use.name == picture; }))
+        EXPECT_TRUE(
+            std::any_of(standins::spriteFrameUses().begin(), standins::spriteFrameUses().end(),
+                        [&picture](const standins::SpriteFrameUse& use) { return use.name == picture; }))
             << picture << " is not in the lists";
     }
 }

@@ -709,8 +709,8 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
                                   "SoulSwallow", "HayCutter"}) {
             all.push_back({HUD, std::string("Skill_") + skill + ".png", 0});
         }
-        for (const char* mentor :
-             {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Selvyne", "Elsmere", "Luminar", "Aldren"}) {
+        for (const char* mentor : {"BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Selvyne", "Elsmere",
+                                   "Luminar", "Aldren"}) {
             all.push_back({HUD, std::string("Mentor_") + mentor + ".png", 0});
         }
         for (const char* boss :
