@@ -183,6 +183,57 @@ TEST_F(WaveSpawner, WalkInsEnterOneByOneAndAFuryKillDropsTheDueOne) {
     EXPECT_TRUE(lastRaider.expired()) << "and freed";
 }
 
+TEST_F(WaveSpawner, AWalkInDroppedInAFuryKillLeavesTheKillGoalsThatCountedIt) {
+    const struct {
+        const char* name;
+        bool markerBefore; // the walk-in's wave comes after a dialogue marker
+        int32_t killedBefore;
+        int32_t target;    // afterwards
+        int32_t goalIndex; // afterwards
+    } cases[] = {
+        {"a counted walk-in", false, 0, 2, 0},
+        {"the last one the goal waited for", false, 2, 2, 1},
+        {"a walk-in the waves did not count", true, 0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<Wave> waves = {wave(1, {{Soldier::Grunt, 2, true}})};
+        if (c.markerBefore) {
+            waves.push_back(wave(Stage::DIALOGUE_TRIGGER, {}));
+        }
+        waves.push_back(
+            wave(2, {{Soldier::Grunt, 1, true}, {Soldier::Raider, 1, false}}, Stage::ENTER_ONE_BY_ONE_X));
+        record(1).vStageGoals[0] = {{Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, 0, nullptr, 0},
+                                    {Stage::GoalDestroyEnemyFort, 0, 0, nullptr, 0}};
+        startStage(waves);
+        field()->goalIndex = 0;
+        field()->updateCurStageGoal();
+        ASSERT_EQ(field()->curGoal.targetCount, c.markerBefore ? 2 : 3);
+        field()->curGoal.progress = c.killedBefore;
+        tick(1.f);
+        if (c.markerBefore) {
+            // The dialogue's end moves on to the next wave.
+            spawner().waveIndex += 1;
+            spawner().curTrigger = 2;
+            spawner().curX = Stage::ENTER_ONE_BY_ONE_X;
+            field()->gameState = BattleField::GAME_STATE_RUNNING;
+        }
+        tick(1.f);
+        ASSERT_EQ(spawner().retainedUnits.size(), 2u);
+        hero()->inFuryKill = true; // before the first walks in
+        runSeconds(1.5f);
+        EXPECT_TRUE(spawner().retainedUnits.empty()) << "both walk-ins dropped";
+        EXPECT_EQ(field()->curGoal.targetCount, c.target);
+        EXPECT_EQ(field()->goalIndex, c.goalIndex);
+        field()->goalIndex = 0;
+        field()->updateCurStageGoal();
+        EXPECT_EQ(field()->curGoal.targetCount, 2) << "a recount leaves it out too";
+        hero()->inFuryKill = false;
+    }
+}
+
 TEST_F(WaveSpawner, TheLastStageBringsItsSecondBossFirstThenTheThirdWithTheStagesNumbers) {
     const size_t position = static_cast<size_t>(Stage::findStage(record(6).vBossStages, 10));
     const std::vector<Boss::BossType>& bosses = record(6).vBossTypes[position];

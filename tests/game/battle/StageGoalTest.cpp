@@ -1,4 +1,5 @@
 #include "game/profile/Player.h"
+#include "game/stage/StageConfig.h"
 #include "support/BattleArena.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST_F(StageGoals, AReportCountsWhenItsTypeIsTheGoalsAndItsKindMatches) {
          Stage::GoalKillEnemies, 10, false},
         {"any soldier, no elite report", Stage::GoalKillEnemies, Stage::ANY_SOLDIER_KIND,
          Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, false},
+        {"any soldier, no boss kind", Stage::GoalKillEnemies, Stage::ANY_SOLDIER_KIND, Stage::GoalKillEnemies,
+         Stage::ANY_BOSS_KIND, false},
         {"elite goal, elite report", Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND,
          Stage::GoalKillEnemies, Stage::ELITE_SOLDIER_KIND, true},
         {"messenger goal, its kind", Stage::GoalChaseMessenger, 13, Stage::GoalChaseMessenger, 13, true},
@@ -59,6 +62,31 @@ TEST_F(StageGoals, AReportCountsWhenItsTypeIsTheGoalsAndItsKindMatches) {
         field()->checkStageGoal(match.reported, match.kind, 1);
         EXPECT_EQ(field()->curGoal.progress, match.counts ? 1 : 0);
         EXPECT_FALSE(battleScene()->isGoalSwitching());
+    }
+}
+
+TEST_F(StageGoals, AKillGoalsCountIsTheMatchingSoldiersOfTheWavesBeforeTheFirstMarker) {
+    // 1-1 as compiled: its grunts before the endless wave.
+    Player::getInstance()->m_nCurStage = 1;
+    field()->goalIndex = 0;
+    field()->updateCurStageGoal();
+    EXPECT_EQ(field()->curGoal.targetCount, 14);
+
+    Stage& chapter = *StageConfig::getInstance()->chapterRecord(1);
+    const auto wave = [](float trigger, std::vector<Stage::StageWaveDetail> entries) {
+        return Stage::StageWave{std::move(entries), trigger, Stage::FormRow, 1500};
+    };
+    chapter.vStageWaves[0] = {wave(1, {{3, 5, false}, {2, 4, true}}), wave(5, {{3, 8, false}}),
+                              wave(Stage::DIALOGUE_TRIGGER, {{3, 7, false}}), wave(9, {{3, 6, true}})};
+    const struct {
+        int32_t targetKind;
+        int32_t count;
+    } cases[] = {{3, 13}, {Stage::ANY_SOLDIER_KIND, 17}, {Stage::ELITE_SOLDIER_KIND, 4}, {2, 4}, {5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.targetKind);
+        chapter.vStageGoals[0] = {{Stage::GoalKillEnemies, c.targetKind, 99, nullptr, 0}};
+        field()->updateCurStageGoal();
+        EXPECT_EQ(field()->curGoal.targetCount, c.count);
     }
 }
 
