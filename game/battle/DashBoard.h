@@ -225,8 +225,8 @@ public:
     int32_t lastHitTime = 0;
     // Frame animation that replaces the combo tag from the 30th hit; a sibling of the tag.
     engine::Sprite* comboFire = nullptr;
-    // The kind of the assisting hero summoned last (Mentor::MentorType), -1 before any summon.
-    int32_t summonedKind = -1;
+    // The kind of the assisting hero summoned last (Mentor::MentorType); read only after a summon.
+    int32_t summonedKind = 0;
     // The summon countdowns; from initCD on, clones on the summon timers.
     engine::ui::TextAtlas* summonCountDown1 = nullptr;
     engine::ui::TextAtlas* summonCountDown2 = nullptr;

@@ -255,6 +255,9 @@ TEST_F(HudCoolDowns, PressesAfterTheBattleIsDecidedDoNothing) {
     DashBoard* board = buildHud();
     runFrames(1);
     board->resetAllSkillProgressTimers();
+    board->summonTimers[0]->stopAllActions();
+    board->summonTimers[0]->setPercentage(0);
+    board->resetProgressTimer(false, board->summonTimers[0], board->summonButton1);
     for (auto state :
          {BattleField::GAME_STATE_WIN, BattleField::GAME_STATE_LOSE, BattleField::GAME_STATE_RESULT}) {
         field()->gameState = state;
@@ -265,7 +268,8 @@ TEST_F(HudCoolDowns, PressesAfterTheBattleIsDecidedDoNothing) {
     battleScene()->battleOver = true;
     tap(&DashBoard::skillButtonCallback, board, board->skillButton1);
     EXPECT_EQ(board->skillCoolDownLeft(0), 0.f);
-    EXPECT_EQ(board->summonedKind, -1);
+    EXPECT_TRUE(board->summonButton1->isTouchEnabled()) << "no summon";
+    EXPECT_FALSE(board->summonCountDown1->isVisible());
 }
 
 } // namespace
