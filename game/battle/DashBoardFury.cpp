@@ -264,9 +264,13 @@ void DashBoard::initFuryKillCartoon() {
     scene->addChild(furyCartoon, FURY_CARTOON_Z_ORDER);
     furyCartoon->setPosition(visible.width / 2, visible.height / 2);
     furyCartoon->setVisible(false);
+    // The cartoon lives on the scene: a HUD gone before it hears nothing more.
+    const engine::WeakRef<DashBoard> board(this);
     furyCartoon->getAnimation()->setMovementEventCallFunc(
-        [this](engine::Armature* armature, engine::MovementEventType type, const std::string& name) {
-            animationEvent(armature, type, name);
+        [board](engine::Armature* armature, engine::MovementEventType type, const std::string& name) {
+            if (DashBoard* live = board.get()) {
+                live->animationEvent(armature, type, name);
+            }
         });
 }
 

@@ -18,7 +18,8 @@ std::string gameDataDir(const char* name) {
 
 // A new player's way into the first battle, as a player taps it: the cover (shown 2.5 s after the
 // start), the world map's loading screen, the map (whose entry blocker takes every tap for its first
-// second), the first stage's button, the battle preparation's begin button, the battle's loading screen.
+// second), the first stage's button, the battle preparation's begin button, the battle's loading screen;
+// the HUD shows the first start's five heal bottles.
 const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "tap CoverImage\n"
                                              "wait 2\n"
@@ -30,6 +31,7 @@ const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "wait 2\n"
                                              "expect-scene BattleScene\n"
                                              "expect-node DashBoardPanel\n"
+                                             "expect-text Dash_HPBottleNumberLabel 5\n"
                                              "dump\n";
 
 TEST(HostBattleRoad, FromTheCoverThroughTheMapIntoTheFirstBattleAndAlikeTwice) {
