@@ -9,6 +9,8 @@
 #include "game/bosses/Orvenko.h"
 #include "game/bosses/Theldrin.h"
 #include "game/bosses/TheldrinBear.h"
+#include "game/bosses/Vessaran.h"
+#include "game/bosses/VessaranDemon.h"
 #include "game/bosses/Xalthuun.h"
 
 namespace {
@@ -35,7 +37,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {make<BovrakChieftain>, "Boss/BovrakChieftain/bovrakin",  0.55f, "Boss_BovrakChieftain.png", L"老犁",           0},
     {make<Orvenko>, "Boss/Orvenko/ovka",              0.55f, "Boss_Orvenko.png",         L"卜者",           1},
     {make<Theldrin>, "Boss/Theldrin/teldrino",         0.55f, "Boss_Theldrin.png",        L"老桦",           2},
-    {nullptr, "Boss/Vessaran/vesarin",          0.48f, "Boss_Vessaran.png",        L"影棘游侠",       3},
+    {make<Vessaran>, "Boss/Vessaran/vesarin",          0.48f, "Boss_Vessaran.png",        L"影棘游侠",       3},
     {make<Gorvash>, "Boss/Gorvash/gorvashin",         0.6f,  "Boss_Gorvash.png",         L"怒嚎",           4},
     {make<Morzekh>, "Boss/Morzekh/morzeck",           0.55f, "Boss_Morzekh.png",         L"术士",           5},
     {nullptr, "Boss/Skarrith/skarrithe",        0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
@@ -45,7 +47,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {nullptr, "Boss/Pyrelle/pyrellia",          0.45f, "Boss_Pyrelle.png",         L"火鸟",          10},
     {nullptr, "Boss/Emberion/embrn",            0.65f, "Boss_Emberion.png",        L"大火炉",        11},
     {make<TheldrinBear>, "Boss/Theldrin/xiong",            0.6f,  "Boss_TheldrinBear.png",    L"索林德熊形态",   2},
-    {nullptr, "Boss/Vessaran/vesarin_demon",    0.48f, "Boss_VessaranDemon.png",   L"影棘游侠恶魔形态", 3},
+    {make<VessaranDemon>, "Boss/Vessaran/vesarin_demon",    0.48f, "Boss_VessaranDemon.png",   L"影棘游侠恶魔形态", 3},
 };
 // clang-format on
 

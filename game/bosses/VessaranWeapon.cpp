@@ -4,6 +4,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
+#include "game/bosses/Vessaran.h"
 #include "game/services/Util.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void VessaranWeapon::initHpBar() {
         hpBar->setPosition(BAR_FILL_POSITION);
         hpBarBg->addChild(hpBar);
     }
+    setHpBarStatus();
 }
 
 void VessaranWeapon::setHpBarStatus() {
@@ -51,11 +53,28 @@ void VessaranWeapon::beAttacked(UnitInterface*, int damage, bool, BeAttackedEffe
     }
     hp = std::max(hp - damage, 0);
     setHpBarStatus();
+    if (hp > 0) {
+        return;
+    }
+    if (Vessaran* hunter = Vessaran::getVessarFromBattleField()) {
+        hunter->addBrokenWeapon();
+    }
 }
 
 void VessaranWeapon::updateWeaponTransPower(float dt) {
+    // A broken weapon charges nothing, also in the frame it broke in.
+    if (hp == 0) {
+        return;
+    }
     const float elapsed = chargeTimer + dt;
-    chargeTimer = elapsed < CHARGE_TIME ? elapsed : 0.f;
+    if (elapsed < CHARGE_TIME) {
+        chargeTimer = elapsed;
+        return;
+    }
+    chargeTimer = 0.f;
+    if (Vessaran* hunter = Vessaran::getVessarFromBattleField()) {
+        hunter->chargeDemonPower(1);
+    }
 }
 
 void VessaranWeapon::DestroyAllWeaponAfterTurned() {

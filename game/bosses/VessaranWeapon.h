@@ -25,11 +25,12 @@ public:
     // The bar ("unit_life_bg.png" at (60, 170) holding "unit_life.png").
     void initHpBar();
     void setHpBarStatus();
-    // Lowers `hp` by `damage` (the rest is not used), never below 0; nothing once broken.
+    // Lowers `hp` by `damage` (the rest is not used), never below 0, without a look or a number; the
+    // hit that breaks it tells the listed demon hunter. Nothing once broken.
     void beAttacked(UnitInterface* attacker, int damage, bool showEffect,
                     BeAttackedEffectType effect) override;
-    // Counts `dt` toward the next power point, due every CHARGE_TIME (a surplus is dropped). The demon
-    // hunter, built with its boss kinds, takes the point.
+    // Counts `dt` toward the next power point, due every CHARGE_TIME (a surplus is dropped), which the
+    // listed demon hunter takes. A broken weapon charges nothing.
     void updateWeaponTransPower(float dt);
     // Breaks every weapon of the running playfield at once, reporting nothing.
     static void DestroyAllWeaponAfterTurned();
