@@ -78,6 +78,8 @@ public:
     void removeBrokenVessaranWeapon();
     void updatePyrelleEgg(float dt);
     void removePyrelleEgg();
+    // Enters a prop laid on the field into `props` (retained while listed); one already listed stays.
+    void enlistProp(std::vector<AttackTarget*>& props, AttackTarget* prop);
     void updateVessaranPrisonCar(float dt);
     void removeVessaranPrisonCar();
     // The hero fort's warning while the fort is hit out of sight (the sound at most every 3 s), hidden

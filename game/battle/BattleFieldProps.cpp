@@ -33,6 +33,14 @@ template <typename Remove> void sweepBrokenProps(std::vector<AttackTarget*>& pro
 
 } // namespace
 
+void BattleField::enlistProp(std::vector<AttackTarget*>& props, AttackTarget* prop) {
+    if (!prop || std::find(props.begin(), props.end(), prop) != props.end()) {
+        return;
+    }
+    prop->retain();
+    props.push_back(prop);
+}
+
 void BattleField::updateVessaranWeapon(float dt) {
     if (weaponProps.empty()) {
         return;

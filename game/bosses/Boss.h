@@ -210,6 +210,12 @@ protected:
     // reach: no target runs, not ready idles, ready enters the skill (looping with `loopSkill`). The
     // position advances only when an attack or skill started; true then.
     bool walkAttackOrder(int32_t meleeReach, const std::vector<SkillReach>& skillReaches, bool loopSkill);
+    // The fire kinds' attack order: the entry at `cyclePosition` (wrapped to 0 at the end). A skill entry
+    // that is ready and has a target within `skillReach` enters its state once, with `normalAttackCount`
+    // cleared, ready again after the "skill2" length + `attackInterval` (the cool-down's tag); anything
+    // else is the base attack step, at `meleeReach` for a normal attack and `skillReach` for a skill. The
+    // position advances only when an attack or skill started; true then.
+    bool walkCooledSkillOrder(int32_t meleeReach, int32_t skillReach);
     // The skill hit of the kinds whose two skills are states 5 and 6: `skill` in 5, `skill2` in 6, else
     // nothing.
     void skillOfState();

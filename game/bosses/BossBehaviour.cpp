@@ -105,6 +105,33 @@ bool Boss::walkAttackOrder(int32_t meleeReach, const std::vector<SkillReach>& sk
     return true;
 }
 
+bool Boss::walkCooledSkillOrder(int32_t meleeReach, int32_t skillReach) {
+    if (skillCycle.empty()) {
+        return false;
+    }
+    const int32_t entry = entryAt(skillCycle, cyclePosition);
+    const bool skillEntry = entry >= BossStateSkill1;
+    attackRange = skillEntry ? skillReach : meleeReach;
+    if (skillEntry && attackReady && findAttackTarget(-1, false)) {
+        attackReady = false;
+        setState(entry, ARMATURE_STATE.at(static_cast<size_t>(entry)), false);
+        normalAttackCount = 0;
+        stopActionByTag(ATTACK_COOL_DOWN_TAG);
+        engine::Action* coolDown = engine::Sequence::create(
+            engine::DelayTime::create(getActionDuration(ARMATURE_STATE.at(BossStateSkill2)) + attackInterval),
+            engine::CallFunc::create([this] { attackReady = true; }));
+        coolDown->setTag(ATTACK_COOL_DOWN_TAG);
+        runAction(coolDown);
+        ++cyclePosition;
+        return true;
+    }
+    if (!UnitInterface::handleAttackState()) {
+        return false;
+    }
+    ++cyclePosition;
+    return true;
+}
+
 void Boss::skillOfState() {
     if (state == BossStateSkill1) {
         skill();

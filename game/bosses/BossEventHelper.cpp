@@ -7,6 +7,7 @@
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
 #include "game/bosses/Nyxarch.h"
+#include "game/bosses/Pyrelle.h"
 #include "game/bosses/Xalthuun.h"
 #include "game/heroes/Hero.h"
 
@@ -108,6 +109,13 @@ void toSkill1Loop(Boss& boss) {
     enterState(boss, Boss::BossStateSkill1Loop);
 }
 
+void toIdleWithoutWalls(Boss& boss) {
+    toIdle(boss);
+    if (auto* bird = dynamic_cast<Pyrelle*>(&boss)) {
+        bird->removeFireWall();
+    }
+}
+
 void toSkill4Loop(Boss& boss) {
     enterState(boss, Boss::BossStateSkill4Loop);
 }
@@ -154,6 +162,7 @@ const CompletionRow COMPLETIONS[] = {
     {Boss::BossStateSkill2, {Boss::VessaranType}, transform},
     {Boss::BossStateSkill2, {Boss::NyxarchType}, toShade},
     {Boss::BossStateSkill2, {}, toIdle},
+    {Boss::BossStateSkill1End, {Boss::PyrelleType}, toIdleWithoutWalls},
     {Boss::BossStateSkill1End, {}, toIdle},
     {Boss::BossStateDead2, {Boss::TheldrinBearType, Boss::VessaranDemonType}, secondFormLeaves},
     {Boss::BossStateDead2, {Boss::TheldrinType, Boss::VessaranType}, firstFormReturns},
