@@ -21,6 +21,7 @@ protected:
         }
         return made;
     }
+    void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
     static engine::ui::Widget* target(const GuideLayer* guide, const std::string& name) {
         for (engine::ui::Widget* widget : guide->tapTargets) {
             if (widget && widget->getName() == name) {
@@ -111,6 +112,19 @@ TEST_F(GuideOverlay, TheCirclesPulseByTheirRowAndTheArrowsBounce) {
     runFrames(1);
     EXPECT_FLOAT_EQ(walkthrough->circles[9]->getScale(), 1.1f) << "kind 4's tenth panel";
     EXPECT_FLOAT_EQ(walkthrough->circles[3]->getScale(), 1.f);
+}
+
+TEST_F(GuideOverlay, TheGuideCharacterBlinksEveryThreeSeconds) {
+    GuideLayer* guide = overlay(1);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(guide->guidePictures[i]->getChildren().size(), 1u) << "panel index " << i;
+    }
+    engine::Node* eyes = guide->guidePictures[2]->getChildren().front();
+    EXPECT_EQ(eyes->getPosition(), engine::Vec2(120, 116));
+    runSeconds(3.05f);
+    EXPECT_TRUE(eyes->isVisible());
+    runSeconds(0.25f); // two frames of 0.1 s
+    EXPECT_FALSE(eyes->isVisible());
 }
 
 TEST_F(GuideOverlay, TheFirstBattlesTapsHidePanelsOneAndSevenAndResume) {
