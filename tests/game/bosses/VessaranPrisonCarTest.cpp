@@ -119,6 +119,21 @@ TEST_F(PrisonCar, AtX750ItHasArrivedAndMeetsTheEscortGoalOnce) {
     EXPECT_EQ(field()->goalIndex, 1) << "the reports of the next frames count for nothing more";
 }
 
+TEST_F(PrisonCar, AnEnemyUnitInReachStrikesIt) {
+    VessaranPrisonCar* car = carAt(600);
+    // d = (705 - 20) - 600 = 85 within the reach less 15.
+    ArenaUnit* enemy = makeUnit(FIGHTER, true, 1000, [](ArenaUnit& unit) {
+        unit.speed = 0;
+        unit.halfWidth = 20;
+        unit.attackRange = 100;
+        unit.attackPower = 30;
+    });
+    place(enemy, 705);
+    runUntil([car] { return car->hp < VessaranPrisonCar::CAR_HP; }, framesOf(2.f));
+    EXPECT_EQ(car->hp, VessaranPrisonCar::CAR_HP - 30);
+    EXPECT_EQ(enemy->target.get(), car);
+}
+
 TEST_F(PrisonCar, AHitOutOfSightShowsOneHintUntilItHasPulsedThreeTimes) {
     VessaranPrisonCar* near = carAt(500);
     near->beAttacked(nullptr, 10, true, 0);
