@@ -403,6 +403,7 @@ void BattleScene::updateHookBossTime(float) {
         return;
     }
     hookSeconds = std::max(hookSeconds - 1, 0);
+    updateCurGoalText();
 }
 
 void BattleScene::playBackgroundMusic() {

@@ -91,7 +91,8 @@ public:
     // Every second on ally and defend stages: counts the defend goal and, while the ally lives and the
     // clock has started, the protect goal.
     void updateDefendTime(float dt);
-    // Every second on hook stages while the current goal is luring: one second less, never below 0.
+    // Every second on hook stages while the current goal is luring: one second less, never below 0, and
+    // the goal's text anew.
     void updateHookBossTime(float dt);
 
     // The battle music: the boss music on solo-boss stages, a second tune on stages without pre-battle

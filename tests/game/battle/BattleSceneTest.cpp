@@ -108,6 +108,15 @@ TEST_F(BattleBuild, EachStageKindBuildsItsWorld) {
              EXPECT_EQ(scene.worldWidth, 3976);
              EXPECT_EQ(field.gameState, BattleField::GAME_STATE_PREPARE);
              EXPECT_EQ(field.barrier, nullptr);
+             // Entered: the background's four layers and both forts.
+             ASSERT_NE(scene.prospectLayer, nullptr);
+             EXPECT_EQ(scene.prospectLayer->getLocalZOrder(), 1);
+             ASSERT_NE(scene.frontLayer, nullptr);
+             EXPECT_EQ(scene.frontLayer->getLocalZOrder(), 4);
+             ASSERT_NE(field.heroFort.get(), nullptr);
+             ASSERT_NE(field.enemyFort.get(), nullptr);
+             EXPECT_EQ(field.heroFort->getParent(), &field);
+             EXPECT_EQ(field.enemyFort->getParent(), &field);
          }},
         {"a steered assisting hero's stage: no hero", 2, 6,
          [](BattleScene& scene, BattleField& field) {
@@ -161,13 +170,44 @@ TEST_F(BattleBuild, EachStageKindBuildsItsWorld) {
     }
 }
 
+TEST_F(BattleBuild, TheCameraFollowsTheHeroEveryFrameButAtTheResultOrWhenLetGo) {
+    BattleScene* scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    BattleField& field = *scene->battleField;
+    Hero& hero = *scene->hero.get();
+    const float offset = visibleWidth() / 3 - 2000;
+    const struct {
+        const char* name;
+        BattleField::GameState state;
+        bool follow;
+        bool moves;
+    } cases[] = {
+        {"before the battle", BattleField::GAME_STATE_PREPARE, true, true},
+        {"running", BattleField::GAME_STATE_RUNNING, true, true},
+        {"let go", BattleField::GAME_STATE_RUNNING, false, false},
+        {"the dialogue's camera", BattleField::GAME_STATE_DIALOGUE_CAMERA, true, false},
+        {"at the result", BattleField::GAME_STATE_RESULT, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field.setPosition(0, 0);
+        field.gameState = c.state;
+        field.followCamera = c.follow;
+        hero.setPositionX(2000);
+        runFrames(1);
+        EXPECT_FLOAT_EQ(field.getPositionX(), c.moves ? offset : 0.f);
+        if (c.moves) {
+            EXPECT_FLOAT_EQ(scene->backLayer->getPositionX(), offset * 0.75f);
+        }
+    }
+}
+
 TEST_F(BattleBuild, TheClockRunsOnlyWhileTheBattleRunsUnheld) {
     BattleScene* scene = enterBattle(1, 1);
     ASSERT_NE(scene, nullptr);
     BattleField& field = *scene->battleField;
     Hero& hero = *scene->hero.get();
     hero.hp = 100;
-    field.createFort();
     const struct {
         const char* name;
         std::function<void()> hold;

@@ -279,6 +279,15 @@ TEST_F(GoalBanner, TheHookHintPulsesThreeTimesOnALuringGoal) {
     }
 }
 
+TEST_F(GoalBanner, TheHookTimerRewritesTheLuringGoalsSeconds) {
+    selectStage(3, 4);
+    buildBanner();
+    field()->curGoal = {Stage::GoalLureHookBoss, Boss::OrvenkoType, 1, nullptr, 0};
+    battleScene()->hookSeconds = 10;
+    battleScene()->updateHookBossTime(1.f);
+    EXPECT_EQ(bannerText(), Util::ws2Utf8(L"引诱" + Boss::BOSS_NAME[Boss::OrvenkoType] + L"至我方 剩余9秒"));
+}
+
 TEST_F(GoalBanner, TheModeIconIsBuiltWithItsDigitsAndShownNowhere) {
     const struct {
         int chapter;
