@@ -185,7 +185,7 @@ TEST_F(GoalBanner, ALossFreezesTheFieldAndEndsInTheLostState) {
         BattleScene& scene = *battleScene();
         scene.createBackground();
         field()->setPosition(-1500, 0);
-        field()->followCamera = !fortFell;
+        field()->followCamera = true;
         testsupport::ArenaUnit* enemy = placeBystander(true, 900, 100);
         enemy->setState(UnitInterface::UnitStateRun, "", true);
         if (fortFell) {
