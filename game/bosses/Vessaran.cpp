@@ -58,6 +58,14 @@ engine::Sprite* addLoopingLook(VessaranWeapon* weapon, const WeaponLook& look, i
     return sprite;
 }
 
+// Hides the unit's health bar, also against a show its last hit has queued.
+void hideHealthBar(UnitInterface& unit) {
+    if (unit.hpBarBg) {
+        unit.hpBarBg->stopAllActions();
+        unit.hpBarBg->setVisible(false);
+    }
+}
+
 } // namespace
 
 Vessaran::Vessaran() {
@@ -125,18 +133,6 @@ void Vessaran::setPowerBarPercent() {
 }
 
 // --- hits
-
-namespace {
-
-// Hides the unit's health bar, also against a show its last hit has queued.
-void hideHealthBar(UnitInterface& unit) {
-    if (unit.hpBarBg) {
-        unit.hpBarBg->stopAllActions();
-        unit.hpBarBg->setVisible(false);
-    }
-}
-
-} // namespace
 
 void Vessaran::beAttacked(UnitInterface* attacker, int damage, bool showEffect, BeAttackedEffectType effect) {
     // The demon has this boss's place: what strikes the leaving hunter changes nothing more, and it
