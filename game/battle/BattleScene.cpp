@@ -11,6 +11,7 @@
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/BattlePause.h"
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
@@ -34,6 +35,7 @@ using Stage = StageConfigBaseInfor;
 
 constexpr int PLAYFIELD_Z_ORDER = 5;
 constexpr int HUD_Z_ORDER = 6;
+constexpr int DIALOG_Z_ORDER = 7;
 constexpr int FURY_STREAK_Z_ORDER = 8;
 constexpr int VICTORY_MOVEMENT = 3;
 constexpr float TIMER_INTERVAL = 1.f;
@@ -207,6 +209,11 @@ bool BattleScene::init() {
     if (dashBoard) {
         dashBoard->setPosition((director->getVisibleSize().width - dashBoard->getContentSize().width) * 0.5f,
                                0);
+    }
+    battlePause = engine::initAndAutorelease(new BattlePause());
+    if (battlePause) {
+        addChild(battlePause, DIALOG_Z_ORDER);
+        battlePause->setVisible(false);
     }
     furyKillStreak = engine::MotionStreak::create(FURY_STREAK_FADE, FURY_STREAK_MIN_SEGMENT,
                                                   FURY_STREAK_STROKE, FURY_STREAK_COLOR, FURY_STREAK_PICTURE);
