@@ -1,7 +1,8 @@
 // The profile's save: building its text, its digest, the store's flush, and the whole `save2Flash`
-// beside the floor of writing the same file (write, fsync, rename, folder fsync); the profile text's
-// parse and write beside nlohmann-json's.
+// beside the floor of digesting the same text and writing the same file (write, fsync, rename, folder
+// fsync); the profile text's parse and write beside nlohmann-json's.
 #include "BenchPairs.h"
+#include "engine/crypto/MD5.h"
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Player.h"
@@ -179,18 +180,23 @@ bool writeFile(int fd, const std::string& bytes) {
     return true;
 }
 
-// The floor of a save: the bytes the store writes for this profile, written the way it writes them.
+// The floor of a save: the MD5 the format needs (of the profile's text and a suffix of 14 bytes, here
+// joined before the loop), and the bytes the store writes for this profile, written the way it writes
+// them.
 void FloorSave2Flash(benchmark::State& state) {
     StoreFolder folder(state.range(1) == 1);
     if (!prepareSave(state, folder)) {
         return;
     }
-    Player::getInstance()->save2Flash();
+    Player* player = Player::getInstance();
+    const std::string digested = player->Serialize() + std::string(14, '-');
+    player->save2Flash();
     std::ifstream stored(folder.path() + "/" + engine::KeyValueStore::FILE_NAME, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
     const std::string temporary = folder.path() + "/floor.json.tmp";
     const std::string target = folder.path() + "/floor.json";
     for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::md5Hex(digested));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         bool ok = fd >= 0 && writeFile(fd, bytes) && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;

@@ -1,5 +1,6 @@
 #include "engine/crypto/MD5.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -76,42 +77,79 @@ void processBlock(std::array<uint32_t, 4>& state, const unsigned char* block) {
     state[3] += d;
 }
 
+// The digest of bytes given in pieces, in order, as of their concatenation.
+class Digest {
+public:
+    void add(const unsigned char* bytes, size_t size) {
+        m_uTotal += size;
+        if (m_uBuffered > 0) {
+            const size_t taken = std::min(size, BLOCK_BYTES - m_uBuffered);
+            std::memcpy(m_buffer + m_uBuffered, bytes, taken);
+            m_uBuffered += taken;
+            bytes += taken;
+            size -= taken;
+            if (m_uBuffered < BLOCK_BYTES) {
+                return;
+            }
+            processBlock(m_state, m_buffer);
+            m_uBuffered = 0;
+        }
+        const size_t whole = size - size % BLOCK_BYTES;
+        for (size_t offset = 0; offset < whole; offset += BLOCK_BYTES) {
+            processBlock(m_state, bytes + offset);
+        }
+        std::memcpy(m_buffer, bytes + whole, size - whole);
+        m_uBuffered = size - whole;
+    }
+
+    // The rest, a 1 bit, zeros up to 56 bytes of the last block, and the length in bits
+    // (little-endian); then the state as hexadecimal digits.
+    std::string hex() {
+        static constexpr char HEX[] = "0123456789abcdef";
+        unsigned char tail[2 * BLOCK_BYTES] = {};
+        std::memcpy(tail, m_buffer, m_uBuffered);
+        tail[m_uBuffered] = 0x80;
+        const size_t tailBytes = m_uBuffered < BLOCK_BYTES - 8 ? BLOCK_BYTES : 2 * BLOCK_BYTES;
+        const uint64_t bits = static_cast<uint64_t>(m_uTotal) * 8;
+        for (int i = 0; i < 8; ++i) {
+            tail[tailBytes - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+        }
+        for (size_t offset = 0; offset < tailBytes; offset += BLOCK_BYTES) {
+            processBlock(m_state, tail + offset);
+        }
+        std::string hex(32, '0');
+        for (int i = 0; i < 16; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(m_state[i / 4] >> (8 * (i % 4)));
+            hex[2 * i] = HEX[byte >> 4];
+            hex[2 * i + 1] = HEX[byte & 0xF];
+        }
+        return hex;
+    }
+
+private:
+    std::array<uint32_t, 4> m_state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    unsigned char m_buffer[BLOCK_BYTES] = {};
+    size_t m_uBuffered = 0;
+    size_t m_uTotal = 0;
+};
+
 } // namespace
 
 std::string md5Hex(const void* data, size_t size) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    const size_t whole = size - size % BLOCK_BYTES;
-    for (size_t offset = 0; offset < whole; offset += BLOCK_BYTES) {
-        processBlock(state, bytes + offset);
-    }
-    // The rest, a 1 bit, zeros up to 56 bytes of the last block, and the length in bits (little-endian).
-    unsigned char tail[2 * BLOCK_BYTES] = {};
-    const size_t rest = size - whole;
-    if (rest > 0) {
-        std::memcpy(tail, bytes + whole, rest);
-    }
-    tail[rest] = 0x80;
-    const size_t tailBytes = rest < BLOCK_BYTES - 8 ? BLOCK_BYTES : 2 * BLOCK_BYTES;
-    const uint64_t bits = static_cast<uint64_t>(size) * 8;
-    for (int i = 0; i < 8; ++i) {
-        tail[tailBytes - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
-    }
-    for (size_t offset = 0; offset < tailBytes; offset += BLOCK_BYTES) {
-        processBlock(state, tail + offset);
-    }
-    std::string hex(32, '0');
-    for (int i = 0; i < 16; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(state[i / 4] >> (8 * (i % 4)));
-        hex[2 * i] = HEX[byte >> 4];
-        hex[2 * i + 1] = HEX[byte & 0xF];
-    }
-    return hex;
+    Digest digest;
+    digest.add(static_cast<const unsigned char*>(data), size);
+    return digest.hex();
 }
 
 std::string md5Hex(std::string_view bytes) {
     return md5Hex(bytes.data(), bytes.size());
+}
+
+std::string md5Hex(std::string_view first, std::string_view second) {
+    Digest digest;
+    digest.add(reinterpret_cast<const unsigned char*>(first.data()), first.size());
+    digest.add(reinterpret_cast<const unsigned char*>(second.data()), second.size());
+    return digest.hex();
 }
 
 } // namespace engine

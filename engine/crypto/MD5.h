@@ -10,5 +10,7 @@ namespace engine {
 // Any thread.
 std::string md5Hex(const void* data, size_t size);
 std::string md5Hex(std::string_view bytes);
+// The digest of `first` followed by `second`, without joining them.
+std::string md5Hex(std::string_view first, std::string_view second);
 
 } // namespace engine

@@ -200,21 +200,8 @@ size_t utf8SequenceLength(std::string_view text, size_t pos, size_t& consumed) {
     return length;
 }
 
-// The bytes written as they are inside a quoted string, as a table: quoting looks each byte up once.
-constexpr std::array<bool, 256> PLAIN_BYTES = [] {
-    std::array<bool, 256> plain{};
-    for (int byte = 0x20; byte < 0x80; ++byte) {
-        plain[static_cast<size_t>(byte)] = byte != '"' && byte != '\\';
-    }
-    return plain;
-}();
-
-bool needsNoEscape(unsigned char byte) {
-    return PLAIN_BYTES[byte];
-}
-
-// The letter of a two-byte escape (n for a line feed), or 0 for a control character written as u00XX.
-char shortEscape(unsigned char byte) {
+// The letter of a two-byte escape (n for a line feed), or 0 for a byte without one.
+constexpr char shortEscape(unsigned char byte) {
     switch (byte) {
     case '"':
     case '\\':
@@ -232,6 +219,41 @@ char shortEscape(unsigned char byte) {
     default:
         return 0;
     }
+}
+
+// What quoting writes for each byte: the byte itself, its two-byte escape or, for the other control
+// characters, its \u00XX; length 0 for a byte of 0x80 and above, whose UTF-8 sequence is checked
+// whole. Each text is padded to 8 bytes so that the writer copies it in one move and advances by its
+// length.
+using EscapeText = std::array<char, 8>;
+struct ByteEscapes {
+    std::array<EscapeText, 256> texts{};
+    std::array<uint8_t, 256> lengths{};
+};
+
+constexpr ByteEscapes BYTE_ESCAPES = [] {
+    constexpr char HEX[] = "0123456789abcdef";
+    ByteEscapes escapes;
+    for (unsigned char byte = 0; byte < 0x80; ++byte) {
+        EscapeText& text = escapes.texts[byte];
+        uint8_t& length = escapes.lengths[byte];
+        if (const char letter = shortEscape(byte)) {
+            text = {'\\', letter};
+            length = 2;
+        } else if (byte < 0x20) {
+            text = {'\\', 'u', '0', '0', HEX[byte >> 4], HEX[byte & 0xF]};
+            length = 6;
+        } else {
+            text = {static_cast<char>(byte)};
+            length = 1;
+        }
+    }
+    return escapes;
+}();
+
+// The bytes written as they are inside a quoted string.
+bool needsNoEscape(unsigned char byte) {
+    return BYTE_ESCAPES.lengths[byte] == 1;
 }
 
 // nlohmann-json's message without its prefix and without the bytes it last read (they may be anything):
@@ -570,12 +592,10 @@ void JSONNode::writeTo(TextWriter& out) const {
         const bool object = m_eKind == Kind::Object;
         out.put(object ? '{' : '[');
         for (size_t i = 0; i < m_vChildren.size(); ++i) {
-            if (i > 0) {
-                out.put(',');
-            }
             if (object) {
-                quoteTo(out, m_vChildren[i].m_strName);
-                out.put(':');
+                memberNameTo(out, m_vChildren[i].m_strName, i == 0);
+            } else if (i > 0) {
+                out.put(',');
             }
             m_vChildren[i].writeTo(out);
         }
@@ -615,59 +635,70 @@ void JSONNode::appendQuoted(std::string& out, std::string_view text) {
     quoteTo(writer, text);
 }
 
+void JSONNode::memberNameTo(TextWriter& out, std::string_view name, bool first) {
+    // A plain name (every key of a save) is written in one piece; any other is quoted on its own.
+    char* const start = out.room(name.size() + 4);
+    char* cursor = start;
+    if (!first) {
+        *cursor++ = ',';
+    }
+    *cursor++ = '"';
+    for (const char c : name) {
+        if (!needsNoEscape(static_cast<unsigned char>(c))) {
+            out.advance(first ? 0 : 1);
+            quoteTo(out, name);
+            out.put(':');
+            return;
+        }
+        *cursor++ = c;
+    }
+    *cursor++ = '"';
+    *cursor++ = ':';
+    out.advance(static_cast<size_t>(cursor - start));
+}
+
 void JSONNode::quoteTo(TextWriter& out, std::string_view text) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    // Most texts (every key, most values) need no escape: copied as they stand.
-    const auto plain = [](char c) { return needsNoEscape(static_cast<unsigned char>(c)); };
-    if (std::all_of(text.begin(), text.end(), plain)) {
-        char* cursor = out.room(text.size() + 2);
-        *cursor++ = '"';
-        std::memcpy(cursor, text.data(), text.size());
-        cursor[text.size()] = '"';
-        out.advance(text.size() + 2);
+    // Most texts (every key, most values) need no escape: copied as they stand, checked on the way.
+    char* const plainStart = out.room(text.size() + 2);
+    char* plainCursor = plainStart;
+    *plainCursor++ = '"';
+    size_t pos = 0;
+    while (pos < text.size() && needsNoEscape(static_cast<unsigned char>(text[pos]))) {
+        *plainCursor++ = text[pos++];
+    }
+    if (pos == text.size()) {
+        *plainCursor++ = '"';
+        out.advance(static_cast<size_t>(plainCursor - plainStart));
         return;
     }
-    // A save quotes a profile text of tens of kilobytes with an escape every few bytes: it is written
-    // in one pass, a piece at a time, each into room for its worst case (six bytes a byte; a UTF-8
-    // sequence begun at the piece's end takes at most four).
+    out.advance(static_cast<size_t>(plainCursor - plainStart));
+    // A save quotes a profile text of tens of kilobytes with an escape every few bytes: the rest is
+    // written a piece at a time, each into room for its worst case (six bytes a byte, and the padding
+    // of the last escape's move; a UTF-8 sequence begun at the piece's end takes at most four).
     static constexpr size_t PIECE = 128; // bytes of `text`
-    out.put('"');
-    size_t pos = 0;
     while (pos < text.size()) {
         const size_t pieceEnd = std::min(text.size(), pos + PIECE);
-        char* const start = out.room(6 * PIECE);
+        char* const start = out.room(6 * PIECE + sizeof(EscapeText));
         char* cursor = start;
         while (pos < pieceEnd) {
             const unsigned char byte = static_cast<unsigned char>(text[pos]);
-            if (needsNoEscape(byte)) {
-                *cursor++ = static_cast<char>(byte);
+            if (const uint8_t length = BYTE_ESCAPES.lengths[byte]) {
+                std::memcpy(cursor, BYTE_ESCAPES.texts[byte].data(), sizeof(EscapeText));
+                cursor += length;
                 ++pos;
                 continue;
             }
-            if (byte >= 0x80) {
-                size_t consumed = 0;
-                const size_t length = utf8SequenceLength(text, pos, consumed);
-                if (length == 0) {
-                    std::memcpy(cursor, "\xEF\xBF\xBD", 3);
-                    cursor += 3;
-                    pos += consumed;
-                } else {
-                    std::memcpy(cursor, text.data() + pos, length);
-                    cursor += length;
-                    pos += length;
-                }
-                continue;
+            size_t consumed = 0;
+            const size_t length = utf8SequenceLength(text, pos, consumed);
+            if (length == 0) {
+                std::memcpy(cursor, "\xEF\xBF\xBD", 3);
+                cursor += 3;
+                pos += consumed;
+            } else {
+                std::memcpy(cursor, text.data() + pos, length);
+                cursor += length;
+                pos += length;
             }
-            *cursor++ = '\\';
-            if (const char letter = shortEscape(byte)) {
-                *cursor++ = letter;
-            } else { // the other control characters
-                std::memcpy(cursor, "u00", 3);
-                cursor[3] = HEX[byte >> 4];
-                cursor[4] = HEX[byte & 0xF];
-                cursor += 5;
-            }
-            ++pos;
         }
         out.advance(static_cast<size_t>(cursor - start));
     }

@@ -123,10 +123,14 @@ public:
     static void appendQuoted(std::string& out, std::string_view text);
 
 private:
+    friend class JSONWriter; // writes names and texts as `write` does
+
     JSONNode asContainer(Kind kind) const;
     void writeTo(TextWriter& out) const;
     void appendNumber(TextWriter& out) const;
     static void quoteTo(TextWriter& out, std::string_view text);
+    // A member's start inside an object: a comma unless it is the first, the quoted name, a colon.
+    static void memberNameTo(TextWriter& out, std::string_view name, bool first);
 
     std::string m_strName;
     std::string m_strValue; // String nodes

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -147,6 +148,10 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     m_mValues[key] = value;
+}
+
+void KeyValueStore::setStringForKey(const std::string& key, std::string&& value) {
+    m_mValues[key] = std::move(value);
 }
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {

@@ -46,6 +46,8 @@ public:
     // values
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
     void setStringForKey(const std::string& key, const std::string& value);
+    // The same, taking the text it is given (a profile's tens of kilobytes are not copied).
+    void setStringForKey(const std::string& key, std::string&& value);
     void deleteValueForKey(const std::string& key);
     // Replaces the file with the current values (see the class comment). Returns false, keeping the
     // old file, when the folder can't be written (one line logged) or the file could not be read at

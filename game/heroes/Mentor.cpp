@@ -1,5 +1,6 @@
 #include "game/heroes/Mentor.h"
 
+#include "engine/json/JSONWriter.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 
@@ -56,13 +57,16 @@ const std::vector<std::string>& Mentor::soundsOf(int32_t type) {
     return (type >= 0 && static_cast<size_t>(type) < SOUNDS.size()) ? SOUNDS[type] : none;
 }
 
+void Mentor::BasicInfo::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
+    out.value(Util::TAG(Player::KEY_MentorLv), m_nLv);
+    out.value(Util::TAG(Player::KEY_MentorExp), m_nExp);
+    out.value(Util::TAG(Player::KEY_MentorType), static_cast<int32_t>(m_eType));
+    out.value(Util::TAG(Player::KEY_MentorLock), m_bLock);
+    out.value(Util::TAG(Player::KEY_MentorDashBoardIndex), m_nDashBoardIndex);
+    out.endObject();
+}
+
 engine::JSONNode Mentor::BasicInfo::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.reserve(5); // the members below
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorLv), m_nLv));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorExp), m_nExp));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorType), static_cast<int32_t>(m_eType)));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorLock), m_bLock));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MentorDashBoardIndex), m_nDashBoardIndex));
-    return node;
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class JSONWriter;
+}
+
 // The assisting heroes. For now: their kinds, the profile's record of one assisting hero, the sound
 // table and what the HUD reads (animation names, summon cool-downs, lifetimes, button pictures); the
 // battle units arrive with the hero subsystem.
@@ -36,6 +40,8 @@ public:
 
         // JSON object with level, experience, kind, lock flag and dashboard slot under their tag keys.
         engine::JSONNode Serialize() const;
+        // The same object written into the profile's text (the save writes no tree).
+        void Serialize(engine::JSONWriter& out) const;
     };
 
     // Skeleton resource path (without extension; the skeleton cache's key) by kind 0..9.

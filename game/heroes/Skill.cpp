@@ -1,6 +1,7 @@
 #include "game/heroes/Skill.h"
 
 #include "engine/animation/SkeletonData.h"
+#include "engine/json/JSONWriter.h"
 #include "game/battle/BattleScene.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroData.h"
@@ -136,13 +137,16 @@ std::string Skill::getSkillLogTag() const {
     return (type >= 0 && static_cast<size_t>(type) < tags.size()) ? tags[type] : std::string();
 }
 
+void Skill::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
+    out.value(Util::TAG(Player::KEY_SkillLv), level);
+    out.value(Util::TAG(Player::KEY_SkillType), static_cast<int32_t>(type));
+    out.value(Util::TAG(Player::KEY_SkillDashBoardIndex), dashBoardIndex);
+    out.endObject();
+}
+
 engine::JSONNode Skill::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.reserve(3); // the members below
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SkillLv), level));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SkillType), static_cast<int32_t>(type)));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SkillDashBoardIndex), dashBoardIndex));
-    return node;
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }
 
 void Skill::Deserialize(const engine::JSONNode& node) {

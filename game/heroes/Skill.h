@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class JSONWriter;
+}
+
 class Hero;
 
 // One of the hero's skills: a value record held in the profile's skill list and saved with it. Its
@@ -80,6 +84,8 @@ public:
 
     // JSON object with the level, the type and the dashboard index under their tag keys.
     engine::JSONNode Serialize() const;
+    // The same object written into the profile's text (the save writes no tree).
+    void Serialize(engine::JSONWriter& out) const;
     // Reads the three saved members, each 0 when missing; the other fields are kept.
     void Deserialize(const engine::JSONNode& node);
 

@@ -1,5 +1,6 @@
 #include "game/profile/Achievement.h"
 
+#include "engine/json/JSONWriter.h"
 #include "game/heroes/Skill.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"
@@ -128,10 +129,14 @@ void Achievement::spendDiamondAchievement(int32_t amount) {
     addAmount(SPEND_DIAMOND_SLOT, amount);
 }
 
+void Achievement::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
+    out.value(Util::TAG(Player::KEY_AchievementCount), m_nCount);
+    out.endObject();
+}
+
 engine::JSONNode Achievement::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_AchievementCount), m_nCount));
-    return node;
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }
 
 void Achievement::Deserialize(const engine::JSONNode& node) {

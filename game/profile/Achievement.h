@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+namespace engine {
+class JSONWriter;
+}
+
 class Skill;
 
 // The counter of one of the 39 achievements; its position in the profile's list is its slot, which
@@ -63,6 +67,8 @@ public:
     void spendDiamondAchievement(int32_t amount);
 
     engine::JSONNode Serialize() const;
+    // The same object written into the profile's text (the save writes no tree).
+    void Serialize(engine::JSONWriter& out) const;
     void Deserialize(const engine::JSONNode& node);
 
     int32_t m_nCount = 0;

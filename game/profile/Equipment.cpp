@@ -1,5 +1,6 @@
 #include "game/profile/Equipment.h"
 
+#include "engine/json/JSONWriter.h"
 #include "engine/scene/Sprite.h"
 #include "game/profile/EquipmentData.h"
 #include "game/profile/Player.h"
@@ -231,19 +232,22 @@ void Equipment::sortInventory(std::vector<std::vector<Equipment>>& inventory) {
     }
 }
 
-engine::JSONNode Equipment::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.reserve(7); // the members below
+void Equipment::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
     if (!m_bFragment) {
-        node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipLv), m_nEnpowerLv));
-        node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipStar), m_nStar));
+        out.value(Util::TAG(Player::KEY_EquipLv), m_nEnpowerLv);
+        out.value(Util::TAG(Player::KEY_EquipStar), m_nStar);
     }
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipbFragment), m_bFragment));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipType), static_cast<int32_t>(m_eType)));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipSerial), static_cast<int32_t>(m_eSerial)));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipXlocation), m_nXLocation));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_EquipYlocation), m_nYLocation));
-    return node;
+    out.value(Util::TAG(Player::KEY_EquipbFragment), m_bFragment);
+    out.value(Util::TAG(Player::KEY_EquipType), static_cast<int32_t>(m_eType));
+    out.value(Util::TAG(Player::KEY_EquipSerial), static_cast<int32_t>(m_eSerial));
+    out.value(Util::TAG(Player::KEY_EquipXlocation), m_nXLocation);
+    out.value(Util::TAG(Player::KEY_EquipYlocation), m_nYLocation);
+    out.endObject();
+}
+
+engine::JSONNode Equipment::Serialize() const {
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }
 
 void Equipment::Deserialize(const engine::JSONNode& node) {

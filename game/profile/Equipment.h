@@ -13,8 +13,9 @@
 
 class Hero;
 namespace engine {
+class JSONWriter;
 class Sprite;
-}
+} // namespace engine
 
 // One item of equipment, or a fragment of one: a plain value record kept in the profile's bag, worn
 // list and fragment list. Lookups into the item tables accept any saved value: a serial, part, star
@@ -134,6 +135,8 @@ public:
 
     // save format
     engine::JSONNode Serialize() const;
+    // The same object written into the profile's text (the save writes no tree).
+    void Serialize(engine::JSONWriter& out) const;
     void Deserialize(const engine::JSONNode& node);
 
     int32_t m_nEnpowerLv = 0; // strengthening level

@@ -1,5 +1,6 @@
 #include "game/profile/Mission.h"
 
+#include "engine/json/JSONWriter.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"
 #include "game/services/Util.h"
@@ -55,10 +56,14 @@ void Mission::refreshDailyMissions() {
     player->save2Flash();
 }
 
+void Mission::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
+    out.value(Util::TAG(Player::KEY_MissionCount), m_nCount);
+    out.endObject();
+}
+
 engine::JSONNode Mission::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_MissionCount), m_nCount));
-    return node;
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }
 
 void Mission::Deserialize(const engine::JSONNode& node) {

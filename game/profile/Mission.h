@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <utility>
 
+namespace engine {
+class JSONWriter;
+}
+
 // The counter of one of the six daily missions; its position in the profile's list is its
 // `DailyMissionType`. Counts are cleared on each new day; the meaning of a count is Achievement's.
 class Mission {
@@ -38,6 +42,8 @@ public:
     static void refreshDailyMissions();
 
     engine::JSONNode Serialize() const;
+    // The same object written into the profile's text (the save writes no tree).
+    void Serialize(engine::JSONWriter& out) const;
     void Deserialize(const engine::JSONNode& node);
 
     int32_t m_nCount = 0;

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class JSONWriter;
+}
+
 // The one process-wide player profile: everything the player owns and has reached, the switches, the
 // tutorial mask and the cloud bookkeeping. Every subsystem reads and writes the members directly and
 // then calls `save2Flash`, which stores the whole profile at once. The profile is also the cloud client
@@ -130,15 +134,15 @@ public:
     void save2Flash();
     // MD5 of the text followed by the digest suffix, as 32 lowercase hex digits.
     static std::string EncodeMD5String(const std::string& text);
-    void SerializeMentor(engine::JSONNode& document) const;
-    void SerializeSkill(engine::JSONNode& document) const;
-    void SerializeInventory(engine::JSONNode& document) const;
-    void SerializeEquipments(engine::JSONNode& document) const;
-    void SerializeFragment(engine::JSONNode& document) const;
-    void SerializeSupply(engine::JSONNode& document) const;
-    void SerializeTalentPoint(engine::JSONNode& document) const;
-    void SerializeMission(engine::JSONNode& document) const;
-    void SerializeAchievement(engine::JSONNode& document) const;
+    void SerializeMentor(engine::JSONWriter& document) const;
+    void SerializeSkill(engine::JSONWriter& document) const;
+    void SerializeInventory(engine::JSONWriter& document) const;
+    void SerializeEquipments(engine::JSONWriter& document) const;
+    void SerializeFragment(engine::JSONWriter& document) const;
+    void SerializeSupply(engine::JSONWriter& document) const;
+    void SerializeTalentPoint(engine::JSONWriter& document) const;
+    void SerializeMission(engine::JSONWriter& document) const;
+    void SerializeAchievement(engine::JSONWriter& document) const;
 
     // load
     // Loads the stored profile once per launch: a first start creates and saves the first-start

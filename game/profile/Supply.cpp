@@ -1,5 +1,6 @@
 #include "game/profile/Supply.h"
 
+#include "engine/json/JSONWriter.h"
 #include "engine/scene/Sprite.h"
 #include "game/profile/Player.h"
 #include "game/services/JSONHelper.h"
@@ -30,10 +31,14 @@ engine::Sprite* Supply::getSprite() const {
     return engine::Sprite::createWithSpriteFrameName(resourceOf(vSupplyRes, m_eType));
 }
 
+void Supply::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
+    out.value(Util::TAG(Player::KEY_SupplyType), static_cast<int32_t>(m_eType));
+    out.endObject();
+}
+
 engine::JSONNode Supply::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_SupplyType), static_cast<int32_t>(m_eType)));
-    return node;
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }
 
 void Supply::Deserialize(const engine::JSONNode& node) {

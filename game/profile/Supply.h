@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace engine {
+class JSONWriter;
 class Sprite;
-}
+} // namespace engine
 
 // One consumable in the bag; the profile keeps one record per piece.
 class Supply {
@@ -35,6 +36,8 @@ public:
     engine::Sprite* getSprite() const;
 
     engine::JSONNode Serialize() const;
+    // The same object written into the profile's text (the save writes no tree).
+    void Serialize(engine::JSONWriter& out) const;
     void Deserialize(const engine::JSONNode& node);
 
     Type m_eType = Coal;

@@ -1,5 +1,6 @@
 #include "game/profile/TalentPoint.h"
 
+#include "engine/json/JSONWriter.h"
 #include "engine/scene/Sprite.h"
 #include "game/heroes/Hero.h"
 #include "game/profile/Player.h"
@@ -219,15 +220,17 @@ engine::Sprite* TalentPoint::getSprite() const {
     return engine::Sprite::createWithSpriteFrameName(inList ? FRAME_NAMES[m_eType] : "");
 }
 
+void TalentPoint::Serialize(engine::JSONWriter& out) const {
+    out.beginObject();
+    out.value(Util::TAG(Player::KEY_TalentPointType), static_cast<int32_t>(m_eType));
+    out.value(Util::TAG(Player::KEY_TalentPointIndex), m_nIndex);
+    out.value(Util::TAG(Player::KEY_TalentPointHierarchy), static_cast<int32_t>(m_eHierarchy));
+    out.value(Util::TAG(Player::KEY_TalentPointPoint), m_nPoint);
+    out.endObject();
+}
+
 engine::JSONNode TalentPoint::Serialize() const {
-    engine::JSONNode node = engine::JSONNode::makeObject();
-    node.reserve(4); // the members below
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_TalentPointType), static_cast<int32_t>(m_eType)));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_TalentPointIndex), m_nIndex));
-    node.pushBack(
-        engine::JSONNode(Util::TAG(Player::KEY_TalentPointHierarchy), static_cast<int32_t>(m_eHierarchy)));
-    node.pushBack(engine::JSONNode(Util::TAG(Player::KEY_TalentPointPoint), m_nPoint));
-    return node;
+    return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
 }
 
 void TalentPoint::Deserialize(const engine::JSONNode& node) {

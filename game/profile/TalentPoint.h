@@ -8,8 +8,9 @@
 class Hero;
 
 namespace engine {
+class JSONWriter;
 class Sprite;
-}
+} // namespace engine
 
 // One talent of the hero's tree (branch, tier, index) with the points spent on it. Applying adds the
 // talent's effect at its current points to the hero's talent members; disabling removes exactly that,
@@ -57,6 +58,8 @@ public:
     engine::Sprite* getSprite() const;
 
     engine::JSONNode Serialize() const;
+    // The same object written into the profile's text (the save writes no tree).
+    void Serialize(engine::JSONWriter& out) const;
     void Deserialize(const engine::JSONNode& node);
 
     Type m_eType = None;

@@ -136,7 +136,7 @@ std::wstring TtoWS(int value) {
     return std::to_wstring(value);
 }
 
-std::string TAG(const char* name) {
+const std::string& TAG(const char* name) {
     // Every save makes about a thousand keys: the key texts are made once, and the constants are found
     // in a table hashed by their addresses, filled in position order (the first position wins for a
     // constant listed twice); a free slot ends a probe.
@@ -176,7 +176,8 @@ std::string TAG(const char* name) {
             return keyTexts[static_cast<size_t>(byAddress[slot].position)];
         }
     }
-    return "_-1";
+    static const std::string unknown = "_-1";
+    return unknown;
 }
 
 void SeperateString(const std::string& text, char separator, std::vector<std::string>& pieces) {

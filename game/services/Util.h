@@ -42,8 +42,8 @@ std::string TtoS(const char* value);
 std::wstring TtoWS(int value);
 // The save key of a key constant of Player::JSON_TAG: "_" and its position there, found by identity
 // (the first position holding that very constant); "_-1" for any other pointer, even one to an equal
-// text.
-std::string TAG(const char* name);
+// text. The texts live as long as the program.
+const std::string& TAG(const char* name);
 
 // user interface (nodes and widgets)
 // The double-tap guard: turns the widget's touch off at once and back on 0.05 s later (an action on

@@ -1,9 +1,11 @@
 #include "engine/json/JSONNode.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -263,6 +265,28 @@ TEST(JSONNode, WriterReplacesInvalidUtf8AndKeepsValidSequences) {
     JSONNode object = JSONNode::makeObject();
     object.pushBack(JSONNode("bad\xFFname", 1));
     EXPECT_EQ(object.write(), "{\"bad" + FFFD + "name\":1}");
+}
+
+TEST(JSONNode, QuotesLongTextsAsAnotherJSONLibraryDoes) {
+    // Texts longer than the quoting's pieces, of every ASCII byte and valid UTF-8 sequences, with
+    // escapes and sequences falling on each side of a piece's edge and after a long plain run.
+    const std::string pieces[] = {"\"", "\\",       "\n",           std::string(1, '\0'), "\x1f", "\x7f", "/",
+                                  "a",  "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 40; ++round) {
+        std::string text(static_cast<size_t>(round * 13), 'p');
+        for (int i = 0; i < 400; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t draw = seed >> 16;
+            text += draw % 3 == 0 ? pieces[draw % std::size(pieces)]
+                                  : std::string(1, static_cast<char>(draw % 128));
+        }
+        SCOPED_TRACE(round);
+        JSONNode array = JSONNode::makeArray();
+        array.pushBack(JSONNode("", text));
+        EXPECT_EQ(array.write(), nlohmann::json::array({text}).dump());
+        EXPECT_EQ(JSONNode::parse(array.write()).at(0).asString(), text);
+    }
 }
 
 TEST(JSONNode, BuildsDocumentsFromNamedAndUnnamedChildren) {

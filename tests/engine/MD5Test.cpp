@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 TEST(MD5, DigestsMatchTheReferenceVectorsInLowercaseHex) {
     struct Row {
@@ -29,4 +30,25 @@ TEST(MD5, DigestsMatchTheReferenceVectorsInLowercaseHex) {
         EXPECT_EQ(engine::md5Hex(row.input), row.digest);
         EXPECT_EQ(engine::md5Hex(row.input.data(), row.input.size()), row.digest);
     }
+}
+
+TEST(MD5, TwoPartsDigestAsTheirJoinedBytes) {
+    // Splits on each side of the block (64 bytes) and the padding's edge (56), and empty parts.
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) {
+        bytes += static_cast<char>((i * 37 + 11) % 256);
+    }
+    const size_t totals[] = {0, 1, 55, 56, 64, 119, 120, 128, 300};
+    const size_t firsts[] = {0, 1, 55, 56, 63, 64, 65, 128, 300};
+    for (size_t total : totals) {
+        for (size_t first : firsts) {
+            if (first > total) {
+                continue;
+            }
+            SCOPED_TRACE("total " + std::to_string(total) + ", first " + std::to_string(first));
+            const std::string_view whole(bytes.data(), total);
+            EXPECT_EQ(engine::md5Hex(whole.substr(0, first), whole.substr(first)), engine::md5Hex(whole));
+        }
+    }
+    EXPECT_EQ(engine::md5Hex("message ", "digest"), "f96b697d7cb7938d525a2f31aaf161d0");
 }
