@@ -2,6 +2,7 @@
 
 #include "engine/animation/Armature.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -42,6 +43,12 @@ std::string describe(const engine::Node* node) {
     const std::string text = node->getDescriptionText();
     if (!text.empty()) {
         line += engine::Node::describeField("text", text);
+    }
+    // A tinted text: a warning, a count-down running out.
+    if (dynamic_cast<const engine::Label*>(node) && node->getColor() != engine::Color3B::WHITE) {
+        const engine::Color3B& color = node->getColor();
+        line += " color=" + std::to_string(color.r) + "," + std::to_string(color.g) + "," +
+                std::to_string(color.b);
     }
     // A sprite shows its frame: a fort's look, an effect's picture, a shot, a warning sign.
     if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "game/heroes/HeroHelper.h"
 #include "game/profile/Equipment.h"
-#include "game/units/UnitInterface.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+namespace engine {
+class Label;
+class Sprite;
+} // namespace engine
 class BattleScene;
 class Skill;
 
@@ -16,9 +20,10 @@ class Skill;
 // the add-on members that the worn items, their suits and the talents write (`initBasicProperty` rebuilds
 // them from the profile; the equipment and talent screens change them in place). In battle the player
 // steers it with the joystick (HeroMovement.cpp); its skeleton's events strike (HeroEventHelper) through
-// its normal and suit attacks (HeroAttack.cpp). The menus show the same class as a preview. Pixels and
-// seconds; main thread only.
-class Hero : public UnitInterface {
+// its normal and suit attacks (HeroAttack.cpp); hits on it go through its defence and defensive add-ons
+// (HeroDamage.cpp). The menus show the same class as a preview. With `isAutoControlled` (a mirror clone)
+// the helper AI drives it instead of the joystick. Pixels and seconds; main thread only.
+class Hero : public HeroHelper {
 public:
     // The hero's own states beyond the shared five (indexes into ARMATURE_STATE).
     enum HeroState : int32_t {
@@ -49,6 +54,18 @@ public:
     static constexpr float BACK_OFF_TIME = 1.f;
     // Seconds between two regeneration heals.
     static constexpr float REGEN_INTERVAL = 6.f;
+    // A hit of this damage skips the defensive add-ons (not the defence factor).
+    static constexpr int32_t ADD_ON_FREE_DAMAGE = 99999999;
+    // While `defence` holds this value (the talent revive's immunity) every hit is ignored.
+    static constexpr int32_t IMMUNE_DEFENCE = 100000000;
+    // The suit shield: seconds up, seconds from going up to being ready again, share of the full hit
+    // points taken off each hit meanwhile.
+    static constexpr float SHIELD_UP_TIME = 10.f;
+    static constexpr float SHIELD_READY_AGAIN_TIME = 25.f;
+    static constexpr float SHIELD_CUT_SHARE = 0.1f;
+    // The fire lord's bomb: the damage shared among the hero and the own units within reach of it.
+    static constexpr int32_t BOMB_DAMAGE = 3000;
+    static constexpr float BOMB_REACH = 150.f;
 
     // The hero of the running battle, or the main menu's preview hero; null when there is none. Set by
     // whoever builds the hero (battle scene, main menu); not owned here. A hero destroyed while it is
@@ -89,8 +106,8 @@ public:
     void setSkin(Equipment::Serial serial, bool save);
 
     // --- per frame (battle)
-    // Auto-controlled heroes are driven elsewhere; the player's hero: the add-ons, the joystick, the
-    // unit's step.
+    // An auto-controlled hero: the helper AI in idle and run. The player's hero: the add-ons, the
+    // joystick, the unit's step. Both: the bomb's count-down while one is fastened.
     void onUpdate(float dt) override;
     // The talent regeneration every REGEN_INTERVAL seconds, and the Vanguards' count of the player's side.
     void handleEquipTalentAddOn(float dt);
@@ -117,6 +134,34 @@ public:
     // The add-ons of a normal hit: the summon cool-down cut's chance, life steal, fury points of a
     // critical, the high-hp bonus (raises `factor`).
     void handleNormalAttackAddOn(float& factor);
+
+    // --- damage taken (HeroDamage.cpp)
+    // A hit on the hero. Nothing while dead (state 4). An auto-controlled hero takes the hit through its
+    // defence and dies at once at 0. The player's hero: nothing while immune (IMMUNE_DEFENCE); else the
+    // defensive add-ons (unless ADD_ON_FREE_DAMAGE), the defence factor, the shield's cut; a positive
+    // hit outside a skill goes through the unit's damage; during a skill or the fury kill only the
+    // shielded demon lord's storm and the fire lord's release strike (and then only a positive hit).
+    // Then the HUD remembers its fury button's state; a hero at 0 hp turns the flash-kill button off
+    // and the fury button untouchable.
+    void beAttacked(UnitInterface* attacker, int damage, bool showEffect,
+                    BeAttackedEffectType effect) override;
+    // Thorns (a hit back on the attacker, marked), the suit shield's chance, the low-hp defence and
+    // the dodge (never of a boss's skill hit). `damage` and `defenceValue` are the hit's and may change.
+    void handleBeAttackedAddOn(UnitInterface* attacker, int& damage, int& defenceValue);
+    // At 0 hp: once a battle, with the revive talent, the hero stays at 1 hp and immune for
+    // `talentReviveTime` seconds; else the unit's death (made final through reviveFail).
+    void deadAfterAttacked() override;
+    // The fire lord's bomb on the hero: the count-down from Emberion::BOMB_COUNT_DOWN_TIME shown above
+    // it. A bomb already fastened is taken off first (its count-down starts again).
+    void getQexsBomb();
+    // The bomb's step of a frame: `dt` off the count-down; the whole seconds left shown, the warning
+    // from 3 s, the explosion at 1 s or less.
+    void countBombDown(float dt);
+    // The label turns red and pulses (once).
+    void runBombCountDownAction();
+    // The explosion: BOMB_DAMAGE / (1 + the own units within BOMB_REACH) to the hero and to each of
+    // them, from the fire lord on the field (none: a hit without attacker).
+    void getBombDamage();
 
     // --- states
     // A skill state or the fury kill.
@@ -268,6 +313,13 @@ public:
     float regenTimer = 0.f;             // seconds toward the next regeneration
     bool vanguardsTriggered = false;
     bool revived = false; // the revive talent has been spent this battle
+
+    // --- the fire lord's bomb
+    bool bombAttached = false;
+    float bombCountDown = 0.f;                  // seconds left
+    bool bombWarning = false;                   // the label's last-seconds pulse has started
+    engine::WeakRef<engine::Sprite> bombSprite; // children of the hero while the bomb is on
+    engine::WeakRef<engine::Label> bombLabel;
 
     // --- fury kill (HeroFuryKill.cpp)
     // Starts the fury kill: `inFuryKill` is set; the slicing the HUD lets start ends after

@@ -64,6 +64,7 @@ constexpr float KNOCK_BACK_TIME = 0.167f;
 
 // The add-ons' chances (percent), times and shares.
 constexpr int SUMMON_CUT_SPEND_CHANCE = 15;
+constexpr int GROUP_INJURY_CHANCE = 10;
 constexpr float ADD_ON_COOL_DOWN = 10.f; // seconds
 constexpr float HIGH_HP_PERCENT = 90.f;
 
@@ -95,7 +96,13 @@ int Hero::getSuitAttackState() const {
 
 void Hero::attack(float factor) {
     if (isAutoControlled) {
-        return; // the helper AI's hit comes with the AI
+        // The AI chooses again at the moment of the hit.
+        if (findHelperAttackTarget()) {
+            if (AttackTarget* victim = target.get()) {
+                victim->beAttacked(this, attackPower, true, 0);
+            }
+        }
+        return;
     }
     rollCriticalAttack();
     if (state == HeroStateDashRight) {
@@ -107,6 +114,8 @@ void Hero::attack(float factor) {
     const SuitAttack* suit = wornSuitAttack();
     if (suit && currentAttackName == suit->attackName) {
         attackWithSuit();
+    } else if (groupInjuryEnabled && Util::random(1, 100) <= GROUP_INJURY_CHANCE) {
+        attackWithGroupInjury();
     } else {
         UnitInterface::attack(factor);
     }

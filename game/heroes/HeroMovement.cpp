@@ -25,11 +25,20 @@ bool countsForVanguards(const UnitInterface* unit) {
 
 void Hero::onUpdate(float dt) {
     if (isAutoControlled) {
-        return; // the helper AI drives an auto-controlled hero
+        // Attacks, hits and deaths end through the listener, which puts the unit back to idle.
+        if (state == UnitStateIdle) {
+            handleHelperIdleState();
+        } else if (state == UnitStateRun) {
+            handleHelperRunState(dt);
+        }
+    } else {
+        handleEquipTalentAddOn(dt);
+        setHeroRun();
+        UnitInterface::onUpdate(dt);
     }
-    handleEquipTalentAddOn(dt);
-    setHeroRun();
-    UnitInterface::onUpdate(dt);
+    if (bombAttached) {
+        countBombDown(dt);
+    }
 }
 
 void Hero::handleEquipTalentAddOn(float dt) {

@@ -161,16 +161,34 @@ TEST_F(ShieldedDemonLord, TheShieldsAreMadeOnTheFirstUpdateShownInTheStormOnlyAn
     EXPECT_FALSE(shieldsShown(lord));
 }
 
-TEST_F(ShieldedDemonLord, TheStormStrikesAHeroInASkillOrItsFuryKill) {
+TEST_F(ShieldedDemonLord, TheStormStrikesAHeroInASkillOrItsFuryKillWhichSparesItFromOtherHits) {
     Xalthuun* lord = lordAt(1500);
     Hero* player = hero();
-    player->maxHp = player->hp = 100000;
     player->setPositionX(900);
-    player->inFuryKill = true;
     field()->enlistUnit(player);
-    lord->setState(Boss::BossStateSkill1, "skill1", true);
-    lord->skill();
-    EXPECT_EQ(player->hp, 0);
+    struct Case {
+        const char* what;
+        bool furyKill;
+        int32_t heroState;
+        int32_t lordState;
+        bool struck;
+    };
+    const Case cases[] = {
+        {"fury kill, the storm", true, Hero::UnitStateIdle, Boss::BossStateSkill1, true},
+        {"skill, the storm", false, Hero::HeroStateWhirlWind, Boss::BossStateSkill1, true},
+        {"fury kill, its second skill", true, Hero::UnitStateIdle, Boss::BossStateSkill2, false},
+        {"skill, its attack", false, Hero::HeroStateWhirlWind, Boss::UnitStateAttack, false},
+        {"neither, its attack", false, Hero::UnitStateIdle, Boss::UnitStateAttack, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->maxHp = player->hp = 100000;
+        player->inFuryKill = c.furyKill;
+        player->state = c.heroState;
+        lord->state = c.lordState;
+        lord->skill();
+        EXPECT_EQ(player->hp, c.struck ? 0 : 100000);
+    }
 }
 
 TEST_F(ShieldedDemonLord, ACapturedLordStormsTheEnemiesAndBlastsFor200Within750) {

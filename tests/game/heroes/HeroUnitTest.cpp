@@ -249,6 +249,7 @@ TEST_F(HeroField, ADeadHeroPlaysDeadThenDead2AndStaysDownWhateverTheJoystickDoes
     Hero* fighter = placeHero(1000);
     ASSERT_NE(fighter, nullptr);
     runSeconds(0.2f);
+    fighter->defence = 0; // the whole hit lands
     fighter->beAttacked(nullptr, fighter->hp, false, 0);
     EXPECT_TRUE(fighter->deathFinal);
     EXPECT_EQ(fighter->state, Hero::UnitStateDead);
