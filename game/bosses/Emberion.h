@@ -12,4 +12,7 @@ public:
     // The first fire lord of the running playfield's enemy list, or null (no battle, none listed: the
     // bomb then goes off with no attacker).
     static Emberion* getQexFromBattleField();
+
+    // The fire phase (skill 3) runs: the helper AI leaves the boss alone meanwhile.
+    bool skill3Phase = false;
 };

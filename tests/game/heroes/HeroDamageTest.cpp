@@ -25,6 +25,14 @@ using herotest::HeroField;
 using testsupport::ArenaUnit;
 using testsupport::TestBoss;
 
+// A fire lord with nothing but its kind: the bomb's attacker.
+class BareFireLord : public Emberion {
+public:
+    BareFireLord() { bossType = EmberionType; }
+    void skill() override {}
+    void skill2() override {}
+};
+
 class HeroDamage : public HeroField {
 protected:
     void SetUp() override {
@@ -442,10 +450,12 @@ TEST_F(HeroDamage, ABombAloneDeals3000FromTheFireLordOnTheFieldOrFromNobody) {
     fighter->getBombDamage();
     EXPECT_EQ(fighter->hp, 10000 - 3000) << "no fire lord: a hit without attacker";
 
-    TestBoss* lord = bossIn(Boss::EmberionType, Boss::UnitStateIdle, 2500);
-    ASSERT_NE(lord, nullptr);
+    engine::RefPtr<BareFireLord> lord(new BareFireLord());
+    lord->release(); // the pointer holds the only count
     lord->maxHp = lord->hp = 100000;
-    EXPECT_EQ(Emberion::getQexFromBattleField(), lord);
+    field()->addChild(lord.get());
+    field()->enlistUnit(lord.get());
+    ASSERT_EQ(Emberion::getQexFromBattleField(), lord.get());
     fighter->getQexsBomb();
     fighter->getBombDamage();
     EXPECT_EQ(fighter->hp, 10000 - 6000);
