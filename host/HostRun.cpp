@@ -183,8 +183,10 @@ bool launchGame(ScriptRunner& runner) {
         return false;
     }
     // The first scene shows from the next frame on; this start-up frame is not counted as a run frame.
+    // An answer that came back during the launch waits for the first counted frame, however fast the
+    // network was, so a script sees each round of answers at a known frame.
     engine::Director* director = engine::Director::getInstance();
-    director->mainLoop(director->getAnimationInterval());
+    director->mainLoopKeepingQueuedFunctions(director->getAnimationInterval());
     runner.reportSceneChange();
     return true;
 }

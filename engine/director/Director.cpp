@@ -72,6 +72,10 @@ void Director::end() {
 
 void Director::mainLoop(float dt) {
     m_pScheduler->runFunctionsInMainThread();
+    mainLoopKeepingQueuedFunctions(dt);
+}
+
+void Director::mainLoopKeepingQueuedFunctions(float dt) {
     if (!m_bAnimating) {
         AutoreleasePool::getInstance().clear();
         return;

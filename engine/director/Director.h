@@ -32,6 +32,9 @@ public:
 
     // frame loop
     void mainLoop(float dt);
+    // A frame that leaves the functions other threads queued for the next one: the host's uncounted
+    // start-up frame, so that network answers and finished loads run in counted frames only.
+    void mainLoopKeepingQueuedFunctions(float dt);
     // While paused, actions, updates and callbacks stop; touches and keys still arrive.
     void pause();
     void resume();

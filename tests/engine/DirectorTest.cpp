@@ -111,6 +111,20 @@ TEST_F(DirectorTest, StoppedAnimationRunsOnlyQueuedFunctionsUntilStarted) {
     EXPECT_NE(director->getRunningScene(), scene);
 }
 
+TEST_F(DirectorTest, AFrameKeepingQueuedFunctionsRunsTheSceneAndLeavesThemForTheNextFrame) {
+    int updates = 0, queued = 0;
+    auto* node = engine::Node::create();
+    scene->addChild(node);
+    node->schedule([&](float) { ++updates; }, "count");
+    director->getScheduler()->performFunctionInMainThread([&] { ++queued; });
+    director->mainLoopKeepingQueuedFunctions(director->getAnimationInterval());
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(queued, 0) << "an answer queued before the start-up frame waits for a counted frame";
+    runFrames(1);
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(updates, 2);
+}
+
 TEST(DirectorSizes, DesignResolutionPoliciesGiveVisibleSizeAndOrigin) {
     struct Case {
         const char* label;
