@@ -5,6 +5,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/battle/CartoonScene.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
 #include "game/services/JniUtil.h"
@@ -126,6 +127,8 @@ void BattlePrepare::battleBeginButtonCallback(engine::Ref*, engine::ui::Widget::
     }
     Util::playSound("Audio/MainMenu/dialog_button");
     JniUtil::startLevel(Util::TtoS(player->m_nCurChapter) + "-" + Util::TtoS(player->m_nCurStage));
+    const bool comic = CartoonScene::map4CartoonRes.count({player->m_nCurChapter, player->m_nCurStage}) > 0;
     engine::Director::getInstance()->replaceScene(
-        LoadingScene::createLoadingScene(LoadingScene::ENTER_BATTLE));
+        comic ? CartoonScene::createCartoonScene(player->m_nCurChapter, player->m_nCurStage)
+              : LoadingScene::createLoadingScene(LoadingScene::ENTER_BATTLE));
 }

@@ -30,7 +30,8 @@ public:
     // With event 2: the first time, when the supply bag is not unlocked and 20 or more bag slots are
     // in use, shows the bag-full panel of the dialog host and stops; otherwise writes the choices back
     // (`writeChoicesBack`), stops taking touches on the begin button, reports the level start to the
-    // Java activity and replaces the running scene with the battle's loading screen.
+    // Java activity and replaces the running scene with the stage's story comic when it has one, else with
+    // the battle's loading screen.
     void battleBeginButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // A single chosen record of a list moves to slot 1; then, when the working lists differ from the
     // profile's (assisting heroes on kind and slot, skills on type and slot), the profile gets copies of

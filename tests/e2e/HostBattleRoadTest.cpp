@@ -18,7 +18,8 @@ std::string gameDataDir(const char* name) {
 
 // A new player's way into the first battle, as a player taps it: the cover (shown 2.5 s after the
 // start), the world map's loading screen, the map (whose entry blocker takes every tap for its first
-// second), the first stage's button, the battle preparation's begin button, the battle's loading screen;
+// second), the first stage's button, the battle preparation's begin button, the story comic (skipped by
+// two touches at the bottom-right corner: the first shows the hint), the battle's loading screen;
 // the HUD shows the first start's five heal bottles.
 const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "tap CoverImage\n"
@@ -28,6 +29,10 @@ const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "tap Button_1_1\n"
                                              "wait 0.5\n"
                                              "tap BattlePrepare_BeginBattleButton\n"
+                                             "wait 0.5\n"
+                                             "expect-scene CartoonScene\n"
+                                             "touch 1130 10\n"
+                                             "touch 1130 10\n"
                                              "wait 2\n"
                                              "expect-scene BattleScene\n"
                                              "expect-node DashBoardPanel\n"
@@ -41,7 +46,7 @@ TEST(HostBattleRoad, FromTheCoverThroughTheMapIntoTheFirstBattleAndAlikeTwice) {
     EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_EQ(first.linesStartingWith("scene"),
               (std::vector<std::string>{"scene CoverScene", "scene LoadingScene", "scene MainMenuScene",
-                                        "scene LoadingScene", "scene BattleScene"}));
+                                        "scene CartoonScene", "scene LoadingScene", "scene BattleScene"}));
     EXPECT_EQ(first.linesStartingWith("java startLevel"),
               std::vector<std::string>{"java startLevel \"1-1\""});
     EXPECT_TRUE(first.linesStartingWith("expect fail").empty()) << first.out;
