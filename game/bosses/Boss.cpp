@@ -140,6 +140,17 @@ void Boss::beAttacked(UnitInterface* attacker, int damage, bool showEffect, BeAt
     setUIDashBoardHPBar();
 }
 
+void Boss::knockUp(UnitInterface& unit, float height, float seconds) {
+    if (unit.state == UnitStateDead || unit.hp <= 0 || unit.isUsingSkill()) {
+        return;
+    }
+    unit.setState(UnitStateIdle, "", true);
+    UnitInterface* jumper = &unit; // the action ends with the unit
+    unit.runAction(engine::Spawn::create(
+        engine::JumpTo::create(seconds, unit.getPosition(), height, 1),
+        engine::CallFunc::create([jumper] { jumper->setState(UnitStateIdle, "", false); })));
+}
+
 bool Boss::mayDieNow() const {
     const BattleScene* scene = BattleScene::s_ptrBattleScene;
     const BattleField* field = BattleScene::runningField();

@@ -135,6 +135,11 @@ public:
     // The same `seconds` from now, as an action on the boss; a second call while one waits changes nothing.
     void leaveFieldAfter(float seconds);
 
+    // A ground strike's knock-up: `unit` idles, jumps `height` px in place over `seconds` and idles
+    // again. A dead unit, or one in a skill (cutting it short could leave what the skill holds for good),
+    // stays as it is.
+    static void knockUp(UnitInterface& unit, float height, float seconds);
+
     // --- sounds (BossSounds.cpp)
     // On an "attack" event of a boss on screen.
     void playAttackEventSound();

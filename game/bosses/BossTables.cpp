@@ -3,6 +3,7 @@
 #include "game/bosses/Boss.h"
 
 #include "game/bosses/BovrakChieftain.h"
+#include "game/bosses/Emberion.h"
 #include "game/bosses/Gorvash.h"
 #include "game/bosses/Morzekh.h"
 #include "game/bosses/Nyxarch.h"
@@ -46,7 +47,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {make<Nyxarch>, "Boss/Nyxarch/nyxarchen",         0.52f, "Boss_Nyxarch.png",         L"暗渊君主",       8},
     {make<Xalthuun>, "Boss/Xalthuun/shaltuna",         0.6f,  "Boss_Xalthuun.png",        L"霍坤",           9},
     {make<Pyrelle>, "Boss/Pyrelle/pyrellia",         0.45f, "Boss_Pyrelle.png",         L"火鸟",          10},
-    {nullptr, "Boss/Emberion/embrn",            0.65f, "Boss_Emberion.png",        L"大火炉",        11},
+    {make<Emberion>, "Boss/Emberion/embrn",           0.65f, "Boss_Emberion.png",        L"大火炉",        11},
     {make<TheldrinBear>, "Boss/Theldrin/xiong",            0.6f,  "Boss_TheldrinBear.png",    L"索林德熊形态",   2},
     {make<VessaranDemon>, "Boss/Vessaran/vesarin_demon",    0.48f, "Boss_VessaranDemon.png",   L"影棘游侠恶魔形态", 3},
 };

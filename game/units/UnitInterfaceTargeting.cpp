@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
+#include "game/bosses/Emberion.h"
 #include "game/bosses/Zorvuntar.h"
 #include "game/units/Fort.h"
 #include "game/units/UnitInterface.h"
@@ -34,10 +35,15 @@ float distanceToFort(const UnitInterface* unit, const Fort* fort, float edge) {
                          : (fort->getPositionX() - fortHalfWidth) - edge;
 }
 
-// Anything but a boss that has made itself untargetable (a reviving chieftain).
+// Anything but a boss that has made itself untargetable (a reviving chieftain) or stands in its fire
+// phase (the fire lord).
 bool isTargetableBoss(const UnitInterface* unit) {
     const auto* boss = unit->isBoss ? dynamic_cast<const Boss*>(unit) : nullptr;
-    return !boss || boss->targetable;
+    if (!boss) {
+        return true;
+    }
+    const auto* lord = boss->bossType == Boss::EmberionType ? dynamic_cast<const Emberion*>(boss) : nullptr;
+    return boss->targetable && !(lord && lord->isInFirePhase());
 }
 
 } // namespace
