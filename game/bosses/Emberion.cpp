@@ -287,8 +287,11 @@ void Emberion::lavaHit() {
 // --- the bomb
 
 void Emberion::skill2() {
-    // The hero counts its bomb down and sets it off itself; until the hero can carry one, the skill
-    // plays its animation and sound only.
+    const BattleField* field = BattleScene::runningField();
+    // Only the player's hero carries a bomb: a steered assisting hero has none.
+    if (auto* hero = field ? dynamic_cast<Hero*>(field->hero.get()) : nullptr) {
+        hero->getQexsBomb();
+    }
 }
 
 // --- the fire phase

@@ -77,7 +77,7 @@ public:
     // The unit bar, 280 px lower and 1.2 times as large.
     void initHpBar() override;
     void skill() override { launchLavaAttack(); }
-    // The bomb on the hero.
+    // The bomb on the hero (not on a steered assisting hero).
     void skill2() override;
     // The fury kill ends the fire phase (its kin dies) and stops the charge.
     void beforeFuryAttack() override;

@@ -1,4 +1,6 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
@@ -391,6 +393,53 @@ TEST_F(FireLord, ItsDeathHidesTheCatalystBar) {
     lord->beAttacked(nullptr, lord->hp, false, 0);
     EXPECT_EQ(lord->state, UnitInterface::UnitStateDead);
     EXPECT_FALSE(lord->catalystBarBg->isVisible());
+}
+
+TEST_F(FireLord, TheBombOnTheHeroGoesOffWithOneSecondLeftAlsoAfterTheLordHasGone) {
+    for (const bool lordDies : {false, true}) {
+        SCOPED_TRACE(lordDies ? "the lord dead and gone" : "the lord on the field");
+        Emberion* lord = lordAt();
+        Hero* fighter = placeHero(HERO_X);
+        ASSERT_NE(fighter, nullptr);
+        fighter->maxHp = fighter->hp = 1000000;
+        ArenaUnit* left = allyAt(HERO_X - 150, 100000);
+        ArenaUnit* right = allyAt(HERO_X + 100, 100000);
+        ArenaUnit* beyond = allyAt(HERO_X + 151, 100000);
+        lord->skill2();
+        ASSERT_TRUE(fighter->bombAttached);
+        ASSERT_TRUE(fighter->bombLabel);
+        EXPECT_EQ(fighter->bombLabel->getString(), "6");
+        if (lordDies) {
+            lord->beAttacked(nullptr, lord->hp, false, 0);
+            runFrames(1);
+            EXPECT_FALSE(listed(field()->enemyUnits, lord));
+            EXPECT_EQ(Emberion::getQexFromBattleField(), nullptr);
+        }
+        runUntil([&] { return !fighter->bombAttached; }, framesOf(12));
+        EXPECT_LE(fighter->bombCountDown, 1.f);
+        EXPECT_GT(fighter->bombCountDown, 1.f - 1.f / 30);
+        EXPECT_LT(fighter->hp, 1000000);
+        EXPECT_EQ(left->hp, 100000 - 1000) << "3000 shared by three";
+        EXPECT_EQ(right->hp, 100000 - 1000);
+        EXPECT_EQ(beyond->hp, 100000);
+        for (UnitInterface* unit : std::vector<UnitInterface*>{fighter, left, right, beyond}) {
+            unit->removeNow = true;
+        }
+        lord->removeNow = true;
+        runFrames(1);
+        engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
+    }
+}
+
+TEST_F(FireLord, TheBombIsForTheHeroOnlyNotForASteeredAssistingHero) {
+    Emberion* lord = lordAt();
+    ArenaUnit* steered = allyAt(HERO_X, 100000);
+    field()->hero.reset(); // a stage where the player steers an assisting hero has no hero
+    field()->controlledUnit = steered;
+    const size_t children = steered->getChildrenCount();
+    lord->skill2();
+    EXPECT_EQ(steered->getChildrenCount(), children);
+    EXPECT_FALSE(hero()->bombAttached);
 }
 
 TEST_F(FireLord, TheBombsAttackerIsTheListedFireLordOrNone) {
