@@ -123,7 +123,7 @@ public:
     static void appendQuoted(std::string& out, std::string_view text);
 
 private:
-    friend class JSONWriter; // writes names and texts as `write` does
+    friend class JSONWriter; // quotes texts as `write` does
 
     JSONNode asContainer(Kind kind) const;
     void writeTo(TextWriter& out) const;

@@ -8,20 +8,45 @@ namespace {
 constexpr size_t NUMBER_ROOM = 24; // the longest 64-bit integer and its sign
 } // namespace
 
-void JSONWriter::beginElement(std::string_view name) {
+JSONWriter::Name::Name(std::string_view name) : m_strMember(",") {
+    JSONNode::appendQuoted(m_strMember, name);
+    m_strMember += ':';
+}
+
+void JSONWriter::beginElement(const Name& name) {
     if (m_strOpen.empty()) {
         return;
     }
     const bool first = m_bFirst;
     m_bFirst = false;
     if (m_strOpen.back() == '{') {
-        JSONNode::memberNameTo(m_text, name, first);
+        m_text.put(std::string_view(name.m_strMember).substr(first ? 1 : 0));
     } else if (!first) {
         m_text.put(',');
     }
 }
 
-void JSONWriter::beginObject(std::string_view name) {
+void JSONWriter::beginElement() {
+    if (m_strOpen.empty()) {
+        return;
+    }
+    const bool first = m_bFirst;
+    m_bFirst = false;
+    if (m_strOpen.back() == '{') {
+        m_text.put(first ? "\"\":" : ",\"\":");
+    } else if (!first) {
+        m_text.put(',');
+    }
+}
+
+void JSONWriter::beginObject() {
+    beginElement();
+    m_text.put('{');
+    m_strOpen.push_back('{');
+    m_bFirst = true;
+}
+
+void JSONWriter::beginObject(const Name& name) {
     beginElement(name);
     m_text.put('{');
     m_strOpen.push_back('{');
@@ -34,7 +59,14 @@ void JSONWriter::endObject() {
     m_bFirst = false;
 }
 
-void JSONWriter::beginArray(std::string_view name) {
+void JSONWriter::beginArray() {
+    beginElement();
+    m_text.put('[');
+    m_strOpen.push_back('[');
+    m_bFirst = true;
+}
+
+void JSONWriter::beginArray(const Name& name) {
     beginElement(name);
     m_text.put('[');
     m_strOpen.push_back('[');
@@ -47,27 +79,27 @@ void JSONWriter::endArray() {
     m_bFirst = false;
 }
 
-template <typename Number> void JSONWriter::number(std::string_view name, Number value) {
+template <typename Number> void JSONWriter::number(const Name& name, Number value) {
     beginElement(name);
     char* const start = m_text.room(NUMBER_ROOM);
     const std::to_chars_result result = std::to_chars(start, start + NUMBER_ROOM, value);
     m_text.advance(static_cast<size_t>(result.ptr - start));
 }
 
-void JSONWriter::value(std::string_view name, int32_t number) {
+void JSONWriter::value(const Name& name, int32_t number) {
     this->number(name, number);
 }
 
-void JSONWriter::value(std::string_view name, uint32_t number) {
+void JSONWriter::value(const Name& name, uint32_t number) {
     this->number(name, number);
 }
 
-void JSONWriter::value(std::string_view name, bool flag) {
+void JSONWriter::value(const Name& name, bool flag) {
     beginElement(name);
     m_text.put(flag ? "true" : "false");
 }
 
-void JSONWriter::value(std::string_view name, std::string_view text) {
+void JSONWriter::value(const Name& name, std::string_view text) {
     beginElement(name);
     JSONNode::quoteTo(m_text, text);
 }

@@ -12,32 +12,51 @@ namespace engine {
 
 // Writes a JSON text straight into a string, without building a tree: the same compact text that
 // `JSONNode::write` gives for the tree the calls describe (members in the order written, numbers as
-// held, strings escaped alike). A name is written only for a value or container inside an object.
-// The containers must be closed in order before the writer goes. Not thread-safe.
+// held, strings escaped alike). A name is written only for a value or container inside an object,
+// where one written without a name has the empty name. The containers must be closed in order before
+// the writer goes. Not thread-safe.
 class JSONWriter {
 public:
+    // A member's name quoted once. A plain text serves as a name; a writer that writes the same names
+    // many times (a save's keys) keeps them in these instead.
+    class Name {
+    public:
+        Name(std::string_view name); // implicit: a text is a name
+        Name(const char* name) : Name(std::string_view(name)) {}
+        Name(const std::string& name) : Name(std::string_view(name)) {}
+
+    private:
+        friend class JSONWriter;
+        std::string m_strMember; // a comma, the quoted name and a colon
+    };
+
     // Appends to `out`.
     explicit JSONWriter(std::string& out) : m_text(out) {}
     JSONWriter(const JSONWriter&) = delete;
     JSONWriter& operator=(const JSONWriter&) = delete;
 
-    void beginObject(std::string_view name = {});
+    void beginObject();
+    void beginObject(const Name& name);
     void endObject();
-    void beginArray(std::string_view name = {});
+    void beginArray();
+    void beginArray(const Name& name);
     void endArray();
 
-    void value(std::string_view name, int32_t number);
-    void value(std::string_view name, uint32_t number);
-    void value(std::string_view name, bool flag);
-    void value(std::string_view name, std::string_view text);
+    void value(const Name& name, int32_t number);
+    void value(const Name& name, uint32_t number);
+    void value(const Name& name, bool flag);
+    void value(const Name& name, std::string_view text);
+    void value(const Name& name, const char* text) { value(name, std::string_view(text)); }
 
     // The tree of the text that `write` writes into a writer: for callers that want a node.
     static JSONNode toNode(const std::function<void(JSONWriter&)>& write);
 
 private:
-    // The comma before an element after the first, and the name inside an object.
-    void beginElement(std::string_view name);
-    template <typename Number> void number(std::string_view name, Number value);
+    // The comma before an element after the first, and the name inside an object (empty when the
+    // element has none, as a tree writes it).
+    void beginElement(const Name& name);
+    void beginElement();
+    template <typename Number> void number(const Name& name, Number value);
 
     TextWriter m_text;
     std::string m_strOpen; // the open containers' opening brackets, the innermost last

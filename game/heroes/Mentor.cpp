@@ -58,12 +58,19 @@ const std::vector<std::string>& Mentor::soundsOf(int32_t type) {
 }
 
 void Mentor::BasicInfo::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keyMentorLv(Util::TAG(Player::KEY_MentorLv));
+    static const engine::JSONWriter::Name keyMentorExp(Util::TAG(Player::KEY_MentorExp));
+    static const engine::JSONWriter::Name keyMentorType(Util::TAG(Player::KEY_MentorType));
+    static const engine::JSONWriter::Name keyMentorLock(Util::TAG(Player::KEY_MentorLock));
+    static const engine::JSONWriter::Name keyMentorDashBoardIndex(
+        Util::TAG(Player::KEY_MentorDashBoardIndex));
     out.beginObject();
-    out.value(Util::TAG(Player::KEY_MentorLv), m_nLv);
-    out.value(Util::TAG(Player::KEY_MentorExp), m_nExp);
-    out.value(Util::TAG(Player::KEY_MentorType), static_cast<int32_t>(m_eType));
-    out.value(Util::TAG(Player::KEY_MentorLock), m_bLock);
-    out.value(Util::TAG(Player::KEY_MentorDashBoardIndex), m_nDashBoardIndex);
+    out.value(keyMentorLv, m_nLv);
+    out.value(keyMentorExp, m_nExp);
+    out.value(keyMentorType, static_cast<int32_t>(m_eType));
+    out.value(keyMentorLock, m_bLock);
+    out.value(keyMentorDashBoardIndex, m_nDashBoardIndex);
     out.endObject();
 }
 

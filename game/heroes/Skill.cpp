@@ -138,10 +138,14 @@ std::string Skill::getSkillLogTag() const {
 }
 
 void Skill::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keySkillLv(Util::TAG(Player::KEY_SkillLv));
+    static const engine::JSONWriter::Name keySkillType(Util::TAG(Player::KEY_SkillType));
+    static const engine::JSONWriter::Name keySkillDashBoardIndex(Util::TAG(Player::KEY_SkillDashBoardIndex));
     out.beginObject();
-    out.value(Util::TAG(Player::KEY_SkillLv), level);
-    out.value(Util::TAG(Player::KEY_SkillType), static_cast<int32_t>(type));
-    out.value(Util::TAG(Player::KEY_SkillDashBoardIndex), dashBoardIndex);
+    out.value(keySkillLv, level);
+    out.value(keySkillType, static_cast<int32_t>(type));
+    out.value(keySkillDashBoardIndex, dashBoardIndex);
     out.endObject();
 }
 

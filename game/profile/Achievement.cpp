@@ -130,8 +130,10 @@ void Achievement::spendDiamondAchievement(int32_t amount) {
 }
 
 void Achievement::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keyAchievementCount(Util::TAG(Player::KEY_AchievementCount));
     out.beginObject();
-    out.value(Util::TAG(Player::KEY_AchievementCount), m_nCount);
+    out.value(keyAchievementCount, m_nCount);
     out.endObject();
 }
 

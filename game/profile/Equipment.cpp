@@ -233,16 +233,24 @@ void Equipment::sortInventory(std::vector<std::vector<Equipment>>& inventory) {
 }
 
 void Equipment::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keyEquipLv(Util::TAG(Player::KEY_EquipLv));
+    static const engine::JSONWriter::Name keyEquipStar(Util::TAG(Player::KEY_EquipStar));
+    static const engine::JSONWriter::Name keyEquipbFragment(Util::TAG(Player::KEY_EquipbFragment));
+    static const engine::JSONWriter::Name keyEquipType(Util::TAG(Player::KEY_EquipType));
+    static const engine::JSONWriter::Name keyEquipSerial(Util::TAG(Player::KEY_EquipSerial));
+    static const engine::JSONWriter::Name keyEquipXlocation(Util::TAG(Player::KEY_EquipXlocation));
+    static const engine::JSONWriter::Name keyEquipYlocation(Util::TAG(Player::KEY_EquipYlocation));
     out.beginObject();
     if (!m_bFragment) {
-        out.value(Util::TAG(Player::KEY_EquipLv), m_nEnpowerLv);
-        out.value(Util::TAG(Player::KEY_EquipStar), m_nStar);
+        out.value(keyEquipLv, m_nEnpowerLv);
+        out.value(keyEquipStar, m_nStar);
     }
-    out.value(Util::TAG(Player::KEY_EquipbFragment), m_bFragment);
-    out.value(Util::TAG(Player::KEY_EquipType), static_cast<int32_t>(m_eType));
-    out.value(Util::TAG(Player::KEY_EquipSerial), static_cast<int32_t>(m_eSerial));
-    out.value(Util::TAG(Player::KEY_EquipXlocation), m_nXLocation);
-    out.value(Util::TAG(Player::KEY_EquipYlocation), m_nYLocation);
+    out.value(keyEquipbFragment, m_bFragment);
+    out.value(keyEquipType, static_cast<int32_t>(m_eType));
+    out.value(keyEquipSerial, static_cast<int32_t>(m_eSerial));
+    out.value(keyEquipXlocation, m_nXLocation);
+    out.value(keyEquipYlocation, m_nYLocation);
     out.endObject();
 }
 

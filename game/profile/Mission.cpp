@@ -57,8 +57,10 @@ void Mission::refreshDailyMissions() {
 }
 
 void Mission::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keyMissionCount(Util::TAG(Player::KEY_MissionCount));
     out.beginObject();
-    out.value(Util::TAG(Player::KEY_MissionCount), m_nCount);
+    out.value(keyMissionCount, m_nCount);
     out.endObject();
 }
 

@@ -32,8 +32,10 @@ engine::Sprite* Supply::getSprite() const {
 }
 
 void Supply::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keySupplyType(Util::TAG(Player::KEY_SupplyType));
     out.beginObject();
-    out.value(Util::TAG(Player::KEY_SupplyType), static_cast<int32_t>(m_eType));
+    out.value(keySupplyType, static_cast<int32_t>(m_eType));
     out.endObject();
 }
 

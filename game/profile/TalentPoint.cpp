@@ -221,11 +221,17 @@ engine::Sprite* TalentPoint::getSprite() const {
 }
 
 void TalentPoint::Serialize(engine::JSONWriter& out) const {
+    // The names, quoted once: a save writes this record for every element of its list.
+    static const engine::JSONWriter::Name keyTalentPointType(Util::TAG(Player::KEY_TalentPointType));
+    static const engine::JSONWriter::Name keyTalentPointIndex(Util::TAG(Player::KEY_TalentPointIndex));
+    static const engine::JSONWriter::Name keyTalentPointHierarchy(
+        Util::TAG(Player::KEY_TalentPointHierarchy));
+    static const engine::JSONWriter::Name keyTalentPointPoint(Util::TAG(Player::KEY_TalentPointPoint));
     out.beginObject();
-    out.value(Util::TAG(Player::KEY_TalentPointType), static_cast<int32_t>(m_eType));
-    out.value(Util::TAG(Player::KEY_TalentPointIndex), m_nIndex);
-    out.value(Util::TAG(Player::KEY_TalentPointHierarchy), static_cast<int32_t>(m_eHierarchy));
-    out.value(Util::TAG(Player::KEY_TalentPointPoint), m_nPoint);
+    out.value(keyTalentPointType, static_cast<int32_t>(m_eType));
+    out.value(keyTalentPointIndex, m_nIndex);
+    out.value(keyTalentPointHierarchy, static_cast<int32_t>(m_eHierarchy));
+    out.value(keyTalentPointPoint, m_nPoint);
     out.endObject();
 }
 

@@ -43,6 +43,8 @@ JSONNode documentAsTree() {
     document.pushBack(columns);
     JSONNode inner = JSONNode::makeObject("inner");
     inner.pushBack(JSONNode("t", true));
+    inner.pushBack(JSONNode::makeArray()); // unnamed inside an object: an empty name
+    inner.pushBack(JSONNode::makeObject());
     document.pushBack(inner);
     return document;
 }
@@ -71,8 +73,13 @@ void writeDocument(JSONWriter& out) {
     out.value("", 7);
     out.value("", std::string_view("s"));
     out.endArray();
-    out.beginObject("inner");
+    const JSONWriter::Name inner("inner"); // a name kept for many writes serves alike
+    out.beginObject(inner);
     out.value("t", true);
+    out.beginArray();
+    out.endArray();
+    out.beginObject();
+    out.endObject();
     out.endObject();
     out.endObject();
 }
