@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
@@ -187,8 +188,9 @@ TEST_F(LoadingScreen, TheIntroductionDrawsAKindThenANameOfItsList) {
     LoadingScene* loading = openLoading(LoadingScene::ENTER_MAIN_MENU);
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(loading->panel, nullptr);
-    EXPECT_EQ(loading->panel->kind, 3);
-    EXPECT_EQ(loading->panel->unitName, "DarkSteelSage");
+    ASSERT_NE(loading->panel->m_ptrLoading_RightPic, nullptr);
+    EXPECT_EQ(loading->panel->m_ptrLoading_RightPic->getTextureFile(), "UI/Misc/Loading/PicDes_DarkSteelSage.jpg")
+        << "the ninth boss";
     EXPECT_EQ(loading->panel->getLocalZOrder(), LoadingScene::PANEL_Z_ORDER);
     runFrames(120);
     EXPECT_EQ(runningScreen<MainMenuScene>() != nullptr, true);
