@@ -1,8 +1,17 @@
 #include "game/heroes/Mentor.h"
 
 #include "engine/json/JSONWriter.h"
+#include "engine/scene/Sprite.h"
+#include "game/battle/BattleScene.h"
+#include "game/bosses/Boss.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+
+const std::string Mentor::MAINMENU_MIRROR_NAME = "MAINMENU_MIRROR_NAME";
+
+const std::vector<std::string> Mentor::MENTOR_EN_NAMES = {
+    "BovrakChieftain", "Orvenko", "Theldrin", "Vessaran", "Selvyne", "Elsmere", "Luminar", "Aldren",
+};
 
 const std::vector<std::string> Mentor::SPINE_RES = {
     "Boss/BovrakChieftain/bovrakin", "Boss/Orvenko/ovka",           "Boss/Theldrin/teldrino",
@@ -13,6 +22,8 @@ const std::vector<std::string> Mentor::SPINE_RES = {
 
 const std::vector<float> Mentor::ARMATURE_SCALE = {0.5f,  0.5f,  0.5f,  0.45f, 0.5f,
                                                    0.65f, 0.65f, 0.65f, 0.5f,  0.45f};
+
+const std::vector<float> Mentor::ARMATURE_TIME_SCALE = {1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f};
 
 const std::vector<std::string> Mentor::ARMATURE_STATE = {"idle", "run",    "attack", "attacked",
                                                          "dead", "skill1", "skill2", "skill3"};
@@ -76,4 +87,60 @@ void Mentor::BasicInfo::Serialize(engine::JSONWriter& out) const {
 
 engine::JSONNode Mentor::BasicInfo::Serialize() const {
     return engine::JSONWriter::toNode([this](engine::JSONWriter& out) { Serialize(out); });
+}
+
+namespace {
+
+// The kinds that play a boss's skeleton, drawn for the enemy side.
+bool playsBossSkeleton(Mentor::MentorType kind) {
+    return kind <= Mentor::Vessaran2 || kind == Mentor::TheldrinBear2 || kind == Mentor::VessaranDemon2;
+}
+
+// A device short of memory shows the first six kinds as still pictures on the menus.
+constexpr int32_t LAST_KIND_WITH_POSE = Mentor::Elsmere;
+
+} // namespace
+
+Mentor::Mentor() {
+    isMentor = true;
+}
+
+Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, Mentor* /*source*/,
+                             bool permanent, bool controlled) {
+    if (kind < 0 || kind >= MENTOR_TYPE_COUNT) {
+        return nullptr;
+    }
+    auto* mentor = new Mentor();
+    mentor->display = display;
+    mentor->mentorType = kind;
+    mentor->level = level;
+    mentor->skillLevel = (level - 1) / 2;
+    mentor->exp = exp;
+    mentor->skeletonRes = SPINE_RES[kind];
+    mentor->armatureScale = ARMATURE_SCALE[kind];
+    mentor->permanent = permanent;
+    mentor->controlled = controlled;
+    mentor->timeScale = ARMATURE_TIME_SCALE[kind];
+    // Kept when its making fails: the figure stands without a skeleton.
+    mentor->init();
+    mentor->autorelease();
+    if (Player::getInstance()->m_bLowDeviceMemory && !BattleScene::s_ptrBattleScene &&
+        kind <= LAST_KIND_WITH_POSE) {
+        engine::Sprite* pose = Util::createFrameSprite("pose_" + MENTOR_EN_NAMES[kind] + ".png");
+        pose->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        mentor->addChild(pose);
+    }
+    return mentor;
+}
+
+bool Mentor::init() {
+    if (!UnitInterface::init()) {
+        return false;
+    }
+    facing = 1;
+    if (playsBossSkeleton(mentorType) && skeleton) {
+        skeleton->setRotationSkewY(180.f);
+        skeleton->setScale(ARMATURE_SCALE[mentorType] / Boss::ARMATURE_SCALE[mentorType]);
+    }
+    return true;
 }

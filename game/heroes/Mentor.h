@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/JSONNode.h"
+#include "game/units/UnitInterface.h"
 
 #include <cstdint>
 #include <string>
@@ -10,10 +11,12 @@ namespace engine {
 class JSONWriter;
 }
 
-// The assisting heroes. For now: their kinds, the profile's record of one assisting hero, the sound
-// table and what the HUD reads (animation names, summon cool-downs, lifetimes, button pictures); the
-// battle units arrive with the hero subsystem.
-class Mentor {
+// The assisting heroes: their kinds, the profile's record of one assisting hero, the sound table and
+// what the HUD reads (animation names, summon cool-downs, lifetimes, button pictures), and the unit made
+// by `createMentor`. For now the unit is the figure the menus show (its skeleton idling, or the still
+// picture of a device short of memory); the kinds' fighting, skills and lifetimes in battle come with
+// the assisting heroes' battle behaviour. Main thread only.
+class Mentor : public UnitInterface {
 public:
     enum MentorType : int32_t {
         BovrakChieftain2 = 0,
@@ -44,11 +47,17 @@ public:
         void Serialize(engine::JSONWriter& out) const;
     };
 
+    // The name a kind's menu figure gives the extra figure it adds beside itself.
+    static const std::string MAINMENU_MIRROR_NAME;
+    // The kinds' names in pictures ("pose_" + name + ".png", ...) by kind 0..7.
+    static const std::vector<std::string> MENTOR_EN_NAMES;
     // Skeleton resource path (without extension; the skeleton cache's key) by kind 0..9.
     static const std::vector<std::string> SPINE_RES;
     // Skeleton scale by kind 0..9.
     static const std::vector<float> ARMATURE_SCALE;
 
+    // The skeleton's time scale by kind 0..9.
+    static const std::vector<float> ARMATURE_TIME_SCALE;
     // Animation names by unit state 0..7 ("idle" ... "skill1", "skill2", "skill3").
     static const std::vector<std::string> ARMATURE_STATE;
     // Seconds on the battlefield by kind 0..9 (the HUD's countdown starts there).
@@ -65,4 +74,25 @@ public:
 
     // The sounds of `type`; empty for a kind without a row (a kind read from a save is not trusted).
     static const std::vector<std::string>& soundsOf(int32_t type);
+
+    // The one factory of assisting heroes: a new autoreleased unit of `kind` at `level` and `exp`;
+    // `display` marks a figure shown as not yet unlocked; `source` is the unit a second form (8, 9)
+    // comes from (may be null); `permanent` the ally of a whole battle; `controlled` the unit the player
+    // steers. Null only for a kind outside 0..9: a unit whose making fails (its skeleton not cached) is
+    // returned all the same, without a skeleton.
+    static Mentor* createMentor(MentorType kind, int level, int exp, bool display, Mentor* source,
+                                bool permanent, bool controlled);
+
+    // The unit's making, then facing right; the boss skeletons of kinds 0..3, 8 and 9 are turned to face
+    // the player's way and scaled from the boss's scale to the assisting hero's.
+    bool init() override;
+
+    // --- fields, after the unit's
+    MentorType mentorType = BovrakChieftain2;
+    bool display = false;   // shown as not yet unlocked
+    int32_t skillLevel = 1; // (level - 1) / 2
+    bool permanent = false; // the ally of a whole battle
+
+protected:
+    Mentor();
 };
