@@ -3,6 +3,7 @@
 #include "engine/animation/Armature.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -83,6 +84,10 @@ std::string describe(const engine::Node* node) {
     }
     if (const auto* armature = dynamic_cast<const engine::Armature*>(node)) {
         line += armature->describeAnimation();
+    }
+    // A particle system shows its file: the map's region effects and its reached-stage marker.
+    if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(node)) {
+        line += engine::Node::describeField("file", particles->getFile());
     }
     return line;
 }

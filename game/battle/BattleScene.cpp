@@ -267,14 +267,15 @@ void BattleScene::addGuideLayers() {
         add(GUIDE_BATTLE_SPECIAL_ATTACK);
     } else if (!done(GUIDE_BATTLE_WALKTHROUGH) && player->m_nCurChapter == 1 && player->m_nCurStage == 2) {
         add(GUIDE_BATTLE_WALKTHROUGH);
-        runAction(engine::Sequence::create(engine::DelayTime::create(WALKTHROUGH_DELAY), engine::CallFunc::create([] {
-            if (GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get()) {
-                guide->revealPanel(1);
-            }
-            const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
-            Soldier::CreateSoldier4GuideLayer(static_cast<int>(x), WALKTHROUGH_SOLDIERS);
-            engine::Director::getInstance()->pause();
-        })));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(WALKTHROUGH_DELAY), engine::CallFunc::create([] {
+                if (GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get()) {
+                    guide->revealPanel(1);
+                }
+                const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
+                Soldier::CreateSoldier4GuideLayer(static_cast<int>(x), WALKTHROUGH_SOLDIERS);
+                engine::Director::getInstance()->pause();
+            })));
     }
     if (isBovrakChieftainCdReady()) {
         add(GUIDE_SUMMON_MENTOR);
@@ -451,12 +452,11 @@ void BattleScene::loadEffectSoundInBattle() {
 
 void BattleScene::unLoadRes() {
     const std::vector<std::string>& shared = LoadingScene::s_vMainMenuResource;
-    for (std::string sheet : LoadingScene::s_vBattleResource) {
+    for (const std::string& sheet : LoadingScene::s_vBattleResource) {
         if (std::find(shared.begin(), shared.end(), sheet) != shared.end()) {
             continue;
         }
-        Util::StringReplace(sheet, "png", "plist");
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(LoadingScene::sheetOf(sheet));
     }
     for (const char* file : BATTLE_ARMATURE_FILES) {
         engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(file);

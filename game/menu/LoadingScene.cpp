@@ -115,6 +115,12 @@ bool vanguardsDue() {
 
 } // namespace
 
+std::string LoadingScene::sheetOf(const std::string& picture) {
+    std::string sheet = picture;
+    Util::StringReplace(sheet, ".png", ".plist");
+    return sheet;
+}
+
 engine::Scene* LoadingScene::createLoadingScene(LoadingType type) {
     engine::Scene* scene = engine::Scene::create();
     auto* layer = new LoadingScene(type);
@@ -377,9 +383,7 @@ void LoadingScene::createSpriteFrameFromTexture2D(engine::Texture2D* texture,
         if (!texture || cached != texture) {
             continue;
         }
-        std::string frames = sheet;
-        Util::StringReplace(frames, ".png", ".plist");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(frames, texture);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetOf(sheet), texture);
     }
 }
 

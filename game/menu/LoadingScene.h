@@ -41,6 +41,9 @@ public:
     static std::map<std::string, float> s_vMainMenuSpineResource;
     static std::map<std::string, float> s_vBattleSpineResource;
 
+    // The sheet file of a listed sheet picture: its ".png" becomes ".plist".
+    static std::string sheetOf(const std::string& picture);
+
     // A scene holding a new loading screen of that type.
     static engine::Scene* createLoadingScene(LoadingType type);
 

@@ -88,6 +88,8 @@ bool MainMenuScene::init() {
 void MainMenuScene::onEnterTransitionDidFinish() {
     // The engine's own entry: the map dims nothing beneath it, so the base's shade hand-over is skipped.
     engine::Layer::onEnterTransitionDidFinish();
+    initCharacter();
+    loadEffectSoundInMainMenu();
     TitleLayer::addEquipmentRedSpot(this);
     addEntryBlocker();
     isMissionAchievementComplete();
@@ -101,8 +103,17 @@ void MainMenuScene::onExitTransitionDidStart() {
     if (s_ptrMainMenuScene == this) {
         s_ptrMainMenuScene.reset();
     }
+    Util::unLoadSound(m_vMenuSounds);
+    unLoadRes();
+    m_ptrHeroPreview.reset();
+    for (engine::RefPtr<Mentor>& preview : mentorPreviews) {
+        preview.reset();
+    }
+    mentorPreviews.clear();
     LayerInterface::onExitTransitionDidStart();
 }
+
+MainMenuScene::~MainMenuScene() = default;
 
 void MainMenuScene::addEntryBlocker() {
     const engine::Director* director = engine::Director::getInstance();

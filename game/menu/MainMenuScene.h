@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/animation/ArmatureAnimation.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
+#include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
 #include "game/ui/LayerInterface.h"
 #include "game/units/Projectile.h"
 
@@ -10,7 +13,9 @@
 #include <vector>
 
 namespace engine {
+class Armature;
 class Scene;
+class Sprite;
 class Touch;
 } // namespace engine
 namespace engine::ui {
@@ -24,7 +29,11 @@ class PanZoomLayer;
 // 60 stage buttons and the 12 boss icons, the ten menu buttons that open the other screens, the money
 // part of the header bar, the red-spot markers, the camera's flight to the reached region, the double
 // tap that zooms the map, and the refresh operations other screens call after they changed the
-// profile. A new one is built on every entry; it lives in its scene's only child. Main thread only.
+// profile. The map's decoration (MainMenuSceneDecoration.cpp): clouds over the regions not reached,
+// region effects, the reached-stage marker, boss pictures, reward boxes with their tip, the boat. The
+// previews (MainMenuScenePreviews.cpp): the hero and assisting heroes the menu screens show, made on
+// entry and released on exit, and the menu's sounds and resources. A new one is built on every entry;
+// it lives in its scene's only child. Main thread only.
 class MainMenuScene : public LayerInterface {
 public:
     static constexpr int32_t CHAPTER_COUNT = 6;
@@ -51,6 +60,24 @@ public:
     // the camera's flight to the reached region when the map opens
     static constexpr float CAMERA_FLIGHT_SECONDS = 1.f;
     static constexpr float CAMERA_FLIGHT_SCALE = 0.8f;
+    // the clouds' local z-order, above everything else on the map
+    static constexpr int CLOUD_Z_ORDER = 65534;
+    // the reached stage's marker, a particle system on its stage button
+    static constexpr const char* STAGE_MARKER_FILE = "UI/MainMenu/NewTalent/Galaxy_Mentor.plist";
+    static constexpr float STAGE_MARKER_SCALE = 0.27f;
+    // the boat, from chapter 5 on
+    static constexpr const char* BOAT_ARMATURE_FILE = "UI/MainMenu/BoatAction/bg_chuan.ExportJson";
+    static constexpr const char* BOAT_ARMATURE_NAME = "bg_chuan";
+    // the boss pictures on the boss stages' buttons, by boss stage in BOSS_STAGE_CODES order: the frame
+    // prefix, its frame count, the scale and the offset from the button's centre
+    static const std::array<const char*, BOSS_STAGE_COUNT> BOSS_ICON_PIC_NAMES;
+    static const std::array<int32_t, BOSS_STAGE_COUNT> BOSS_PIC_NUMS;
+    static const std::array<float, BOSS_STAGE_COUNT> BOSS_PIC_SCALE;
+    static const std::array<engine::Vec2, BOSS_STAGE_COUNT> BOSS_PIC_POSITION_OFFSET;
+    // the sound effects preloaded on entry and unloaded on exit, in that order
+    static const std::vector<std::string> MENU_SOUNDS;
+    // the assisting-hero kinds that have a preview, in `mentorPreviews` order
+    static const std::array<Mentor::MentorType, 8> PREVIEW_MENTOR_KINDS;
 
     // Puts one red-spot marker on `button` at `position` (the button's own coordinates); a button that
     // already carries one, or a null button, is left as it is.
@@ -71,15 +98,20 @@ public:
     // Design resolution, the static pointer, header bar, pan-zoom layer, touch and key listeners, the
     // widgets and the map. False only when the layer base's init fails.
     bool init() override;
-    // The entry: the equipment red spot, the entry blocker (until the camera's flight ends), the mission
-    // red spot, and the equipment screen when the result screen asked for it.
+    // The entry: the previews and the menu sounds, the equipment red spot, the entry blocker (until the
+    // camera's flight ends), the mission red spot, and the equipment screen when the result screen asked
+    // for it.
     void onEnterTransitionDidFinish() override;
-    // Clears `s_ptrMainMenuScene` first, then the base's exit.
+    // Clears `s_ptrMainMenuScene` first, unloads the menu sounds and resources, releases the hero
+    // preview and then the assisting-hero previews, then the base's exit.
     void onExitTransitionDidStart() override;
+    // The member lists go with the layer; the previews were released on exit (still held ones go now).
+    ~MainMenuScene() override;
 
     // --- widgets
     // Loads the layout (the "Mini/" one on a low-memory device), binds it, places the header bar and the
-    // menu buttons, sets the map up, the stage states, the camera's flight and the handbook marker.
+    // menu buttons, sets the map up with its decoration (the stage states and the camera's flight
+    // among it), the handbook marker and the boss pictures.
     void initWidgets();
     // Centres the main panel and puts the header bar at its top showing only the money counters.
     void initTitleLayer();
@@ -91,8 +123,27 @@ public:
     // The pan-zoom layer flies (scale 0.8 and the reached region's camera target, 1 s), then
     // `playMapAction`, then the entry blocker goes.
     void moveCloud2RightPos();
-    // The boat's movement at the end of the camera's flight; the map decoration brings it.
+    // At the end of the camera's flight, from chapter 5 on: the boat beside stage 4-10 (its first
+    // movement on arriving at 5-1, its second otherwise), and the pan across the map on arriving at 6-1.
+    // Each arrival's flag is consumed.
     void playMapAction();
+    // The boat's movement callback: at the end of a movement (on 5-1 after the map moves on), the second
+    // movement.
+    void animationEvent(engine::Armature* armature, engine::MovementEventType type,
+                        const std::string& movementID);
+
+    // --- decoration
+    // The clouds' float, the stage states, the clouds the reached stage clears, the boat's file, the
+    // camera's flight (not on a new day), a reached stage above 10 read as 10 (not saved), the reached
+    // stage's marker and the five boxes' sparkle.
+    void initCloud();
+    // The region effects the reached stage has opened, on the map panel.
+    void addParticleEffect();
+    // The animated boss pictures on the twelve boss stages' buttons.
+    void addBossIcon2Button();
+    // A reward box's tip: shown while the finger rests on the box, gone when it moves, lifts or the
+    // touch is cancelled.
+    void boxCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // The scene's all-at-once touch listener, which hands every batch of beginning touches to
     // `onTouchesBegan`.
     void setTouchListener();
@@ -127,6 +178,21 @@ public:
     // its target and waits to be claimed; a marker already there is kept, never doubled.
     void isMissionAchievementComplete();
 
+    // --- previews
+    // The hero preview (also Hero::s_ptrHero) and the assisting-hero previews of
+    // PREVIEW_MENTOR_KINDS, from the profile's records (a kind without one: level 1, locked), retained.
+    void initCharacter();
+    // Every assisting-hero preview, then the hero preview, back to idle and shown.
+    void refreshUnits();
+    // The equipment screens' data-pack pair: `first` plays the 14 pictures and hides, `second` turns
+    // round and plays them backwards, then hides.
+    void runDataPackAnimation(engine::Sprite* first, engine::Sprite* second);
+    // Preloads MENU_SOUNDS.
+    void loadEffectSoundInMainMenu();
+    // The boat's file, the cached skeletons (the hero's and the battle's assisting heroes' stay), and
+    // the frames of the sheets the menu loaded that the battle does not also list.
+    void unLoadRes();
+
     // --- the previews' shots
     // Enters a shot fired for display (retained while listed).
     void addProjectile(Projectile* projectile);
@@ -158,10 +224,19 @@ public:
     engine::ui::Button* m_ptrMainMenu_LuckyDiskButton = nullptr;
     engine::ui::Button* m_ptrMainMenu_FreeDiamondButton = nullptr;
     std::vector<engine::ui::ImageView*> m_vCloudImages; // in binding order
+    // The hero the menu screens show, retained from the entry to the exit.
+    engine::RefPtr<Hero> m_ptrHeroPreview;
     // The handbook marker: the red-spot sprite on the handbook button, owned by the button.
     engine::WeakRef<engine::Node> m_ptrBookRedSpot;
+    // The assisting heroes the menu screens show, in PREVIEW_MENTOR_KINDS order, each retained from the
+    // entry to the exit.
+    std::vector<engine::RefPtr<Mentor>> mentorPreviews;
+    // The sound effects preloaded on entry.
+    std::vector<std::string> m_vMenuSounds;
     // Shots fired by the previews (UnitInterface::remoteAttackInMainMenu), retained.
     std::vector<engine::RefPtr<Projectile>> projectiles;
+    // The boat beside stage 4-10, a child of the map panel from chapter 5 on.
+    engine::WeakRef<engine::Armature> m_ptrBoatAnimation;
     // the full-screen touch blocker of the entry, a child of this layer until the camera's flight ends
     engine::WeakRef<engine::ui::Widget> m_ptrEntryBlocker;
     std::vector<engine::ui::ImageView*> m_vBoxImages; // "MainMenu_Box1" ... "MainMenu_Box5"

@@ -98,8 +98,6 @@ void MainMenuScene::moveCloud2RightPos() {
                                             })));
 }
 
-void MainMenuScene::playMapAction() {}
-
 void MainMenuScene::setTouchListener() {
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {

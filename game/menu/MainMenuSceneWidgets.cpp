@@ -117,9 +117,9 @@ LayerInterface::WidgetBindingTable MainMenuScene::bindingTable() {
         rows.push_back({&m_vBossIconButtons[i], stageName(code / 100, code % 100) + "_1",
                         touchHandler(&MainMenuScene::stageButtonCallback)});
     }
-    // The boxes' tip arrives with the map decoration; until then they are plain pictures.
     for (int32_t box = 1; box <= BOX_COUNT; ++box) {
-        rows.push_back({&m_vBoxImages[box - 1], "MainMenu_Box" + Util::TtoS(box), m_emptyTouchCallback});
+        rows.push_back({&m_vBoxImages[box - 1], "MainMenu_Box" + Util::TtoS(box),
+                        touchHandler(&MainMenuScene::boxCallback)});
     }
     for (int32_t i = 0; i < CLOUD_COUNT; ++i) {
         rows.push_back({&m_vCloudImages[i], CLOUD_NAMES[i], m_emptyTouchCallback});
@@ -142,12 +142,10 @@ void MainMenuScene::initWidgets() {
         const auto first = m_vAllStageButtons.begin() + chapter * STAGE_COUNT;
         m_vStageButtons[chapter].assign(first, first + STAGE_COUNT);
     }
-    applyStageStates();
-    // On a new day the flight waits for the daily sign-in to close.
-    if (!player->m_bNewDay) {
-        moveCloud2RightPos();
-    }
+    initCloud();
+    addParticleEffect();
     addBookRedSpot();
+    addBossIcon2Button();
 }
 
 void MainMenuScene::initTitleLayer() {
