@@ -11,6 +11,7 @@
 #include "game/heroes/HeroEventHelper.h"
 #include "game/heroes/Mentor.h"
 #include "game/heroes/Skill.h"
+#include "game/menu/MainMenuScene.h"
 #include "game/units/SmallPig.h"
 #include "game/units/Soldier.h"
 #include "game/units/StandInAnimations.h"
@@ -367,6 +368,25 @@ TEST_F(StandInAnimationCheck, TheBossTablesNameWhatTheirFilesHold) {
     EXPECT_NE(std::find(standins::particleFiles().begin(), standins::particleFiles().end(),
                         "Boss/Vessaran/vesarinBlood.plist"),
               standins::particleFiles().end());
+}
+
+// The world map's boss pictures are listed with their frame counts, its boat and marker with theirs.
+TEST(StandInAnimationKeys, TheMapsTablesAreListed) {
+    const auto& frames = standins::spriteFrameUses();
+    for (int32_t i = 0; i < MainMenuScene::BOSS_STAGE_COUNT; ++i) {
+        const std::string prefix = MainMenuScene::BOSS_ICON_PIC_NAMES[i];
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const standins::SpriteFrameUse& use) {
+            return use.name == prefix && use.count == MainMenuScene::BOSS_PIC_NUMS[i];
+        })) << prefix;
+    }
+    const auto& armatures = standins::armatureUses();
+    EXPECT_TRUE(std::any_of(armatures.begin(), armatures.end(), [](const standins::ArmatureUse& use) {
+        return use.file == MainMenuScene::BOAT_ARMATURE_FILE &&
+               use.armature == MainMenuScene::BOAT_ARMATURE_NAME;
+    }));
+    const auto& particles = standins::particleFiles();
+    EXPECT_NE(std::find(particles.begin(), particles.end(), MainMenuScene::STAGE_MARKER_FILE),
+              particles.end());
 }
 
 // The HUD's button pictures of the skill and assisting-hero tables are in the lists (and so in its sheet).

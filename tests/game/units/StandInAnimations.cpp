@@ -564,6 +564,13 @@ const std::vector<ArmatureUse>& armatureUses() {
              &SUMMON_EVENTS,
              {{0, "", false, {"Mentor_Appear"}}},
              {}},
+            // Movement 0 brings the boat in on the first arrival in chapter 5; movement 1 sails on.
+            {"the world map's boat",
+             "UI/MainMenu/BoatAction/bg_chuan.ExportJson",
+             "bg_chuan",
+             &NO_EVENTS,
+             {{0, "", false, {}}, {1, "", true, {}}},
+             {}},
         };
         addCartoons(all);
         return all;
@@ -589,6 +596,7 @@ constexpr const char* POSES = "Mini/Hero/Mentor/MentorPose.plist";
 constexpr const char* HUD = "UI/Battle/DashBoard/DashBoard.plist";
 constexpr const char* LOADING = "UI/Misc/Loading/Loading.plist";
 constexpr const char* GUIDE = "UI/MainMenu/GuideLayer/GuideLayer.plist";
+constexpr const char* MAP = "UI/MainMenu/MainMenuScene/MainMenuScene.plist";
 
 } // namespace
 
@@ -704,7 +712,40 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             frames(GUIDE, "GuideLayer_ZY", 2),
             // the loading screen's progress bar
             picture(LOADING, "sliderbar_9patch.png"),
+            // the world map's boss pictures, boxes' sparkle and tips, and the equipment screens' data pack
+            frames(MAP, "bovrakin_idle", 33),
+            frames(MAP, "ovka_idle", 24),
+            frames(MAP, "teldrino_idle", 25),
+            frames(MAP, "vesarin_idle", 25),
+            frames(MAP, "gorvashin_idle", 25),
+            frames(MAP, "morzeck_idle", 25),
+            frames(MAP, "skarrithe_idle", 25),
+            frames(MAP, "wuyao_idle", 24),
+            frames(MAP, "nyxarchen_idle", 25),
+            frames(MAP, "shaltuna_idle", 25),
+            frames(MAP, "pyrellia_idle", 25),
+            frames(MAP, "embrn_idle", 24),
+            frames(MAP, "mainmenu_box_effect", 35),
+            picture(MAP, "MainMenuBox_Stage2_4.png"),
+            picture(MAP, "MainMenuBox_Stage2_10.png"),
+            picture(MAP, "MainMenuBox_Stage3_1.png"),
+            picture(MAP, "MainMenuBox_Stage3_6.png"),
+            picture(MAP, "MainMenuBox_Stage1_9.png"),
+            picture(MAP, "MainMenuBox_MentorTip.png"),
+            picture(MAP, "MainMenuBox_SuitTip.png"),
+            picture(MAP, "MainMenuBox_Elsmere.png"),
+            picture(MAP, "MainMenuBox_VORNASKE.png"),
+            picture(MAP, "MainMenuBox_Selvyne.png"),
+            picture(MAP, "MainMenuBox_MonkeyKing.png"),
+            picture(MAP, "MainMenuBox_Orvenko.png"),
+            frames(MAP, "Bag_PropertyAnimation", 14),
         };
+        // the world map's clouds
+        for (const char* cloud :
+             {"CZ_Cloud", "AYSL_Cloud1", "AYSL_Cloud2", "MNRA_Cloud1", "MNRA_Cloud2", "XD_Cloud1",
+              "XD_Cloud2", "TOVEK_Cloud1", "TOVEK_Cloud2", "Cqz_Cloud1", "Cqz_Cloud2"}) {
+            all.push_back({MAP, std::string(cloud) + ".png", 0});
+        }
         for (const char* skill : {"WhirlWind", "MirrorMaster", "RushKill", "HpTotem", "VORNASKE", "HillMash",
                                   "SoulSwallow", "HayCutter"}) {
             all.push_back({HUD, std::string("Skill_") + skill + ".png", 0});
@@ -782,9 +823,14 @@ const std::vector<std::string>& pictureFiles() {
 
 const std::vector<std::string>& particleFiles() {
     static const std::vector<std::string> files = {
-        "Hero/Mentor/MentorDismiss.plist",  "Hero/Mentor/MentorDismissBlast.plist",
-        "Hero/HeroUpgradeEffect.plist",     "Battle/FlashKillPower.plist",
-        "Boss/Vessaran/vesarinBlood.plist", "Boss/Emberion/embrnBlast.plist"};
+        "Hero/Mentor/MentorDismiss.plist", "Hero/Mentor/MentorDismissBlast.plist",
+        "Hero/HeroUpgradeEffect.plist", "Battle/FlashKillPower.plist", "Boss/Vessaran/vesarinBlood.plist",
+        "Boss/Emberion/embrnBlast.plist",
+        // the world map's region effects and its reached-stage marker
+        "UI/MainMenu/MainMenuEffect/WaterFallEffect.plist", "UI/MainMenu/MainMenuEffect/ElfLandEffect.plist",
+        "UI/MainMenu/NewTalent/Galaxy_Attack.plist", "UI/MainMenu/MainMenuEffect/SnowEffect.plist",
+        "UI/MainMenu/MainMenuEffect/Transmittor.plist", "UI/MainMenu/MainMenuEffect/SmokeEffect.plist",
+        "UI/MainMenu/NewTalent/Galaxy_Mentor.plist"};
     return files;
 }
 
