@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/json/JSONNode.h"
-#include "game/units/UnitInterface.h"
+#include "game/heroes/HeroHelper.h"
 
 #include <cstdint>
 #include <string>
@@ -13,10 +13,10 @@ class JSONWriter;
 
 // The assisting heroes: their kinds, the profile's record of one assisting hero, the sound table and
 // what the HUD reads (animation names, summon cool-downs, lifetimes, button pictures), and the unit made
-// by `createMentor`. For now the unit is the figure the menus show (its skeleton idling, or the still
-// picture of a device short of memory); the kinds' fighting, skills and lifetimes in battle come with
-// the assisting heroes' battle behaviour. Main thread only.
-class Mentor : public UnitInterface {
+// by `createMentor` on the helper AI's base. For now the unit is the figure the menus show (its skeleton
+// idling, or the still picture of a device short of memory); the kinds' fighting, skills and lifetimes
+// in battle come with the assisting heroes' battle behaviour. Main thread only.
+class Mentor : public HeroHelper {
 public:
     enum MentorType : int32_t {
         BovrakChieftain2 = 0,
@@ -87,11 +87,10 @@ public:
     // the player's way and scaled from the boss's scale to the assisting hero's.
     bool init() override;
 
-    // --- fields, after the unit's
+    // --- fields, after the helper's
     MentorType mentorType = BovrakChieftain2;
     bool display = false;   // shown as not yet unlocked
     int32_t skillLevel = 1; // (level - 1) / 2
-    bool permanent = false; // the ally of a whole battle
 
 protected:
     Mentor();
