@@ -14,6 +14,7 @@
 #include "game/battle/BattlePause.h"
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/battle/TurnCardLayer.h"
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
 #include "game/menu/GuideLayer.h"
@@ -218,6 +219,12 @@ bool BattleScene::init() {
     furyKillStreak = engine::MotionStreak::create(FURY_STREAK_FADE, FURY_STREAK_MIN_SEGMENT,
                                                   FURY_STREAK_STROKE, FURY_STREAK_COLOR, FURY_STREAK_PICTURE);
     addChild(furyKillStreak, FURY_STREAK_Z_ORDER);
+    // The cards are drawn now, from the profile as the battle starts.
+    turnCardLayer = engine::initAndAutorelease(new TurnCardLayer());
+    if (turnCardLayer) {
+        addChild(turnCardLayer, DIALOG_Z_ORDER);
+        turnCardLayer->setVisible(false);
+    }
 
     scheduleUpdate();
     switch (spawner->gameMode) {

@@ -68,8 +68,8 @@ public:
     // Builds the battle in this order: normal speed, the pre-battle lines cleared, the hero (unless an
     // assisting hero is steered), the music stopped, s_ptrBattleScene, the stage's waves, the HUD (z 6),
     // the playfield with its steered unit, the ally assisting hero (hidden, z 9997), the playfield at
-    // z 5, the pause dialog (z 7, hidden), the fury streak (z 8), the frame update and the game mode's
-    // timers. False only when the layer cannot be made.
+    // z 5, the pause dialog (z 7, hidden), the fury streak (z 8), the card-flip reward (z 7, hidden; its
+    // cards drawn), the frame update and the game mode's timers. False only when the layer cannot be made.
     bool init() override;
     // The battle music, the battle's sounds preloaded, then the background and the forts, and the
     // tutorial overlays the profile still needs (z 9999, named "GuideLayer"): the first battle's lesson,

@@ -6,6 +6,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/DashBoard.h"
+#include "game/battle/TurnCardLayer.h"
 #include "game/menu/LoadingScene.h"
 #include "game/units/UnitInterface.h"
 #include "game/battle/BattleScreenFixture.h"
@@ -55,9 +56,15 @@ protected:
     int savesBefore = 0;
 };
 
-TEST_F(PauseDialog, ItIsMadeHiddenAboveTheHud) {
+TEST_F(PauseDialog, ItAndTheCardsAreMadeHiddenAboveTheHud) {
     EXPECT_EQ(pause->getParent(), battle);
     EXPECT_EQ(pause->getLocalZOrder(), 7);
+    auto* cards = dynamic_cast<TurnCardLayer*>(battle->turnCardLayer);
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->getParent(), battle);
+    EXPECT_EQ(cards->getLocalZOrder(), 7);
+    EXPECT_FALSE(cards->isVisible());
+    EXPECT_EQ(cards->rewards.size(), 3u) << "drawn as the battle starts";
     EXPECT_NE(pause->m_ptrContinueButton, nullptr);
     EXPECT_NE(pause->m_ptrAgainButton, nullptr);
     EXPECT_NE(pause->m_ptrMainMenuButton, nullptr);
