@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/menu/MainMenuBook.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/shop/BagLayer.h"
@@ -41,7 +42,8 @@ const MenuButtonRow MENU_BUTTONS[MainMenuScene::MENU_BUTTON_COUNT] = {
 };
 
 // The screen each menu button opens over the map (made, initialised and autoreleased; null when its
-// init fails). The handbook, missions, sign-in rewards and lucky wheel come with their screens.
+// init fails). The handbook also hides its marker (buttonCallback); missions, sign-in rewards and lucky
+// wheel come with their screens.
 struct ScreenRow {
     Member button;
     LayerInterface* (*open)();
@@ -248,6 +250,13 @@ void MainMenuScene::buttonCallback(engine::Ref* sender, engine::ui::Widget::Touc
         if (this->*row.button == sender) {
             openScreen(row.open());
             return;
+        }
+    }
+    // The handbook shows and clears every new-entry mark: the marker has said its piece.
+    if (sender == m_ptrMainMenu_BookButton) {
+        openScreen(MainMenuBook::create());
+        if (engine::Node* marker = m_ptrBookRedSpot.get()) {
+            marker->setVisible(false);
         }
     }
 }
