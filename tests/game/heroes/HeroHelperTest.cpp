@@ -320,4 +320,34 @@ TEST_F(HelperField, TheGroupInjuryHitsEveryEnemyInReachFirstInTheListElseTheFort
     EXPECT_EQ(fort->hp, fortHp - 100) << "off screen it is not hit";
 }
 
+// On the stages where the player steers an assisting hero there is no hero: the clone follows the
+// steered unit, enters beside it, and its sparkle stands over the clone itself; with neither it stands.
+TEST_F(HelperField, WithoutAHeroACloneFollowsTheSteeredUnitOrStands) {
+    ArenaUnit* steered = placeBystander(false, 1000, 1000);
+    steered->active = false;
+    leader->active = false;
+    Hero::s_ptrHero = nullptr;
+    field()->hero.reset();
+    field()->controlledUnit = steered;
+
+    engine::RefPtr<Hero> follower(clone(1, {-20, 0}));
+    ASSERT_NE(follower.get(), nullptr);
+    EXPECT_FLOAT_EQ(follower->getPositionX(), 980);
+    follower->setPositionX(850);
+    runFrames(1);
+    EXPECT_EQ(follower->state, Hero::UnitStateRun);
+
+    field()->controlledUnit.reset();
+    follower->setState(Hero::UnitStateIdle, "", true);
+    follower->setPositionX(500);
+    runFrames(1);
+    EXPECT_EQ(follower->state, Hero::UnitStateIdle);
+    EXPECT_FLOAT_EQ(follower->getPositionX(), 500);
+
+    const int z = follower->getLocalZOrder();
+    runUntil([&] { return !sparkles().empty(); }, framesOf(1.f));
+    EXPECT_EQ(sparkles().front()->getLocalZOrder(), z + 1);
+    EXPECT_EQ(follower->getParent(), nullptr);
+}
+
 } // namespace
