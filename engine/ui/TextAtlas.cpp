@@ -49,12 +49,19 @@ void TextAtlas::updateSize() {
     if (!isIgnoreContentAdaptWithSize()) {
         return;
     }
-    const auto count = static_cast<float>(m_strText.size());
+    const auto drawn =
+        std::count_if(m_strText.begin(), m_strText.end(), [this](char c) { return cellOf(c) >= 0; });
+    const auto count = static_cast<float>(drawn);
     float width = 0.f;
     if (count > 0.f) {
         width = std::max(0.f, count * static_cast<float>(m_nItemWidth) + (count - 1.f) * m_fCharacterOffset);
     }
     setContentSize({width, static_cast<float>(m_nItemHeight)});
+}
+
+int TextAtlas::cellOf(char character) const {
+    const int cell = static_cast<unsigned char>(character) - static_cast<unsigned char>(m_cStartChar);
+    return cell >= 0 ? cell : -1;
 }
 
 std::string TextAtlas::getWidgetDescription() const {

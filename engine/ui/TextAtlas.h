@@ -31,6 +31,9 @@ public:
     int getItemHeight() const { return m_nItemHeight; }
     // The first character of the map; '0' by default.
     char getStartChar() const { return m_cStartChar; }
+    // The map cell that draws `character`, counted from the first character; -1 for a character before
+    // it (a "-" in a digit map starting at "0"), which has no cell: it draws nothing and takes no room.
+    int cellOf(char character) const;
 
     std::string getDescriptionText() const override { return m_strText; }
     std::string getWidgetDescription() const override;

@@ -9,6 +9,7 @@
 #include "game/bosses/Nyxarch.h"
 #include "game/bosses/Orvenko.h"
 #include "game/bosses/Pyrelle.h"
+#include "game/bosses/Skarrith.h"
 #include "game/bosses/Theldrin.h"
 #include "game/bosses/TheldrinBear.h"
 #include "game/bosses/Vessaran.h"
@@ -42,7 +43,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {make<Vessaran>, "Boss/Vessaran/vesarin",          0.48f, "Boss_Vessaran.png",        L"影棘游侠",       3},
     {make<Gorvash>, "Boss/Gorvash/gorvashin",         0.6f,  "Boss_Gorvash.png",         L"怒嚎",           4},
     {make<Morzekh>, "Boss/Morzekh/morzeck",           0.55f, "Boss_Morzekh.png",         L"术士",           5},
-    {nullptr, "Boss/Skarrith/skarrithe",        0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
+    {make<Skarrith>, "Boss/Skarrith/skarrithe",       0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
     {nullptr, "Boss/Zorvuntar/wuyao",           0.6f,  "Boss_Zorvuntar.png",       L"巫妖",           7},
     {make<Nyxarch>, "Boss/Nyxarch/nyxarchen",         0.52f, "Boss_Nyxarch.png",         L"暗渊君主",       8},
     {make<Xalthuun>, "Boss/Xalthuun/shaltuna",         0.6f,  "Boss_Xalthuun.png",        L"霍坤",           9},

@@ -174,6 +174,12 @@ TEST_F(WidgetKinds, LabelsAndBarsSizeThemselves) {
     digits->setString("7");
     EXPECT_EQ(digits->getContentSize(), engine::Size(20, 30)) << "one character has no gap";
     EXPECT_EQ(digits->getStartChar(), '0');
+    digits->setString("-12");
+    EXPECT_EQ(digits->getString(), "-12");
+    EXPECT_EQ(digits->getContentSize(), engine::Size(31, 30)) << "a character before the map has no cell";
+    EXPECT_EQ(digits->cellOf('-'), -1);
+    EXPECT_EQ(digits->cellOf('0'), 0);
+    EXPECT_EQ(digits->cellOf('9'), 9);
 
     Text* text = Text::create("Hi 你好", "", 20);
     EXPECT_EQ(text->getContentSize(), engine::Size(70, 24)) << "three ASCII at 10, two wide at 20; 1.2 high";
