@@ -15,6 +15,7 @@
 #include "game/bosses/Vessaran.h"
 #include "game/bosses/VessaranDemon.h"
 #include "game/bosses/Xalthuun.h"
+#include "game/bosses/Zorvuntar.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const IdentityRow IDENTITY[Boss::BOSS_TYPE_COUNT] = {
     {make<Gorvash>, "Boss/Gorvash/gorvashin",         0.6f,  "Boss_Gorvash.png",         L"怒嚎",           4},
     {make<Morzekh>, "Boss/Morzekh/morzeck",           0.55f, "Boss_Morzekh.png",         L"术士",           5},
     {make<Skarrith>, "Boss/Skarrith/skarrithe",       0.6f,  "Boss_Skarrith.png",        L"小甲",           6},
-    {nullptr, "Boss/Zorvuntar/wuyao",           0.6f,  "Boss_Zorvuntar.png",       L"巫妖",           7},
+    {make<Zorvuntar>, "Boss/Zorvuntar/wuyao",          0.6f,  "Boss_Zorvuntar.png",       L"巫妖",           7},
     {make<Nyxarch>, "Boss/Nyxarch/nyxarchen",         0.52f, "Boss_Nyxarch.png",         L"暗渊君主",       8},
     {make<Xalthuun>, "Boss/Xalthuun/shaltuna",         0.6f,  "Boss_Xalthuun.png",        L"霍坤",           9},
     {make<Pyrelle>, "Boss/Pyrelle/pyrellia",         0.45f, "Boss_Pyrelle.png",         L"火鸟",          10},

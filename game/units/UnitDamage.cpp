@@ -25,6 +25,8 @@ namespace {
 constexpr int HERO_ATTACK_STATES[] = {2, 10, 11, 13};
 // The wave spawner's hook-boss game mode.
 constexpr int HOOK_BOSS_MODE = 6;
+// Fury points the hero's melee hit on a shielded lich gives, though the shield takes the hit.
+constexpr int SHIELDED_LICH_FURY_POINTS = 5;
 
 // The hit-look of each of the hero's normal attacks, by the attack's name.
 struct HeroHitLook {
@@ -67,9 +69,16 @@ void UnitInterface::attack(float multiplier) {
     if (!findAttackTarget(attackRange, false)) {
         return;
     }
-    if (AttackTarget* victim = target.get()) {
-        victim->beAttacked(this, damage, true, 0);
+    AttackTarget* victim = target.get();
+    if (!victim) {
+        return;
     }
+    const auto* lich = isHero ? dynamic_cast<const Zorvuntar*>(victim) : nullptr;
+    DashBoard* hud = BattleScene::runningDashBoard();
+    if (lich && lich->shielded && hud) {
+        hud->addFuryKillPoint(SHIELDED_LICH_FURY_POINTS);
+    }
+    victim->beAttacked(this, damage, true, 0);
 }
 
 // --- a hit
