@@ -3,6 +3,7 @@
 #include "engine/app/GLView.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "game/menu/CoverScene.h"
 #include "game/profile/Player.h"
 
@@ -40,6 +41,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     Player::getInstance()->Deserialize();
 
+    // The cover's buttons and prompt are frames; the cover itself loads no sheet.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(CoverScene::COVER_SHEET);
     director->runWithScene(CoverScene::createScene());
     return true;
 }

@@ -104,8 +104,9 @@ TEST(HostScript, DumpPrintsTheRunningTree) {
     const testsupport::HostRun run = runHost({"--script", writeScript("dump.txt", "dump\n")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> dump = run.linesStartingWith("dump");
-    ASSERT_EQ(dump.size(), 3u) << "the scene, the cover and its first background";
+    ASSERT_EQ(dump.size(), 5u) << "the scene, the cover, its first background and its two buttons";
     EXPECT_EQ(dump[0], "dump Scene pos=0,0 visible");
     EXPECT_EQ(dump[1], "dump   CoverScene pos=0,0 visible");
     EXPECT_EQ(dump[2].rfind("dump     Sprite pos=568,320 visible", 0), 0u) << dump[2];
+    EXPECT_EQ(dump[3].rfind("dump     ui::Button pos=94.6667,42.6667 visible touchable", 0), 0u) << dump[3];
 }
