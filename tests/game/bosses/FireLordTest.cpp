@@ -283,8 +283,8 @@ TEST_F(FireLord, TheKinSummonedDuringAWalkJoinsTheEnemiesAfterIt) {
     Emberion* lord = lordAt();
     UnitInterface* kin = nullptr;
     {
-        BattleField::ListWalk walk(field());
-        startFirePhase(lord);
+        BattleField::ListWalk walk(field()); // an area hit's walk, say, while the skill event arrives
+        lord->skill3();
         kin = lord->cinderKin.get();
         ASSERT_NE(kin, nullptr);
         EXPECT_FALSE(listed(field()->enemyUnits, kin));
@@ -399,6 +399,7 @@ TEST_F(FireLord, TheBombOnTheHeroGoesOffWithOneSecondLeftAlsoAfterTheLordHasGone
     for (const bool lordDies : {false, true}) {
         SCOPED_TRACE(lordDies ? "the lord dead and gone" : "the lord on the field");
         Emberion* lord = lordAt();
+        const engine::RefPtr<Emberion> held(lord); // looked at after its death sequence
         Hero* fighter = placeHero(HERO_X);
         ASSERT_NE(fighter, nullptr);
         fighter->maxHp = fighter->hp = 1000000;
