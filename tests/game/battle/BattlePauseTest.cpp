@@ -88,10 +88,14 @@ TEST_F(PauseDialog, ContinueGoesOnFromTheSameFrame) {
 }
 
 TEST_F(PauseDialog, AgainLogsTheStageAndLoadsItWithoutTheComic) {
-    tapWidget(pause->m_ptrAgainButton);
+    // The dialog goes with the battle's layer once its handler returns: the second tap lands where the
+    // button stood.
+    const engine::Size size = pause->m_ptrAgainButton->getContentSize();
+    const engine::Vec2 button = pause->m_ptrAgainButton->convertToWorldSpace({size.width / 2, size.height / 2});
+    tap(button.x, button.y);
     EXPECT_FALSE(director->isPaused());
     EXPECT_EQ(BattleScene::s_ptrBattleScene, nullptr) << "the battle's layer left its scene";
-    tapWidget(pause->m_ptrAgainButton);
+    tap(button.x, button.y);
     const std::vector<std::string> calls = takeJavaCalls();
     EXPECT_EQ(calls, std::vector<std::string>{"startLevel \"1-1\""}) << "a second tap does nothing";
     runFrames(1);
