@@ -253,8 +253,35 @@ void BattleField::checkComingEnemy(float dt) {
 }
 
 bool BattleField::triggerDialogue() {
-    // The dialogue's own step comes with the in-battle dialogue; until then its flag alone holds the field.
-    return dialogueActive;
+    EnemyCreateManager* spawner = EnemyCreateManager::getInstance();
+    if (spawner->dialogueOn) {
+        return true;
+    }
+    const Stage* record = spawner->stageRecord;
+    const int32_t position =
+        record ? Stage::findStage(record->vDialogueStages, Player::getInstance()->m_nCurStage) : -1;
+    if (position < 0 || static_cast<size_t>(position) >= record->vDialogueConditions.size()) {
+        return false;
+    }
+    const std::vector<Stage::Condition>& triggers = record->vDialogueConditions[static_cast<size_t>(position)];
+    const size_t index = static_cast<size_t>(spawner->dialogueIndex);
+    if (spawner->dialogueIndex < 0 || index >= triggers.size() || !triggers[index] || !triggers[index]()) {
+        return false;
+    }
+    if (!BattleScene::isControlledMentorStage()) {
+        if (auto* player = dynamic_cast<Hero*>(hero.get())) {
+            player->resetHero();
+            player->setState(UnitInterface::UnitStateIdle, "", true);
+            if (player->hpBarBg) {
+                player->hpBarBg->setVisible(false);
+            }
+        }
+    }
+    // Raised before the dialogue starts: a first line that is a marker ends it at once and lowers them.
+    dialogueActive = true;
+    spawner->dialogueOn = true;
+    spawner->showDialogueInBattle(true);
+    return spawner->dialogueOn;
 }
 
 void BattleField::updateEnemyUnitsFurySlice(float) {

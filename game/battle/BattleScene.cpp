@@ -225,6 +225,10 @@ bool BattleScene::init() {
         addChild(turnCardLayer, DIALOG_Z_ORDER);
         turnCardLayer->setVisible(false);
     }
+    setTouchListener();
+    initJoyStick();
+    initPreDialogueContent();
+    initBattleArmature();
 
     scheduleUpdate();
     switch (spawner->gameMode) {
@@ -255,6 +259,7 @@ void BattleScene::onEnterTransitionDidFinish() {
     loadEffectSoundInBattle();
     // A bare scene's fight is set up by hand: no background, forts or tutorials.
     if (m_bWholeBattle) {
+        showPreDialogue(true);
         createBackground();
         battleField->createFort();
         addGuideLayers();
@@ -330,20 +335,6 @@ bool BattleScene::isBovrakChieftainCdReady() {
         player.m_vMentorInfos.begin(), player.m_vMentorInfos.end(),
         [](const Mentor::BasicInfo& record) { return record.m_eType == Mentor::BovrakChieftain2; });
     return chieftain != player.m_vMentorInfos.end() && chieftain->m_nDashBoardIndex != -1;
-}
-
-void BattleScene::setJoyStickVisible(bool visible) {
-    for (engine::Node* picture : {joyStickLeft, joyStickRight, joyStickBackground}) {
-        if (picture) {
-            picture->setVisible(visible);
-        }
-    }
-}
-
-void BattleScene::resetFuryKillStat() {
-    lastSliceDelta = engine::Vec2();
-    sliceDelta = engine::Vec2();
-    slicePoint = engine::Vec2();
 }
 
 void BattleScene::update(float dt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/animation/ArmatureAnimation.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -16,10 +17,13 @@
 
 namespace engine {
 class Armature;
+class Bone;
+class Event;
 class Label;
 class MotionStreak;
 class Scene;
 class Sprite;
+class Touch;
 } // namespace engine
 class BattleField;
 class DashBoard;
@@ -118,14 +122,67 @@ public:
     // the summon step is not, and the profile's first record of the bull chieftain (kind 0) has a
     // dashboard slot; false without such a record.
     static bool isBovrakChieftainCdReady();
+
+    // --- touch input and joystick (BattleSceneTouch.cpp)
+    // One single-touch listener on the scene that swallows what it claims.
+    void setTouchListener();
+    // Routes a touch by the game state: none while touch is off or the dialogue's camera moves; the
+    // in-battle dialogue's next line (claimed); the pre-battle dialogue's next line (not claimed);
+    // otherwise the joystick's halves (claimed), the flash-kill button (never claimed), or the fury
+    // kill's swipe (claimed only in its swipe phase).
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    // The swipe's trail and marks in the swipe phase; else the joystick follows the finger across its
+    // halves, and a finger that slid off both is ignored until it lifts.
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    // The joystick released, the slide-off forgotten, the swipe tracking reset.
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // The joystick's plate and halves (z 6) mirroring the HUD's second skill button's margin on the
+    // left, the flash-kill button (z 6, hidden) under the first skill button at the bottle's height,
+    // with its glow; the touch rectangles of both halves meet at the plate's centre line.
+    void initJoyStick();
+    // The direction the steered unit reads, the pressed half scaled up; releasing, or turning right,
+    // ends the hero's back-off (not while it slices).
+    void setJoyStickDirection(JoyStick_Direction direction);
     // Shows or hides the joystick's three pictures (those that exist).
     void setJoyStickVisible(bool visible);
-    // The fury kill's swipe tracking back to nothing.
+    // A joystick touch: a second within 0.2 s asks for a dash; otherwise a tap is pending for 0.2 s.
+    void doubleClickCheck();
+    // The end of the 0.2-s window: a tap still pending asks for nothing.
+    void doubleClickCheck(float dt);
+    // The fury kill's swipe tracking back to nothing (and the hero's stroke mark).
     void resetFuryKillStat();
 
+    // --- pre-battle dialogue and the battle armature (BattleScenePreDialogue.cpp)
+    // The tag of the pre-battle line on the scene (z 1000); one at a time.
+    static constexpr int PRE_DIALOGUE_LABEL_TAG = 195960;
+    // The stage's pre-battle lines, and the partner beside the player's unit ((-190, -30) from it,
+    // z 9998): the hero's figure beside a steered assisting hero; none for a kind of -1.
+    void initPreDialogueContent();
+    // The start, boss and victory animation (z 7, hidden movements until the start plays); the HUD and
+    // the joystick hidden until the start has played.
+    void initBattleArmature();
+    // Without lines the battle starts at once. Else, on the first call the bars slide in and line 1
+    // shows after 1 s (touch off meanwhile); later calls show the current line at once; past the last
+    // line the battle starts, with the first battle's lesson and the summon hint when they are due.
+    void showPreDialogue(bool first);
+    void showNextPreDialogue();
+    // The battle starts: the bars out (after lines), the line gone, running, touch on, the partner gone,
+    // the ally shown, the goal banner, the start animation.
+    void stepOverPreDialogue(bool fromDialogue);
+    void showPreDialogueBackGround();
+    // 0.05 s later the start animation plays and the battle runs (unless a state entered meanwhile
+    // holds it).
+    void setStageBeginAnimation();
+    // The armature's movement ends: the victory opens the cards 1 s later; any other hides it 0.01 s
+    // later; the start also shows the playfield, the HUD and the joystick.
+    void animationEvent(engine::Armature* armature, engine::MovementEventType type, const std::string& name);
+    // Events naming "battleBegin" or "battleSuccess" play their sounds.
+    void frameEvent(const engine::Bone* bone, const std::string& event, int originFrame, int currentFrame);
+
     // --- screen state the units drive
-    // Shows (true) or hides the flash-kill button's highlight.
-    void setForwardButtonEffect(bool on) { m_bForwardButtonEffect = on; }
+    // Shows the flash-kill button with its glow restarted (true) or hides it.
+    void setForwardButtonEffect(bool on);
     bool isForwardButtonEffectOn() const { return m_bForwardButtonEffect; }
     // The pulsing red border of low hit points ("Battle/redalert.png" over the whole screen, z 30), made
     // on first use; hiding leaves its pulse running.
@@ -266,6 +323,13 @@ public:
 
 private:
     bool initBare();
+    // The flash-kill button's touch: a marked target strikes at once, else the hero dashes to one.
+    void flashKillTouched();
+    void startFlashKill(Hero& player, UnitInterface& soldier, bool atOnce);
+    void showPreDialogueLine();
+    void runFirstBattleLesson();
+    void showSummonHint();
+    void startCardFlip();
     void addGuideLayers();
     bool isBattleClockRunning() const;
     void handleBattleEnd(BattleField& field);

@@ -99,6 +99,7 @@ void EnemyCreateManager::initStageEnemyInfo() {
     stageRecord = StageConfig::getInstance()->chapterRecord(chapter);
     if (!stageRecord) {
         engine::log("EnemyCreateManager: no stage record for chapter %d", chapter);
+        initLayerColor();
         return;
     }
     const Stage::GameModeType* mode = Stage::perStage(stageRecord->vGameModes, stage);
@@ -154,6 +155,7 @@ void EnemyCreateManager::initStageEnemyInfo() {
             allyMentorKind = *kind;
         }
     }
+    initLayerColor();
 }
 
 void EnemyCreateManager::loadWave(size_t index) {

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/scene/LayerColor.h"
 #include "game/stage/StageConfigBaseInfor.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace engine {
-class LayerColor;
-}
 class Boss;
 class UnitInterface;
 
@@ -54,6 +52,24 @@ public:
     // Drops every hold.
     void initRetainedVector();
 
+    // --- the in-battle dialogue (EnemyCreateManagerDialogue.cpp)
+    // Starts (true) or advances (false) the dialogue at `lineIndex`. A marker ends it: " " keeps the
+    // dialogue boss and the barrier, "" (or lines that run out) removes them. The first spoken line
+    // brings the bars and swings the camera to the boss; the third swings it back to the player's unit.
+    void showDialogueInBattle(bool start);
+    // The line at `index` on the bottom bar (tag 1024 on the battle scene, z 1000); nothing past the
+    // lines.
+    void createDialogueBackground(int index);
+    // The dialogue's end: the goal met meanwhile switches, the battle runs (or halts at the next marker)
+    // with the next wave, the bars leave, the camera follows again; `removeProps` takes the dialogue
+    // boss and the barrier away.
+    void stepOverTiggerAndMove2NextWave(bool removeProps);
+    // The battle's two black bars (1800 x 100, z 999 on the battle scene, hidden).
+    void initLayerColor();
+    // Slides the bars in (the HUD frozen 0.1 s later and untouchable, the goal banner hidden) or out
+    // (all of it back).
+    void setLayerColor2BattleScene(bool show);
+
     // --- fields, in the order the battle relies on
     float waveClock = 0;    // seconds of running battle counted for ordinary waves
     int32_t curTrigger = 0; // trigger of the wave at `waveIndex`: seconds, -1 dialogue marker, -2 endless
@@ -75,8 +91,9 @@ public:
     engine::RefPtr<Boss> dialogueBoss;
     int32_t curFormation = 0;
     int32_t curX = 0;
-    engine::LayerColor* topBar = nullptr; // the dialogue's black bars
-    engine::LayerColor* bottomBar = nullptr;
+    // The dialogue's black bars, children of the battle scene; each battle makes its own.
+    engine::WeakRef<engine::LayerColor> topBar;
+    engine::WeakRef<engine::LayerColor> bottomBar;
     bool bossHookable = false;
     bool bossDead = false;
     int32_t gameMode = -1; // StageConfigBaseInfor::GameModeType of the stage
@@ -105,4 +122,8 @@ private:
     void scheduleWalkIn(UnitInterface* soldier, float delay, float x, float y, bool counted);
     // The kill goals count the soldiers of this wave: no marker wave comes before it or is it.
     bool isCountedWave(size_t index) const;
+    // The dialogue's camera moves and its line step.
+    void cameraIn();
+    void cameraBack();
+    void showLineStep();
 };

@@ -40,6 +40,7 @@ public:
         HeroStateHayCutter = 17,
         HeroStateSoulSwallow = 20,
         HeroStateVORNASKE = 21,
+        HeroStateFlashKill1 = 22,
         HeroStateFlashKill2 = 23, // the last skill state
         HeroStateAttack2Idle1 = 24,
         HeroStateAttack2Idle2 = 25,
@@ -189,6 +190,15 @@ public:
     // --- flash kill
     // Opens or closes the hero's flash-kill window; opening lights the battle's flash-kill button.
     void setFlashKillState(bool enabled);
+    // Something is in the hero's own reach and a soldier showing the flash-kill hint is at hand: the
+    // target just found, else the enemy list's first such soldier at or ahead of the hero within its
+    // attack range (which becomes `target`). False otherwise.
+    bool findFirstFlashKillTarget();
+    // The state of the next flash-kill animation: 22 and 23 by turns, 22 first.
+    int32_t getFlashKillState();
+    // A dialogue begins: the skill in use loses its event count, the attack counts as finished and the
+    // WhirlWind's loop sound stops.
+    void resetHero();
 
     // stats (level 1..40; a level out of range reads the nearest table row)
     int32_t getHP() const;
@@ -220,7 +230,13 @@ public:
     bool inFuryKill = false;
     // The fury kill's swipe phase, the swipe being drawn, and the enemies it has sliced.
     bool furySlicing = false;
+    // The swipe being drawn: the battle scene's touches give each stroke (each turn of the finger) the
+    // next number; an enemy counts once per stroke.
     int32_t swipeNumber = 0;
+    // The stroke's mark: 0 none, 1 after a turn leftwards, 2 after a turn rightwards; and whether the
+    // last turn went leftwards.
+    int32_t sliceMark = 0;
+    bool sliceFacing = false;
     int32_t sliceCount = 0;
 
     // --- what the hero's behaviour keeps
@@ -232,6 +248,7 @@ public:
     bool flashKillEnabled = false; // the current attack animation's flash-kill window is open
     // The soldier the running flash kill executes (set by the HUD when it starts); check at each use.
     engine::WeakRef<UnitInterface> flashKillTarget;
+    int32_t flashKillToggle = 0;   // 0 or 1: which flash-kill animation comes next
 
     // --- kills and flash-kill charges
     // Current hit points += `amount`, never above `maxHp` (no lower bound); the HUD's hero bar follows.

@@ -1,8 +1,11 @@
-// The hero's flash-kill charges, earned by soldier kills.
+// The hero's flash-kill charges, earned by soldier kills, and the choice of the soldier a flash kill strikes.
 #include "game/heroes/Hero.h"
 
+#include "engine/scene/Node.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/DashBoard.h"
+#include "game/units/Soldier.h"
 
 #include <algorithm>
 
@@ -32,4 +35,42 @@ void Hero::setFlashKillState(bool enabled) {
     if (enabled && BattleScene::s_ptrBattleScene) {
         BattleScene::s_ptrBattleScene->setForwardButtonEffect(true);
     }
+}
+
+namespace {
+
+const Soldier* hintedSoldier(const AttackTarget* target) {
+    const auto* soldier = dynamic_cast<const Soldier*>(target);
+    return soldier && soldier->hintImage && soldier->hintImage->isVisible() ? soldier : nullptr;
+}
+
+} // namespace
+
+bool Hero::findFirstFlashKillTarget() {
+    if (!findAttackTarget(-1, false)) {
+        return false;
+    }
+    if (hintedSoldier(target.get())) {
+        return true;
+    }
+    const BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return false;
+    }
+    const float front = getPositionX() + halfWidth;
+    for (UnitInterface* unit : field->enemyUnits) {
+        const Soldier* soldier = hintedSoldier(unit);
+        if (soldier && soldier->getPositionX() >= getPositionX() &&
+            soldier->getPositionX() + soldier->halfWidth - front <= static_cast<float>(attackRange)) {
+            target = unit;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t Hero::getFlashKillState() {
+    const int32_t next = flashKillToggle == 1 ? HeroStateFlashKill2 : HeroStateFlashKill1;
+    flashKillToggle = 1 - flashKillToggle;
+    return next;
 }

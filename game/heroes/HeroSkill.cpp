@@ -97,3 +97,14 @@ void Hero::playSkillAttackSound(const Skill& skill) {
         break;
     }
 }
+
+void Hero::resetHero() {
+    if (Skill* used = usingSkillRecord()) {
+        used->eventCount = 0;
+    }
+    attackFinished = true;
+    if (skillSoundId != -1) {
+        Util::stopSound(skillSoundId);
+        skillSoundId = -1;
+    }
+}

@@ -19,7 +19,8 @@ std::string gameDataDir(const char* name) {
 // A new player's way into the first battle, as a player taps it: the cover (shown 2.5 s after the
 // start), the world map's loading screen, the map (whose entry blocker takes every tap for its first
 // second), the first stage's button, the battle preparation's begin button, the story comic (skipped by
-// two touches at the bottom-right corner: the first shows the hint), the battle's loading screen;
+// two touches at the bottom-right corner: the first shows the hint), the battle's loading screen, then
+// the two pre-battle lines tapped away (a tap anywhere, here the screen's middle) and the battle's start;
 // the HUD shows the first start's five heal bottles.
 const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "tap CoverImage\n"
@@ -35,6 +36,11 @@ const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "touch 1130 10\n"
                                              "wait 2\n"
                                              "expect-scene BattleScene\n"
+                                             "wait 1.1\n"
+                                             "touch 568 400\n"
+                                             "wait 0.1\n"
+                                             "touch 568 400\n"
+                                             "wait 1.5\n"
                                              "expect-node DashBoardPanel\n"
                                              "expect-text Dash_HPBottleNumberLabel 5\n"
                                              "dump\n";

@@ -1,5 +1,6 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/DashBoard.h"
+#include "game/battle/EnemyCreateManager.h"
 #include "game/units/Soldier.h"
 #include "support/BattleArena.h"
 
@@ -37,10 +38,10 @@ TEST_F(BattleFieldStep, TheFieldStandsStillOnceTheBattleEndsAndWhileADialogueSho
          [&] {
              battleScene()->battleOver = false;
              field()->gameState = BattleField::GAME_STATE_WAIT_DIALOGUE;
-             field()->dialogueActive = true;
+             EnemyCreateManager::getInstance()->dialogueOn = true;
          },
          false},
-        {"waiting without one", [&] { field()->dialogueActive = false; }, true},
+        {"waiting without one", [&] { EnemyCreateManager::getInstance()->dialogueOn = false; }, true},
         {"the dialogue's camera", [&] { field()->gameState = BattleField::GAME_STATE_DIALOGUE_CAMERA; },
          true},
     };

@@ -710,6 +710,12 @@ const std::vector<SpriteFrameUse>& spriteFrameUses() {
             frames(HUD, "FuryKillEffect", 10),
             picture(HUD, "FuryKillBG2.png"),
             picture(HUD, "tutorial_finger.png"),
+            // the joystick's plate and halves, the flash-kill button and its glow
+            picture(HUD, "JoyStick_LeftButton.png"),
+            picture(HUD, "JoyStick_RightButton.png"),
+            picture(HUD, "JoyStick_BackGround.png"),
+            picture(HUD, "Dash_FlashKillButton.png"),
+            frames(HUD, "flash_kill_button_effect", 8),
             // the tutorial overlay's pictures and the guide character's blink
             picture(GUIDE, "GuideLayer_Arrow.png"),
             picture(GUIDE, "GuideLayer_Circle.png"),
