@@ -91,8 +91,7 @@ void BattleScene::initPreDialogueContent() {
     if (!kind || *kind == NO_PARTNER || !battleField) {
         return;
     }
-    UnitInterface* anchor = battleField->controlledUnit.get();
-    if (!anchor) {
+    if (!isControlledMentorStage()) {
         // Beside the hero stands the assisting hero of that kind, which comes with the assisting heroes'
         // battle units.
         engine::log("BattleScene: no battle unit for the pre-battle partner of kind %d yet", *kind);
@@ -108,7 +107,12 @@ void BattleScene::initPreDialogueContent() {
     engine::autoreleased(partner);
     preDialoguePartner = partner;
     battleField->addChild(partner, BattleField::CONTROLLED_UNIT_Z_ORDER);
-    partner->setPosition(anchor->getPosition() + PARTNER_OFFSET);
+    // Beside the steered unit, or where it stands when it is put on the field.
+    const UnitInterface* anchor = battleField->controlledUnit.get();
+    const engine::Vec2 place =
+        anchor ? anchor->getPosition()
+               : engine::Vec2(engine::Director::getInstance()->getVisibleSize().width / 3.f, BattleField::GROUND_Y);
+    partner->setPosition(place + PARTNER_OFFSET);
 }
 
 void BattleScene::initBattleArmature() {
