@@ -40,6 +40,7 @@ protected:
         Hero::SPINE_RES = "Hero/SteelSage/Qzk";
         UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
         Player::getInstance()->m_nGuideStep2 = ALL_TUTORIAL_STEPS;
+        Player::getInstance()->m_bSoundEffect = true;
     }
     void TearDown() override {
         SceneFixture::TearDown();
