@@ -165,6 +165,11 @@ void BattleScene::showPreDialogue(bool first) {
 }
 
 void BattleScene::showPreDialogueLine() {
+    // A line still due when the battle has started shows nothing.
+    if (static_cast<size_t>(preDialogueIndex) >= preDialogueLines.size() || !battleField ||
+        battleField->gameState != BattleField::GAME_STATE_PREPARE) {
+        return;
+    }
     const std::wstring& line = preDialogueLines[static_cast<size_t>(preDialogueIndex)];
     engine::Label* label = engine::Label::createWithSystemFont(Util::ws2Utf8(line), "", PRE_DIALOGUE_FONT_SIZE);
     label->setAnchorPoint(PRE_DIALOGUE_LABEL_ANCHOR);

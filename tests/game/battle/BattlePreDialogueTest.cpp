@@ -205,9 +205,11 @@ TEST_F(PreBattle, TheSkillPanelWaitsForNoSkillButtonThatIsNotThere) {
         skill.dashBoardIndex = -1;
     }
     ASSERT_NE(enterBattle(1, 1), nullptr);
-    scene().showPreDialogue(false);
     scene().preDialogueIndex = 2;
     scene().showPreDialogue(false);
+    runSeconds(1.1f);
+    EXPECT_EQ(scene().getChildByTag(BattleScene::PRE_DIALOGUE_LABEL_TAG), nullptr)
+        << "the first line, due after the battle started, shows nothing";
     GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get();
     ASSERT_NE(guide, nullptr);
     for (int i = 0; i < 20 * 60; ++i) {
