@@ -28,7 +28,9 @@ protected:
         UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Grunt], Soldier::ARMATURE_SCALE[Soldier::Grunt]);
         battle = enterBattle(1, 1);
         ASSERT_NE(battle, nullptr);
-        battle->battleField->gameState = BattleField::GAME_STATE_RUNNING;
+        // The pre-battle lines tapped away: the battle starts and its HUD takes touches.
+        battle->preDialogueIndex = static_cast<int32_t>(battle->preDialogueLines.size());
+        battle->showPreDialogue(false);
         runSeconds(1);
         pause = dynamic_cast<BattlePause*>(battle->battlePause);
         ASSERT_NE(pause, nullptr);
