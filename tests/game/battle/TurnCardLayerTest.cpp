@@ -1,6 +1,7 @@
 #include "game/battle/TurnCardLayer.h"
 
 #include "engine/platform/RandomDevice.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -322,6 +323,39 @@ TEST_F(Cards, AStageWithoutADropRecordDropsNothing) {
     layer->saveReward();
     EXPECT_EQ(player()->m_vFragments.size(), fragments) << "no equipment, no fragment";
     EXPECT_EQ(player()->m_nStage, 2);
+}
+
+TEST_F(Cards, TheCardSheetHoldsEveryPictureTheCardsShow) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("UI/Battle/TurnCardLayer/TurnCardLayer.plist");
+    std::vector<std::string> names = {"TurnCard_Diamond.png", "TurnCard_Coal.png", "TurnCard_XpDrug.png",
+                                      "TurnCard_Drug.png",    "TurnCard_Gold.png", "TurnCard_Coin.png"};
+    for (int digit = 0; digit <= 4; ++digit) {
+        names.push_back("TurnCard_Num" + std::to_string(digit) + ".png");
+        names.push_back("TurnCard_TipNum" + std::to_string(digit) + ".png");
+    }
+    for (int frame = 1; frame <= 12; ++frame) {
+        names.push_back("TurnCard_Animation1_" + std::to_string(frame) + ".png");
+    }
+    for (int frame = 1; frame <= 14; ++frame) {
+        names.push_back("TurnCard_Animation2_" + std::to_string(frame) + ".png");
+    }
+    // Every stage's fragment: its equipment's picture and the card's name picture of it.
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        for (const DropList& drop : StageConfig::getInstance()->chapterRecord(chapter)->vDropLists) {
+            if (drop.equipSerial >= 0 && drop.equipType >= 0) {
+                const std::string picture =
+                    Equipment(static_cast<Equipment::Serial>(drop.equipSerial),
+                              static_cast<Equipment::Type>(drop.equipType), true, 0, 0, 0, 0)
+                        .getSpriteResName();
+                names.push_back(picture + ".png");
+                names.push_back("TurnCard_" + picture + ".png");
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
+    }
 }
 
 // --- the presentation, frame by frame
