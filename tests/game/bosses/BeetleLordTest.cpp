@@ -259,4 +259,14 @@ TEST_F(BeetleLord, TheDrainPausesWhileItIsBurrowed) {
     EXPECT_EQ(ally->hp, 1000);
 }
 
+TEST_F(BeetleLord, ABeetleLordKilledUnderTheGroundBurstsNoMore) {
+    Skarrith* beetle = beetleAt();
+    beetle->setVisible(false);
+    beetle->beAttacked(nullptr, beetle->hp, false, 0); // an area hit still reaches it there
+    ASSERT_EQ(beetle->state, UnitInterface::UnitStateDead);
+    runSeconds(2.6f);
+    EXPECT_EQ(beetle->burstCount, 0);
+    EXPECT_TRUE(picturesOf("skarrithe_warning.png").empty());
+}
+
 } // namespace
