@@ -57,8 +57,11 @@ public:
     // The frost blast.
     void skill2() override;
 
-    // The fury kill's slices on this boss: 2 points each; at 0 the shield breaks and the bar shows.
+    // The fury kill's slices on this boss: 2 points each; at 0 the shield breaks and the bar shows. The
+    // fury kill calls it with `furySliceCount` in place of its damage and of `afterFuryAttack`.
     void beAttackByFuryKill(int32_t slices);
+    // The slices go to the shield instead: the attack order keeps its place.
+    void afterFuryAttack() override {}
     // Removes the shield's picture, if any.
     void removeIceShield();
     void initPowerBar();

@@ -177,7 +177,10 @@ TEST_F(Lich, FurySlicesWearTheShieldDownTwoPointsEachAndBreakItAtZero) {
             lich->removeIceShield();
         }
         lich->furySliceCount = c.slices;
+        lich->cyclePosition = 3;
         lich->beAttackByFuryKill(lich->furySliceCount);
+        lich->afterFuryAttack();
+        EXPECT_EQ(lich->cyclePosition, 3) << "the order keeps its place";
         EXPECT_EQ(lich->powerPoints, c.pointsAfter);
         EXPECT_EQ(lich->shielded, c.shieldedAfter);
         EXPECT_EQ(static_cast<bool>(lich->iceShield), c.shieldedAfter);
