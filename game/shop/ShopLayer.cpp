@@ -12,6 +12,54 @@
 
 ShopLayer* ShopLayer::s_ptrShopLayer = nullptr;
 
+// The tables are defined in this order, which is the order they are built in.
+const std::vector<std::pair<Equipment::Serial, ShopLayer::Price>> ShopLayer::s_vSuitTypePrice = {
+    {Equipment::BrassKnight, {Diamonds, 800}}, {Equipment::StarColossus, {Diamonds, 750}},
+    {Equipment::Panda, {Diamonds, 700}},       {Equipment::ShellStriders, {Diamonds, 320}},
+    {Equipment::MonkeyKing, {Diamonds, 200}},  {Equipment::VORNASKE, {Diamonds, 130}},
+    {Equipment::MossHermit, {Coins, 100000}},  {Equipment::RazorSaint, {Coins, 50000}},
+};
+
+const std::vector<std::pair<Mentor::MentorType, ShopLayer::Price>> ShopLayer::s_vMentorTypePrice = {
+    {Mentor::Elsmere, {Diamonds, 400}},   {Mentor::Selvyne, {Diamonds, 300}},
+    {Mentor::Vessaran2, {Diamonds, 200}}, {Mentor::Theldrin2, {Coins, 150000}},
+    {Mentor::Orvenko2, {Coins, 70000}},
+};
+
+const std::vector<std::pair<int32_t, ShopLayer::Price>> ShopLayer::s_vPropNumPrice = {
+    {COAL_NUMBER, {Coins, 100000}},       {DRUG_NUMBER, {Coins, 150000}},
+    {SUPER_DRUG_NUMBER, {Diamonds, 200}}, {HP_BOTTLE_NUMBER, {Diamonds, 120}},
+    {PAY_ONCE_NUMBER, {Diamonds, 45}},    {SUPER_COAL_NUMBER, {Diamonds, 120}},
+    {PAY_ONCE_NUMBER, {Diamonds, 140}},   {PAY_ONCE_NUMBER, {Diamonds, 180}},
+};
+
+const std::vector<std::pair<ShopLayer::Price, ShopLayer::Price>> ShopLayer::s_vRechargeNumPrice4Android = {
+    {{Coins, 100000}, {Diamonds, 40}},
+    {{Coins, 350000}, {Diamonds, 100}},
+};
+
+const std::vector<int32_t> ShopLayer::s_vAndroidRechargeNumPrice2 = {0, 0};
+
+const std::vector<std::pair<std::string, int32_t>> ShopLayer::PROP_NAME_AND_NUM = {
+    {"Coal", COAL_NUMBER},       {"Super_Coal", SUPER_COAL_NUMBER}, {"Drug", DRUG_NUMBER},
+    {"Super_Drug", SUPER_DRUG_NUMBER}, {"HP_Bottle", HP_BOTTLE_NUMBER}, {"Bag_Space", PAY_ONCE_NUMBER},
+};
+
+ShopLayer::Price ShopLayer::piecePrice(int32_t serial, int32_t part) {
+    if (serial < 0 || serial >= static_cast<int32_t>(s_vSuitTypePrice.size())) {
+        return {};
+    }
+    const Price& suit = s_vSuitTypePrice[serial].second;
+    const float factor = part == Equipment::Weapon ? EQUIP_WEAPON_PRICE : EQUIP_NOT_WEAPON_PRICE;
+    return {suit.m_nCurrency, static_cast<int32_t>(static_cast<float>(suit.m_nAmount) * factor)};
+}
+
+const ShopLayer::Price* ShopLayer::mentorPrice(int32_t kind) {
+    const auto found = std::find_if(s_vMentorTypePrice.begin(), s_vMentorTypePrice.end(),
+                                    [kind](const auto& row) { return row.first == kind; });
+    return found == s_vMentorTypePrice.end() ? nullptr : &found->second;
+}
+
 namespace {
 
 constexpr const char* TAB_NAMES[ShopLayer::TAB_COUNT][2] = {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "game/heroes/Mentor.h"
 #include "game/profile/Equipment.h"
 #include "game/ui/LayerInterface.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::ui {
@@ -36,6 +39,42 @@ public:
 
     // The shown shop, null when none is shown.
     static ShopLayer* s_ptrShopLayer;
+
+    // catalogue: what the shop sells and for how much, filled once when the library loads and only
+    // read afterwards
+    enum Currency : int32_t { Coins = 0, Diamonds = 1 };
+    struct Price {
+        int32_t m_nCurrency = Coins; // a Currency
+        int32_t m_nAmount = 0;       // coins or diamonds, positive
+    };
+    // a whole suit's price; the row index is the serial (no row for the default suit)
+    static const std::vector<std::pair<Equipment::Serial, Price>> s_vSuitTypePrice;
+    // an assisting hero's unlock price, in the order of the shop's assisting-hero cells
+    static const std::vector<std::pair<Mentor::MentorType, Price>> s_vMentorTypePrice;
+    // (pack count, price) by PropCell
+    static const std::vector<std::pair<int32_t, Price>> s_vPropNumPrice;
+    // the diamond-to-coin exchange offers: (received, paid), one per exchange cell
+    static const std::vector<std::pair<Price, Price>> s_vRechargeNumPrice4Android;
+    // coins added to each exchange offer's received amount
+    static const std::vector<int32_t> s_vAndroidRechargeNumPrice2;
+    // the logged names of the prop goods with their pack counts
+    static const std::vector<std::pair<std::string, int32_t>> PROP_NAME_AND_NUM;
+
+    static constexpr int32_t COAL_NUMBER = 100;
+    static constexpr int32_t SUPER_COAL_NUMBER = 10;
+    static constexpr int32_t DRUG_NUMBER = 30;
+    static constexpr int32_t SUPER_DRUG_NUMBER = 10;
+    static constexpr int32_t HP_BOTTLE_NUMBER = 15;
+    static constexpr int32_t PAY_ONCE_NUMBER = 1;
+    // a single piece's price against its suit's: the weapon's, any other part's
+    static constexpr float EQUIP_WEAPON_PRICE = 0.5f;
+    static constexpr float EQUIP_NOT_WEAPON_PRICE = 0.25f;
+
+    // The price of a single piece of `serial` and `part`: its suit's amount times the part's factor,
+    // truncated, in the suit's currency. Zero coins for a serial without a suit price.
+    static Price piecePrice(int32_t serial, int32_t part);
+    // The first row of s_vMentorTypePrice for `kind`, null for a kind the shop does not sell.
+    static const Price* mentorPrice(int32_t kind);
 
     ShopLayer() = default;
     ~ShopLayer() override;
