@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -67,6 +68,28 @@ TEST(HostBattleRoad, FromTheCoverThroughTheMapIntoTheFirstBattleAndAlikeTwice) {
     const testsupport::HostRun second =
         runHost({"--data-dir", gameDataDir("second"), "--seed", "7", "--script", script});
     EXPECT_EQ(second.out, first.out) << "the same road plays alike";
+}
+
+// The first battle's lesson goes on past its first panel (a tap on its background) and the player holds
+// the joystick's right half. The joystick's pictures have no names: on the 1136-wide screen its halves'
+// touch areas are x 45 to 277 (left) and 277 to 509 (right), y 55 to 265; (393, 160) is the right half's
+// middle.
+TEST(HostBattleRoad, TheFirstBattlesHeroRunsRightWhileTheJoysticksRightHalfIsHeld) {
+    const std::string script = testsupport::writeScript(
+        "run.txt", std::string(ROAD_TO_THE_FIRST_BATTLE) + "tap GuideLayer_BG1\n"
+                                                           "hold 393 160 1\n"
+                                                           "dump\n");
+    const testsupport::HostRun run = runHost({"--data-dir", gameDataDir("run"), "--seed", "7", "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    int rightmost = 0;
+    for (const std::string& line : run.linesStartingWith("dump")) {
+        const size_t at = line.find("Hero pos=");
+        if (at != std::string::npos) {
+            rightmost = std::max(rightmost, std::stoi(line.substr(at + 9)));
+        }
+    }
+    EXPECT_GT(rightmost, 1136 / 3 + 100) << "the hero ran right for about a second";
 }
 
 } // namespace
