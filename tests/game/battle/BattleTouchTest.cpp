@@ -3,6 +3,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/battle/DashBoard.h"
+#include "game/menu/GuideLayer.h"
 #include "game/units/Soldier.h"
 #include "support/WholeBattle.h"
 
@@ -264,6 +265,62 @@ TEST_F(BattleTouch, TheFlashKillButtonDoesNothingWithoutChargesOrTheChance) {
     touchBegan(flashKill());
     runSeconds(0.2f);
     EXPECT_EQ(hero().flashKillPower, 2) << "no mark and no chance: no dash either";
+}
+
+TEST_F(BattleTouch, OnASteeredStageTheFlashKillButtonDoesNothing) {
+    ASSERT_NE(enterBattle(2, 6), nullptr);
+    scene().preDialogueIndex = static_cast<int32_t>(scene().preDialogueLines.size());
+    scene().showPreDialogue(false);
+    ASSERT_EQ(field().gameState, BattleField::GAME_STATE_RUNNING);
+    EXPECT_FALSE(touchBegan(flashKill()));
+    EXPECT_TRUE(touchBegan(right())) << "the joystick steers the assisting hero";
+    EXPECT_EQ(scene().joyStickDirection, BattleScene::JOYSTICK_RIGHT);
+}
+
+// The walk-through of chapter 1 stage 2 (its lesson due: the first battle's done, the walk-through not,
+// the stage reached): a flash-kill touch on a marked soldier closes panel 5, each flash-kill dash the
+// next of the panels from 6 on, and the game goes on.
+TEST_F(BattleTouch, TheWalkThroughsFlashKillTouchesCloseTheirPanelsAndResume) {
+    Player* player = Player::getInstance();
+    player->m_nGuideStep2 = ALL_TUTORIAL_STEPS & ~(1u << 6);
+    player->m_nChapter = 1;
+    player->m_nStage = 2;
+    ASSERT_NE(enterBattle(1, 2), nullptr);
+    GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get();
+    ASSERT_NE(guide, nullptr);
+    runSeconds(1.3f);
+    ASSERT_TRUE(director->isPaused()) << "the walk-through's opening";
+    guide->hidePanel(1);
+    director->resume();
+
+    Soldier* marked = soldierAhead(5);
+    ASSERT_NE(marked, nullptr);
+    marked->setOneKillState(true);
+    marked->setHintImage(true);
+    hero().flashKillPower = 3;
+    guide->revealPanel(5);
+    director->pause();
+    touchBegan(flashKill());
+    EXPECT_FALSE(guide->isPanelVisible(5));
+    EXPECT_FALSE(director->isPaused());
+    runSeconds(2);
+    marked->removeNow = true;
+    runFrames(2);
+
+    for (const int panel : {6, 7}) {
+        hero().setState(UnitInterface::UnitStateIdle, "", true);
+        Soldier* ahead = soldierAhead(300);
+        ASSERT_NE(ahead, nullptr);
+        hero().flashKillEnabled = true;
+        guide->revealPanel(panel);
+        director->pause();
+        touchBegan(flashKill());
+        EXPECT_FALSE(guide->isPanelVisible(panel)) << panel;
+        EXPECT_FALSE(director->isPaused()) << panel;
+        EXPECT_EQ(scene().walkthroughPanelIndex, panel - 5);
+        ahead->removeNow = true;
+        runSeconds(1);
+    }
 }
 
 TEST_F(BattleTouch, TheFlashKillButtonShowsWithItsGlowFromItsFirstFrame) {
