@@ -111,10 +111,13 @@ TEST_F(PreBattle, ASteeredStagesPartnerIsTheHerosFigureBesideTheSteeredUnit) {
     EXPECT_EQ(partner->getParent(), built.battleField);
     EXPECT_EQ(partner->getLocalZOrder(), 9998);
     EXPECT_EQ(partner->getPosition(), engine::Vec2(visibleWidth() / 3 - 190, 145 - 30));
+    const engine::WeakRef<UnitInterface> held(partner);
     director->replaceScene(battle);
     runFrames(1);
-    built.stepOverPreDialogue(false);
-    EXPECT_EQ(partner->getParent(), nullptr) << "gone when the battle starts";
+    built.preDialogueIndex = static_cast<int32_t>(built.preDialogueLines.size());
+    built.showPreDialogue(false);
+    runFrames(1);
+    EXPECT_TRUE(held.expired()) << "gone when the battle starts";
 }
 
 TEST_F(PreBattle, TheArmaturesEventsPlayTheirSoundsWhereverTheNameHoldsThem) {
