@@ -13,6 +13,7 @@
 #include "game/battle/EnemyCreateManager.h"
 #include "game/battle/TurnCardLayer.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
 #include "game/menu/GuideLayer.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
@@ -75,6 +76,16 @@ const Stage* selectedChapterRecord() {
     return StageConfig::getInstance()->chapterRecord(Player::getInstance()->m_nCurChapter);
 }
 
+// The hero's figure beside a steered assisting hero: made as the battle's hero is, not published.
+Hero* makeHeroFigure() {
+    auto* figure = new Hero();
+    if (!figure->init()) {
+        figure->release();
+        return nullptr;
+    }
+    return engine::autoreleased(figure);
+}
+
 bool isVisibleButton(const engine::Node* button) {
     return button && button->isVisible();
 }
@@ -91,24 +102,22 @@ void BattleScene::initPreDialogueContent() {
     if (!kind || *kind == NO_PARTNER || !battleField) {
         return;
     }
-    if (!isControlledMentorStage()) {
-        // Beside the hero stands the assisting hero of that kind, which comes with the assisting heroes'
-        // battle units.
-        engine::log("BattleScene: no battle unit for the pre-battle partner of kind %d yet", *kind);
+    // Beside a steered assisting hero the partner is always the hero's figure (never the battle's hero);
+    // beside the hero, the assisting hero of that kind.
+    UnitInterface* partner = nullptr;
+    if (isControlledMentorStage()) {
+        partner = makeHeroFigure();
+    } else {
+        partner = Mentor::createMentor(static_cast<Mentor::MentorType>(*kind), 1, 0, true, nullptr, false, false);
+    }
+    if (!partner) {
+        engine::log("BattleScene: the pre-battle partner of kind %d cannot be built", *kind);
         return;
     }
-    // Beside a steered assisting hero the partner is always the hero's figure (never the battle's hero).
-    auto* partner = new Hero();
-    if (!partner->init()) {
-        partner->release();
-        engine::log("BattleScene: the pre-battle partner cannot be built");
-        return;
-    }
-    engine::autoreleased(partner);
     preDialoguePartner = partner;
     battleField->addChild(partner, BattleField::CONTROLLED_UNIT_Z_ORDER);
-    // Beside the steered unit, or where it stands when it is put on the field.
-    const UnitInterface* anchor = battleField->controlledUnit.get();
+    // Beside the player's unit, or where the steered unit stands when it is put on the field.
+    const UnitInterface* anchor = battleField->getControlledUnit();
     const engine::Vec2 place =
         anchor ? anchor->getPosition()
                : engine::Vec2(engine::Director::getInstance()->getVisibleSize().width / 3.f, BattleField::GROUND_Y);

@@ -4,6 +4,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "game/battle/DashBoard.h"
+#include "game/heroes/Mentor.h"
 #include "game/heroes/Skill.h"
 #include "game/menu/GuideLayer.h"
 #include "game/services/Util.h"
@@ -99,25 +100,42 @@ TEST_F(PreBattle, AStageWithoutLinesStartsAtOnceWithoutTheLessonOrTheHint) {
     EXPECT_EQ(scene().battleArmature->getAnimation()->getCurrentMovementID(), BATTLE_BEGIN_MOVEMENT);
 }
 
-TEST_F(PreBattle, ASteeredStagesPartnerIsTheHerosFigureBesideTheSteeredUnit) {
-    Player::getInstance()->m_nCurChapter = 2;
-    Player::getInstance()->m_nCurStage = 6;
-    engine::Scene* battle = BattleScene::createScene();
-    ASSERT_NE(battle, nullptr);
-    BattleScene& built = *BattleScene::s_ptrBattleScene;
-    UnitInterface* partner = built.preDialoguePartner.get();
-    ASSERT_NE(dynamic_cast<Hero*>(partner), nullptr);
-    EXPECT_EQ(Hero::s_ptrHero, nullptr) << "the figure is not the battle's hero";
-    EXPECT_EQ(partner->getParent(), built.battleField);
-    EXPECT_EQ(partner->getLocalZOrder(), 9998);
-    EXPECT_EQ(partner->getPosition(), engine::Vec2(visibleWidth() / 3 - 190, 145 - 30));
-    const engine::WeakRef<UnitInterface> held(partner);
-    director->replaceScene(battle);
-    runFrames(1);
-    built.preDialogueIndex = static_cast<int32_t>(built.preDialogueLines.size());
-    built.showPreDialogue(false);
-    runFrames(1);
-    EXPECT_TRUE(held.expired()) << "gone when the battle starts";
+// The partner beside the player's unit during the lines: on a steered stage always the hero's figure
+// (2-6 names kind 2), elsewhere the assisting hero of the stage's kind (2-2: kind 5), shown as a figure.
+TEST_F(PreBattle, ThePartnerStandsBesideThePlayersUnitUntilTheBattleStarts) {
+    const struct {
+        int stage;
+        bool heroFigure;
+    } cases[] = {{6, true}, {2, false}};
+    for (const auto& c : cases) {
+        Player::getInstance()->m_nCurChapter = 2;
+        Player::getInstance()->m_nCurStage = c.stage;
+        engine::Scene* battle = BattleScene::createScene();
+        ASSERT_NE(battle, nullptr);
+        BattleScene& built = *BattleScene::s_ptrBattleScene;
+        UnitInterface* partner = built.preDialoguePartner.get();
+        ASSERT_NE(partner, nullptr) << c.stage;
+        if (c.heroFigure) {
+            EXPECT_NE(dynamic_cast<Hero*>(partner), nullptr);
+            EXPECT_EQ(Hero::s_ptrHero, nullptr) << "the figure is not the battle's hero";
+        } else {
+            const auto* mentor = dynamic_cast<const Mentor*>(partner);
+            ASSERT_NE(mentor, nullptr);
+            EXPECT_EQ(mentor->mentorType, Mentor::Elsmere);
+            EXPECT_TRUE(mentor->display);
+            EXPECT_FALSE(built.battleField->isOnField(partner)) << "a figure, in no unit list";
+        }
+        EXPECT_EQ(partner->getParent(), built.battleField) << c.stage;
+        EXPECT_EQ(partner->getLocalZOrder(), 9998);
+        EXPECT_EQ(partner->getPosition(), engine::Vec2(visibleWidth() / 3 - 190, 145 - 30)) << c.stage;
+        const engine::WeakRef<UnitInterface> held(partner);
+        director->replaceScene(battle);
+        runFrames(1);
+        built.preDialogueIndex = static_cast<int32_t>(built.preDialogueLines.size());
+        built.showPreDialogue(false);
+        runFrames(1);
+        EXPECT_TRUE(held.expired()) << "gone when the battle starts";
+    }
 }
 
 TEST_F(PreBattle, TheArmaturesEventsPlayTheirSoundsWhereverTheNameHoldsThem) {
