@@ -98,6 +98,19 @@ TEST_F(PreBattle, AStageWithoutLinesStartsAtOnceWithoutTheLessonOrTheHint) {
     ASSERT_NE(GuideLayer::s_ptrGuideLayer.get(), nullptr);
     EXPECT_FALSE(GuideLayer::s_ptrGuideLayer->isPanelVisible(1));
     EXPECT_EQ(scene().battleArmature->getAnimation()->getCurrentMovementID(), BATTLE_BEGIN_MOVEMENT);
+
+    // The summon lesson due: its overlay comes, its hint does not.
+    Player::getInstance()->m_nGuideStep2 = ALL_TUTORIAL_STEPS & ~(1u << 12);
+    Mentor::BasicInfo chieftain;
+    chieftain.m_eType = Mentor::BovrakChieftain2;
+    chieftain.m_nDashBoardIndex = 1;
+    Player::getInstance()->m_vMentorInfos = {chieftain};
+    ASSERT_NE(enterBattle(1, 2), nullptr);
+    ASSERT_TRUE(BattleScene::isBovrakChieftainCdReady());
+    ASSERT_NE(GuideLayer::s_ptrGuideLayer.get(), nullptr);
+    runSeconds(31);
+    EXPECT_FALSE(GuideLayer::s_ptrGuideLayer->isPanelVisible(6));
+    EXPECT_FALSE(director->isPaused());
 }
 
 // The partner beside the player's unit during the lines: on a steered stage always the hero's figure
