@@ -91,6 +91,7 @@ void MainMenuScene::onEnterTransitionDidFinish() {
     initCharacter();
     loadEffectSoundInMainMenu();
     TitleLayer::addEquipmentRedSpot(this);
+    openDailyPopUp();
     addEntryBlocker();
     isMissionAchievementComplete();
     if (Player::getInstance()->m_bBeStronger) {

@@ -159,6 +159,16 @@ public:
     // award, lucky wheel, free diamond.
     std::array<engine::ui::Button*, MENU_BUTTON_COUNT> menuButtons() const;
 
+    // --- daily pop-ups (MainMenuSceneDaily.cpp)
+    // On a new day the flag is cleared, the daily sign-in opens for the login counter (named
+    // "SignLayer"; the camera flies when it closes, at once when it cannot be made) and the daily
+    // missions start again; otherwise the web-cast notice when the broadcast text is set and the
+    // reached stage is past 1-3.
+    void openDailyPopUp();
+    // The sign-in screen of `kind` for `day` at z 9999, named when `name` is not empty. False when
+    // it could not be made.
+    bool openSignLayer(int32_t kind, int32_t day, const std::string& name);
+
     // --- handlers
     // With event 2: the click sound, then the sender's screen added over the map at z 0 (not when its
     // init fails).

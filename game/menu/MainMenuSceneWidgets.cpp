@@ -11,6 +11,7 @@
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/menu/MainMenuBook.h"
+#include "game/menu/SignLayer.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/shop/BagLayer.h"
@@ -42,8 +43,8 @@ const MenuButtonRow MENU_BUTTONS[MainMenuScene::MENU_BUTTON_COUNT] = {
 };
 
 // The screen each menu button opens over the map (made, initialised and autoreleased; null when its
-// init fails). The handbook also hides its marker (buttonCallback); missions, sign-in rewards and lucky
-// wheel come with their screens.
+// init fails). The handbook also hides its marker (buttonCallback); missions and lucky wheel come with
+// their screens.
 struct ScreenRow {
     Member button;
     LayerInterface* (*open)();
@@ -251,6 +252,11 @@ void MainMenuScene::buttonCallback(engine::Ref* sender, engine::ui::Widget::Touc
             openScreen(row.open());
             return;
         }
+    }
+    // The award view's day follows today's, so today's cell is marked as signed too.
+    if (sender == m_ptrMainMenu_AwardButton) {
+        openSignLayer(SignLayer::AWARD_VIEW, Player::getInstance()->m_nLoginCounter + 1, SignLayer::NAME);
+        return;
     }
     // The handbook shows and clears every new-entry mark: the marker has said its piece.
     if (sender == m_ptrMainMenu_BookButton) {
