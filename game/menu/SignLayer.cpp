@@ -19,10 +19,10 @@
 #include <string>
 
 const std::vector<SignLayer::SignReward> SignLayer::s_vReward = {
-    {4, 5000, -1, -1, false}, {6, 1, 5, 3, false}, {5, 10, -1, -1, false}, {6, 10, 5, 3, true},
-    {3, 5, -1, -1, false},    {5, 15, -1, -1, false}, {6, 1, 5, 0, false}, {5, 30, -1, -1, false},
-    {6, 10, 5, 0, true},      {3, 8, -1, -1, false}, {2, 5, -1, -1, false}, {6, 1, 5, 4, false},
-    {3, 8, -1, -1, false},    {6, 10, 5, 4, true},   {5, 50, -1, -1, false},
+    {4, 5000, -1, -1, false}, {6, 1, 5, 3, false},    {5, 10, -1, -1, false}, {6, 10, 5, 3, true},
+    {3, 5, -1, -1, false},    {5, 15, -1, -1, false}, {6, 1, 5, 0, false},    {5, 30, -1, -1, false},
+    {6, 10, 5, 0, true},      {3, 8, -1, -1, false},  {2, 5, -1, -1, false},  {6, 1, 5, 4, false},
+    {3, 8, -1, -1, false},    {6, 10, 5, 4, true},    {5, 50, -1, -1, false},
 };
 int32_t SignLayer::s_SignLayerType = SignLayer::DAILY_SIGN;
 engine::WeakRef<SignLayer> SignLayer::s_ptrSignLayer;
@@ -33,7 +33,7 @@ constexpr const char* CLICK_SOUND = "Audio/MainMenu/main_button_click";
 constexpr const char* BACK_SOUND = "Audio/MainMenu/back_button_click";
 
 // the reward pictures of types 0..5; equipment shows its own
-const char* const REWARD_PICTURES[] = {"SuperCoal.png", "Drug.png", "SuperDrug.png",
+const char* const REWARD_PICTURES[] = {"SuperCoal.png",  "Drug.png", "SuperDrug.png",
                                        "HealBottle.png", "Coin.png", "Diamond.png"};
 constexpr float PLAIN_REWARD_SCALE = 0.8f;
 constexpr const char* FRAGMENT_MARK = "Bag_FragmentSymbol.png";
@@ -52,7 +52,7 @@ const engine::Vec2 HIGHLIGHT_POSITION(54, 52);
 constexpr int HIGHLIGHT_Z_ORDER = 9999;
 
 // the signed mark's bounce: (scale, seconds) after it appears at 5 and eases back to 1
-const std::pair<float, float> MARK_BOUNCES[] = {{2.5f, 0.18f}, {1.f, 0.18f}, {1.5f, 0.12f},
+const std::pair<float, float> MARK_BOUNCES[] = {{2.5f, 0.18f}, {1.f, 0.18f},  {1.5f, 0.12f},
                                                 {1.f, 0.12f},  {1.1f, 0.05f}, {1.f, 0.05f}};
 
 const engine::Vec2 AWARD_VIEW_CELLS_POSITION(84, 12);
@@ -125,7 +125,8 @@ LayerInterface::WidgetBindingTable SignLayer::bindingTable() {
     // The share and gift-code buttons and the text field take no handler yet.
     const TouchCallback tab = touchHandler(&SignLayer::tabButtonCallback);
     const WidgetBindingTable tail = {
-        {&m_ptrSignLayer_ReturnButton, "SignLayer_ReturnButton", touchHandler(&SignLayer::returnButtonCallback)},
+        {&m_ptrSignLayer_ReturnButton, "SignLayer_ReturnButton",
+         touchHandler(&SignLayer::returnButtonCallback)},
         {&m_ptrSignLayer_GetButton, "SignLayer_GetButton", touchHandler(&SignLayer::getButtonCallback)},
         {&m_ptrSign_MainMenuReturnButton, "Sign_MainMenuReturnButton",
          touchHandler(&SignLayer::returnMainMenuButtonCallback)},
@@ -173,7 +174,7 @@ void SignLayer::showPanelsOfKind() {
         bool onEnter, cells, mainMenu, web;
     };
     static const Panels KINDS[] = {
-        {true, true, false, false}, // daily pop-up
+        {true, true, false, false},  // daily pop-up
         {false, false, false, true}, // web-cast notice
         {false, true, true, false},  // award view
     };
@@ -379,7 +380,7 @@ void SignLayer::tabButtonCallback(engine::Ref* sender, engine::ui::Widget::Touch
     if (type != engine::ui::Widget::TouchEventType::ENDED) {
         return;
     }
-    engine::ui::Widget* const pages[] = {m_ptrGiftExchangePanel, m_ptrSignTabPanel, m_ptrWeChatSharePanel,
+    engine::ui::Widget* const pages[] = {m_ptrGiftExchangePanel, m_ptrSignTabPanel,    m_ptrWeChatSharePanel,
                                          m_ptrSign_15CellsPanel, m_ptrGiftExchangeTab, m_ptrWeChatTabImage,
                                          m_ptrSignTabImage};
     for (engine::ui::Widget* page : pages) {
