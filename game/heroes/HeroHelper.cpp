@@ -6,8 +6,10 @@
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Emberion.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
 #include "game/services/Util.h"
 #include "game/units/Fort.h"
+#include "game/units/Totem.h"
 
 #include <algorithm>
 
@@ -52,18 +54,21 @@ void HeroHelper::handleHelperRunState(float dt) {
     handleHelperIdleState();
 }
 
-void HeroHelper::helperWithTarget() {
+bool HeroHelper::isTargetInReach(float reach) const {
     const float ownRightEdge = getPositionX() + halfWidth;
-    const float reach = static_cast<float>(attackRange);
-    bool inReach = false;
     if (const auto* unit = dynamic_cast<const UnitInterface*>(target.get())) {
         const float gap = leftEdge(unit) - ownRightEdge;
-        inReach = gap >= -(unit->halfWidth + halfWidth) && gap <= reach;
-    } else if (const auto* fort = dynamic_cast<const Fort*>(target.get())) {
-        // No lower bound: a unit past the fort's left side still reaches it.
-        inReach = fort->getPositionX() - fort->getContentSize().width * 0.5f - ownRightEdge <= reach;
+        return gap >= -(unit->halfWidth + halfWidth) && gap <= reach;
     }
-    if (inReach) {
+    if (const auto* fort = dynamic_cast<const Fort*>(target.get())) {
+        // No lower bound: a unit past the fort's left side still reaches it.
+        return fort->getPositionX() - fort->getContentSize().width * 0.5f - ownRightEdge <= reach;
+    }
+    return false;
+}
+
+void HeroHelper::helperWithTarget() {
+    if (isTargetInReach(static_cast<float>(attackRange))) {
         setState(UnitStateAttack, "", true);
         return;
     }
@@ -160,6 +165,18 @@ void HeroHelper::dismissHelper() {
             field->addChild(sparkle, z);
             sparkle->runAction(engine::Sequence::create(engine::DelayTime::create(DISMISS_PARTICLE_TIME),
                                                         engine::RemoveSelf::create()));
+        }
+    }
+    if (auto* mentor = isMentor ? dynamic_cast<Mentor*>(this) : nullptr) {
+        if (mentor->mentorType == Mentor::Orvenko2) {
+            Totem::DestoryAllTotems(false);
+        }
+        if (hero && hero->talentMentorLeaveHeal != 0.f) {
+            Hero::s_ptrHero->addCurrentHP(
+                static_cast<int32_t>(hero->talentMentorLeaveHeal * static_cast<float>(hero->maxHp)));
+        }
+        if (dismissBomb) {
+            mentor->dismissBomb();
         }
     }
     // The sweep takes it off its list (never during a walk); an unlisted unit just leaves its parent.

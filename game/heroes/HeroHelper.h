@@ -63,8 +63,10 @@ public:
     // the enemy list (stably) and each takes `attackPower`; with none in reach, the enemy fort does when
     // it is on screen and standing.
     void attackWithGroupInjury();
-    // The end of the lifetime: the sparkle, the unit marked for the playfield's sweep (off its list at
-    // the next sweep) and taken off its parent DISMISS_REMOVE_DELAY later.
+    // The end of the lifetime: the sparkle (for an assisting hero: its totems gone, the hero's leave heal
+    // and, with the hero's blast talent, the blast in place of the sparkle), the unit marked for the
+    // playfield's sweep (off its list at the next sweep) and taken off its parent DISMISS_REMOVE_DELAY
+    // later.
     void dismissHelper();
 
     // The unit stays for the whole battle.
@@ -72,6 +74,8 @@ public:
 
 protected:
     HeroHelper() = default;
+    // The target lies in `reach` (the test of `helperWithTarget`); false without a target.
+    bool isTargetInReach(float reach) const;
 
 private:
     // The unit the AI follows and enters beside: the hero, else the playfield's controlled unit; null

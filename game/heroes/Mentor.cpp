@@ -1,11 +1,19 @@
 #include "game/heroes/Mentor.h"
 
+#include "engine/director/Director.h"
 #include "engine/json/JSONWriter.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
+#include "game/heroes/Hero.h"
+#include "game/heroes/MentorData.h"
+#include "game/heroes/MentorEventHelper.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+
+#include <algorithm>
+#include <memory>
 
 const std::string Mentor::MAINMENU_MIRROR_NAME = "MAINMENU_MIRROR_NAME";
 
@@ -41,6 +49,52 @@ const std::vector<std::wstring> Mentor::MENTOR_NAME = {
     L"老犁",   L"卜者", L"老桦",   L"影棘游侠",     L"星骑",
     L"艾丝米", L"辉灵", L"圣骑士", L"索林德熊形态", L"影棘游侠恶魔形态",
 };
+
+const std::vector<std::string> Mentor::s_vMentorAvatar4MainMenu = {
+    "Avatar_BovrakChieftain.png", "Avatar_Orvenko.png", "Avatar_Theldrin.png", "Avatar_Vessaran.png",
+    "Avatar_Selvyne.png",         "Avatar_Elsmere.png", "Avatar_Luminar.png",  "Avatar_Aldren.png",
+};
+
+const std::vector<std::vector<std::string>> Mentor::s_vMentorSkillIcon = {
+    {"BovrakChieftain_Skill1.png", "BovrakChieftain_Skill2.png"},
+    {"Orvenko_Skill1.png", "Orvenko_Skill2.png"},
+    {"Theldrin_Skill1.png", "Theldrin_Skill2.png"},
+    {"Vessaran_Skill1.png"},
+    {"Selvyne_Skill1.png", "Selvyne_Skill2.png"},
+    {"Elsmere_Skill1.png", "Elsmere_Skill2.png"},
+    {"Luminar_Skill1.png", "Luminar_Skill2.png", "Luminar_Skill3.png"},
+    {"Aldren_Skill1.png", "Aldren_Skill2.png", "Aldren_Skill3.png"},
+};
+
+const std::vector<std::vector<int32_t>> Mentor::s_vMentorPropertyNum = {
+    {100, 100, 100}, {90, 90, 100}, {70, 80, 90}, {60, 70, 80}, {60, 60, 60}, {50, 70, 50},
+};
+
+const std::vector<int32_t> Mentor::MENTOR_STAR = {3, 4, 5, 5, 5, 5, 6, 6};
+
+const std::map<std::pair<int32_t, int32_t>, Mentor::MentorType> Mentor::MENTOR_UNLOCK_STAGE_INFOR = {
+    {{2, 5}, Mentor::Elsmere},
+    {{3, 2}, Mentor::Selvyne},
+};
+
+const std::vector<std::vector<std::pair<std::string, std::string>>> Mentor::SKILL_RES = {
+    {{"BovrakChieftain_QuakeStep_Name.png", "BovrakChieftain_QuakeStep_Desc.png"},
+     {"BovrakChieftain_Revive_Name.png", "BovrakChieftain_Revive_Desc.png"}},
+    {{"Orvenko_Thunder_Name.png", "Orvenko_Thunder_Desc.png"}, {"Orvenko_Totem_Name.png", "Orvenko_Totem_Desc.png"}},
+    {{"Theldrin_Winding_Name.png", "Theldrin_Winding_Desc.png"}, {"Theldrin_Bear_Name.png", "Theldrin_Bear_Desc.png"}},
+    {{"Vessaran_Demon_Name.png", "Vessaran_Demon_Desc.png"}},
+    {{"Selvyne_StarFalling_Name.png", "Selvyne_StarFalling_Desc.png"},
+     {"Selvyne_PunctureShotArrow_Name.png", "Selvyne_PunctureShotArrow_Desc.png"}},
+    {{"Elsmere_Frostgale_Name.png", "Elsmere_Frostgale_Desc.png"}, {"Elsmere_Pig_Name.png", "Elsmere_Pig_Desc.png"}},
+    {{"Luminar_Laser_Name.png", "Luminar_Laser_Desc.png"},
+     {"Luminar_Blind_Name.png", "Luminar_Blind_Desc.png"},
+     {"Luminar_Bless_Name.png", "Luminar_Bless_Desc.png"}},
+    {{"Aldren_Wings_Name.png", "Aldren_Wings_Desc.png"},
+     {"Aldren_Dedicate_Name.png", "Aldren_Dedicate_Desc.png"},
+     {"Aldren_Heal_Name.png", "Aldren_Heal_Desc.png"}},
+};
+
+int32_t Mentor::SKILL_ATTACK_RANGE_FILTER_IN = 0;
 
 const std::vector<std::vector<std::string>> Mentor::SOUNDS = {
     {"Audio/BattleField/Boss/bovrak_chieftain_attack", "Audio/BattleField/Boss/bovrak_chieftain_skill1",
@@ -96,6 +150,12 @@ bool playsBossSkeleton(Mentor::MentorType kind) {
     return kind <= Mentor::Vessaran2 || kind == Mentor::TheldrinBear2 || kind == Mentor::VessaranDemon2;
 }
 
+// A battle that runs or holds an in-battle dialogue: a unit made then gets its lifetime.
+bool isBattleGoingOn(BattleField::GameState state) {
+    return state != BattleField::GAME_STATE_PREPARE && state != BattleField::GAME_STATE_WIN &&
+           state != BattleField::GAME_STATE_LOSE && state != BattleField::GAME_STATE_RESULT;
+}
+
 // A device short of memory shows the first six kinds as still pictures on the menus.
 constexpr int32_t LAST_KIND_WITH_POSE = Mentor::Elsmere;
 
@@ -103,34 +163,46 @@ constexpr int32_t LAST_KIND_WITH_POSE = Mentor::Elsmere;
 
 Mentor::Mentor() {
     isMentor = true;
+    eventHelper = std::make_unique<MentorEventHelper>(this);
+    SKILL_ATTACK_RANGE_FILTER_IN =
+        static_cast<int32_t>(engine::Director::getInstance()->getVisibleSize().width * 2.2f / 3.f);
 }
+
+Mentor::~Mentor() = default;
 
 Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, Mentor* /*source*/,
                              bool permanent, bool controlled) {
     if (kind < 0 || kind >= MENTOR_TYPE_COUNT) {
         return nullptr;
     }
-    auto* mentor = new Mentor();
-    mentor->display = display;
-    mentor->mentorType = kind;
-    mentor->level = level;
-    mentor->skillLevel = (level - 1) / 2;
-    mentor->exp = exp;
-    mentor->skeletonRes = SPINE_RES[kind];
-    mentor->armatureScale = ARMATURE_SCALE[kind];
-    mentor->permanent = permanent;
-    mentor->controlled = controlled;
-    mentor->timeScale = ARMATURE_TIME_SCALE[kind];
-    // Kept when its making fails: the figure stands without a skeleton.
-    mentor->init();
-    mentor->autorelease();
+    return completeMentor(new Mentor(), kind, level, exp, display, permanent, controlled);
+}
+
+Mentor* Mentor::completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,
+                               bool permanent, bool controlled) {
+    made->display = display;
+    made->mentorType = kind;
+    made->level = level;
+    made->skillLevel = (level - 1) / 2;
+    made->exp = exp;
+    made->skeletonRes = SPINE_RES[kind];
+    made->armatureScale = ARMATURE_SCALE[kind];
+    made->permanent = permanent;
+    made->controlled = controlled;
+    made->timeScale = ARMATURE_TIME_SCALE[kind];
+    // A unit that cannot be made (its skeleton not cached) is not handed out half made.
+    if (!made->init()) {
+        made->release();
+        return nullptr;
+    }
+    made->autorelease();
     if (Player::getInstance()->m_bLowDeviceMemory && !BattleScene::s_ptrBattleScene &&
         kind <= LAST_KIND_WITH_POSE) {
         engine::Sprite* pose = Util::createFrameSprite("pose_" + MENTOR_EN_NAMES[kind] + ".png");
         pose->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-        mentor->addChild(pose);
+        made->addChild(pose);
     }
-    return mentor;
+    return made;
 }
 
 bool Mentor::init() {
@@ -138,9 +210,81 @@ bool Mentor::init() {
         return false;
     }
     facing = 1;
+    const BattleField* field = BattleScene::runningField();
+    if (field && (permanent || isBattleGoingOn(field->gameState))) {
+        const Hero* hero = Hero::s_ptrHero;
+        const float aliveTime = static_cast<float>(hero ? hero->talentMentorAliveTime : 0) + s_vAliveTime[mentorType];
+        initHelper(static_cast<int>(aliveTime));
+    }
     if (playsBossSkeleton(mentorType) && skeleton) {
         skeleton->setRotationSkewY(180.f);
         skeleton->setScale(ARMATURE_SCALE[mentorType] / Boss::ARMATURE_SCALE[mentorType]);
     }
+    if (controlled) {
+        return true; // a steered unit keeps its table numbers
+    }
+    handleTalentAddOn();
     return true;
+}
+
+void Mentor::initBasicProperty() {
+    if (mentorType >= static_cast<MentorType>(MentorData::HP.size())) {
+        return; // the second forms take their numbers from the unit they come from
+    }
+    const int32_t row = getMentorLv() - 1;
+    maxHp = hp = MentorData::at(MentorData::HP[mentorType], row);
+    attackPower = MentorData::at(MentorData::ATTACK[mentorType], row);
+}
+
+void Mentor::handleTalentAddOn() {
+    const Hero* hero = Hero::s_ptrHero;
+    const float hpTalent = hero ? hero->talentMentorHp : 0.f;
+    const float attackTalent = hero ? hero->talentMentorAttack : 0.f;
+    hp = static_cast<int32_t>(static_cast<float>(hp) * (1.f + hpTalent));
+    maxHp = hp;
+    attackPower = static_cast<int32_t>(static_cast<float>(attackPower) * (1.f + attackTalent));
+}
+
+int32_t Mentor::getMentorLv() const {
+    if (!BattleScene::s_ptrBattleScene) {
+        return level;
+    }
+    const std::vector<BasicInfo>& records = Player::getInstance()->m_vMentorInfos;
+    const auto record = std::find_if(records.begin(), records.end(),
+                                     [this](const BasicInfo& info) { return info.m_eType == mentorType; });
+    const int32_t bonus = record == records.end() ? 0 : record->m_nBonusLv;
+    return std::min(level + bonus, MentorData::MAX_LEVEL);
+}
+
+int32_t Mentor::nextLevelEffect(int32_t (Mentor::*read)()) {
+    ++skillLevel;
+    const int32_t value = (this->*read)();
+    --skillLevel;
+    return value;
+}
+
+int32_t Mentor::getNextSkillEffect() {
+    return nextLevelEffect(&Mentor::getSkillEffect);
+}
+
+int32_t Mentor::getNextSkill2Effect() {
+    return nextLevelEffect(&Mentor::getSkill2Effect);
+}
+
+int32_t Mentor::getNextSkill3Effect() {
+    return nextLevelEffect(&Mentor::getSkill3Effect);
+}
+
+int32_t Mentor::getMentorSerialState() {
+    if (stateSerial.empty()) {
+        return UnitStateAttack;
+    }
+    return stateSerial[static_cast<size_t>(serialIndex) % stateSerial.size()];
+}
+
+void Mentor::nextStep4StateSerial() {
+    ++serialIndex;
+    if (serialIndex >= static_cast<int32_t>(stateSerial.size())) {
+        serialIndex = 0;
+    }
 }

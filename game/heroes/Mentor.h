@@ -4,6 +4,8 @@
 #include "game/heroes/HeroHelper.h"
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,14 @@ namespace engine {
 class JSONWriter;
 }
 
-// The assisting heroes: their kinds, the profile's record of one assisting hero, the sound table and
-// what the HUD reads (animation names, summon cool-downs, lifetimes, button pictures), and the unit made
-// by `createMentor` on the helper AI's base. For now the unit is the figure the menus show (its skeleton
-// idling, or the still picture of a device short of memory); the kinds' fighting, skills and lifetimes
-// in battle come with the assisting heroes' battle behaviour. Main thread only.
+// The assisting heroes: their kinds, the profile's record of one assisting hero, the tables (names,
+// resources, animation names, scales, lifetimes, cool-downs, pictures, sounds), and the base of the
+// kinds' units, made by `createMentor`. In battle the unit is a summoned fighter on the helper AI (it
+// plays its kind's state serial in order, each entry when in that entry's reach and attack-ready), the
+// permanent ally of a battle, or the unit the player steers with the joystick; outside battle it is a
+// figure of the menus and dialogues. The listener (MentorEventHelper) deals the hits and casts the
+// skills on the animations' events and brings the unit back to idle. The hero is read from
+// Hero::s_ptrHero at each use; without one its talents read as 0. Main thread only.
 class Mentor : public HeroHelper {
 public:
     enum MentorType : int32_t {
@@ -68,6 +73,21 @@ public:
     static const std::vector<std::string> s_vMentorAvatar4Battle;
     // Display names by kind 0..9.
     static const std::vector<std::wstring> MENTOR_NAME;
+    // The menus' avatar pictures of kinds 0..7.
+    static const std::vector<std::string> s_vMentorAvatar4MainMenu;
+    // The roster's skill icons of kinds 0..7, one per skill ("Vessaran_Skill1.png" alone for kind 3).
+    static const std::vector<std::vector<std::string>> s_vMentorSkillIcon;
+    // The unlock panels' three bar values (percent); the panels read row 5 - kind for kinds 0..5.
+    static const std::vector<std::vector<int32_t>> s_vMentorPropertyNum;
+    // Stars of kinds 0..7.
+    static const std::vector<int32_t> MENTOR_STAR;
+    // The stage (chapter, stage) whose win unlocks a kind.
+    static const std::map<std::pair<int32_t, int32_t>, MentorType> MENTOR_UNLOCK_STAGE_INFOR;
+    // The skills' (name, description) pictures of kinds 0..7, one pair per skill.
+    static const std::vector<std::vector<std::pair<std::string, std::string>>> SKILL_RES;
+    // A skill reach meaning no reach test: the entry starts on any chosen target. Each Mentor's making
+    // sets it to int(visible width x 2.2 / 3); 0 before the first.
+    static int32_t SKILL_ATTACK_RANGE_FILTER_IN;
 
     // Sound names (without extension) by kind 0..9; entry 0 of each is the normal attack's.
     static const std::vector<std::vector<std::string>> SOUNDS;
@@ -75,23 +95,108 @@ public:
     // The sounds of `type`; empty for a kind without a row (a kind read from a save is not trusted).
     static const std::vector<std::string>& soundsOf(int32_t type);
 
+    // Unit states 5..7: the three skills.
+    enum MentorState : int32_t {
+        MentorStateSkill1 = 5,
+        MentorStateSkill2 = 6,
+        MentorStateSkill3 = 7,
+    };
+    // The dismissal blast: its reach either side (pixels), particles, seconds on the field and sound.
+    static constexpr int32_t DISMISS_BOMB_RANGE = 300;
+    static constexpr const char* DISMISS_BOMB_PARTICLE = "Hero/Mentor/MentorDismissBlast.plist";
+    static constexpr float DISMISS_BOMB_TIME = 0.4f;
+    static constexpr const char* DISMISS_BOMB_SOUND = "Audio/BattleField/Mentor/mentor_dismiss_blast";
+
     // The one factory of assisting heroes: a new autoreleased unit of `kind` at `level` and `exp`;
     // `display` marks a figure shown as not yet unlocked; `source` is the unit a second form (8, 9)
     // comes from (may be null); `permanent` the ally of a whole battle; `controlled` the unit the player
-    // steers. Null only for a kind outside 0..9: a unit whose making fails (its skeleton not cached) is
-    // returned all the same, without a skeleton.
+    // steers. Null for a kind outside 0..9 and when the making fails (the skeleton not cached).
     static Mentor* createMentor(MentorType kind, int level, int exp, bool display, Mentor* source,
                                 bool permanent, bool controlled);
 
-    // The unit's making, then facing right; the boss skeletons of kinds 0..3, 8 and 9 are turned to face
-    // the player's way and scaled from the boss's scale to the assisting hero's.
+    // --- overrides, in slot order
+    ~Mentor() override;
+    // The unit's making, facing right; the boss skeletons of kinds 0..3, 8 and 9 turned to the player's
+    // way and scaled from the boss's scale; in a battle that runs (or for the permanent ally) the
+    // lifetime (kind's alive time + the hero's alive-time talent) and the entry into the ally list; then,
+    // unless steered, the hero's talents.
     bool init() override;
+    // The hero's damage cut (not on a steered stage), the unit's own hit; the steered unit's hp on the
+    // HUD; the permanent ally's death loses the battle.
+    void beAttacked(UnitInterface* attacker, int damage, bool showEffect, BeAttackedEffectType effect) override;
+    // The level row's hit points and attack (kinds 0..7; the kinds add their own numbers).
+    void initBasicProperty() override;
+    // The AI in idle and run (nothing else: the listener ends the other states); a steered unit follows
+    // the joystick and attacks what is in its own reach.
+    void onUpdate(float dt) override;
+    // A steered unit stands without a joystick direction and faces the direction held.
+    void handleRunState(float dt) override;
+    // A melee hit of `attackPower` on the first enemy ahead on screen (no reach needed); the multiplier
+    // is not used.
+    void attack(float multiplier) override;
+    bool isUsingSkill() override;
+    // The base's state change, then the state's sound when the state changed (skills only).
+    void setState(int state, const std::string& animationName, bool loop) override;
+    // The next serial entry: in its reach (a skill reach of SKILL_ATTACK_RANGE_FILTER_IN: any target)
+    // and attack-ready it starts, the serial moves on and the cool-down is the animation's length +
+    // `attackInterval`; in reach but not ready the unit keeps its state; out of reach it runs on.
+    void helperWithTarget() override;
+
+    // --- added operations, in slot order (the base's do nothing or read 0)
+    virtual void skill() {}
+    virtual void skill2() {}
+    virtual void skill3() {}
+    virtual void showAttackInMainMenu() {}
+    virtual void showSkillInMainMenu() {}
+    virtual int32_t getSkillEffect() { return 0; }
+    virtual int32_t getSkill2Effect() { return 0; }
+    virtual int32_t getSkill3Effect() { return 0; }
+    // The value one skill level higher.
+    virtual int32_t getNextSkillEffect();
+    virtual int32_t getNextSkill2Effect();
+    virtual int32_t getNextSkill3Effect();
+    // The serial's entry at the serial index (the index does not move).
+    virtual int32_t getMentorSerialState();
+    virtual int32_t getSkillAttackRange() { return 0; }
+
+    // The level the rows are read at: outside battle `level`; in battle `level` + the profile record's
+    // bonus level (none without a record), at most 40.
+    int32_t getMentorLv() const;
+    // The hero's hit-point and attack talents (truncated).
+    void handleTalentAddOn();
+    // The serial index moves on, back to 0 after the last entry.
+    void nextStep4StateSerial();
+    // The talent blast: every enemy whose near edge is within DISMISS_BOMB_RANGE of the unit takes its
+    // attack (those moved to the front of the enemy list first), the particles, the sound, the shake.
+    void dismissBomb();
+    // The sounds of the attack and skill events (the listener plays them when the unit is on screen)
+    // and of entering a skill state; the attack state's is silent.
+    void playAttackEventSound();
+    void playSkillEventSound();
+    void playSkillStateSound();
+    void playAttackStateSound() {}
 
     // --- fields, after the helper's
     MentorType mentorType = BovrakChieftain2;
-    bool display = false;   // shown as not yet unlocked
-    int32_t skillLevel = 1; // (level - 1) / 2
+    std::vector<int32_t> skillReach; // entry i for state 5 + i
+    bool display = false;            // shown as not yet unlocked
+    int32_t serialIndex = 0;
+    std::vector<int32_t> stateSerial; // states 2, 5, 6, 7 in the kind's order
+    int32_t skillLevel = 1;           // (level - 1) / 2
 
 protected:
     Mentor();
+    // The factory's steps after the construction: the fields, `init`, autorelease, the still picture of
+    // a device short of memory. Takes `made` (a new unit of `kind`); null, `made` freed, when init fails.
+    static Mentor* completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,
+                                  bool permanent, bool controlled);
+
+private:
+    // Entry `index` of the kind's sound row played now; an empty entry or one past the row plays nothing.
+    void playSoundEntry(int32_t index) const;
+    // After `seconds` (an action of the unit), the entry of the skill state it is in then; nothing when
+    // it is then no longer in a skill.
+    void playSkillSoundLater(float seconds);
+    // The skill's value one level higher, through `read`.
+    int32_t nextLevelEffect(int32_t (Mentor::*read)());
 };
