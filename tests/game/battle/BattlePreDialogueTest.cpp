@@ -120,6 +120,8 @@ TEST_F(PreBattle, ThePartnerStandsBesideThePlayersUnitUntilTheBattleStarts) {
         int stage;
         bool heroFigure;
     } cases[] = {{6, true}, {2, false}};
+    // The partner's skeleton, as the loading screen caches it.
+    UnitInterface::addSpine2Cache(Mentor::SPINE_RES[Mentor::Elsmere], Mentor::ARMATURE_SCALE[Mentor::Elsmere]);
     for (const auto& c : cases) {
         Player::getInstance()->m_nCurChapter = 2;
         Player::getInstance()->m_nCurStage = c.stage;
