@@ -183,9 +183,7 @@ void MainMenuScene::refreshEquipmentLayer() {
     if (!screen) {
         return;
     }
-    if (screen->m_ptrEquipment_DetailPanel) {
-        screen->m_ptrEquipment_DetailPanel->setVisible(false);
-    }
+    screen->hidePropertyLayer();
     screen->refreshSuitPanel();
     if (TitleLayer* title = screen->getTitleLayer()) {
         title->refreshLabel();

@@ -41,8 +41,9 @@ const std::vector<std::pair<ShopLayer::Price, ShopLayer::Price>> ShopLayer::s_vR
 const std::vector<int32_t> ShopLayer::s_vAndroidRechargeNumPrice2 = {0, 0};
 
 const std::vector<std::pair<std::string, int32_t>> ShopLayer::PROP_NAME_AND_NUM = {
-    {"Coal", COAL_NUMBER},       {"Super_Coal", SUPER_COAL_NUMBER}, {"Drug", DRUG_NUMBER},
-    {"Super_Drug", SUPER_DRUG_NUMBER}, {"HP_Bottle", HP_BOTTLE_NUMBER}, {"Bag_Space", PAY_ONCE_NUMBER},
+    {"Coal", COAL_NUMBER},           {"Super_Coal", SUPER_COAL_NUMBER},
+    {"Drug", DRUG_NUMBER},           {"Super_Drug", SUPER_DRUG_NUMBER},
+    {"HP_Bottle", HP_BOTTLE_NUMBER}, {"Bag_Space", PAY_ONCE_NUMBER},
 };
 
 ShopLayer::Price ShopLayer::piecePrice(int32_t serial, int32_t part) {

@@ -67,7 +67,7 @@ TEST_F(TitleLayerTest, ShowsTheProfileMoneyAtTheTopOfItsScreenAndAgainAfterEachR
     EXPECT_EQ(bar->m_ptrDiamondLabel->getString(), "56");
     EXPECT_EQ(bar->m_ptrCoinLabel->getCharacterOffset(), -9.f);
     EXPECT_EQ(bar->getContentSize(), bar->m_ptrLeftBackGround->getContentSize());
-    EXPECT_EQ(bar->getParent(), screen->m_ptrEquipment_BGPanel);
+    EXPECT_EQ(bar->getParent(), screen->m_ptrEquipment_Panel);
     EXPECT_EQ(bar->getPositionY(), 640.f - bar->getContentSize().height);
     EXPECT_FALSE(bar->m_ptrChapterLabel->isVisible()) << "the numbers are the battle preparation's";
 
