@@ -322,6 +322,12 @@ void DashBoard::fireHeroSkill(engine::ui::Button* button) {
     }
     const Skill used = *onSlot;
     const size_t kind = static_cast<size_t>(used.type);
+    // The hero's events count this use afresh in the record of the kind it plays.
+    for (Skill& record : Player::getInstance()->m_vSkills) {
+        if (record.type == used.type) {
+            record.eventCount = 0;
+        }
+    }
     if (Hero* battleHero = hero.get(); battleHero && kind < Skill::s_vHeroState.size()) {
         const int state = Skill::s_vHeroState[kind];
         battleHero->setState(state, Hero::ARMATURE_STATE.at(static_cast<size_t>(state)), true);

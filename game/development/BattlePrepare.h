@@ -12,6 +12,7 @@ class Button;
 class Layout;
 } // namespace engine::ui
 class DialogBoxLayer;
+class Hero;
 
 // The battle preparation of the stage chosen on the world map. For now: the working copies of the
 // profile's assisting heroes and skills (a record is chosen while its dashboard slot is not -1; chosen
@@ -38,6 +39,8 @@ public:
     // both lists and is saved. Returns whether it saved.
     bool writeChoicesBack();
 
+    // The hero the screen shows; the skill showcase plays beside it while the screen is open. Not owned.
+    engine::WeakRef<Hero> m_ptrDisplayedHero;
     // working copies of the profile's lists, made when the screen is created
     std::vector<Mentor::BasicInfo> m_vMentorInfos;
     std::vector<Skill> m_vSkills;

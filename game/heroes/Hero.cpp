@@ -171,9 +171,12 @@ bool Hero::init() {
         return false;
     }
     Player& player = *Player::getInstance();
-    for (Skill& skill : player.m_vSkills) {
-        skill.eventCount = 0;
-        skill.lastEventName.clear();
+    // A mirror clone is made during the hero's skill: the use in progress keeps its count.
+    if (!isAutoControlled) {
+        for (Skill& skill : player.m_vSkills) {
+            skill.eventCount = 0;
+            skill.lastEventName.clear();
+        }
     }
     setSkin(player.m_eHeroSuit, true);
     return true;
@@ -227,6 +230,10 @@ void Hero::setState(int newState, const std::string& animationName, bool loop) {
     if (before == HeroStateWhirlWind && state != HeroStateWhirlWind && skillSoundId != -1) {
         Util::stopSound(skillSoundId);
         skillSoundId = -1;
+    }
+    // The SoulSwallow's pull holds the enemies only while its state lasts, however the state ends.
+    if (before == HeroStateSoulSwallow && state != HeroStateSoulSwallow) {
+        releaseSoulSwallow();
     }
     attackFinished = true;
 }

@@ -100,7 +100,8 @@ public:
 
     // --- making
     // The unit's making (false when it fails: the skeleton is not cached); then every skill record of the
-    // profile starts unused and the hero wears the profile's suit.
+    // profile starts unused (not for an auto-controlled clone, made while a skill is in use) and the hero
+    // wears the profile's suit.
     bool init() override;
     // Wears the suit's skin (HERO_SUIT) from the setup pose; with `save` the profile's worn suit becomes
     // `serial` first. A serial without a skin (a damaged save) changes nothing and stores nothing.
@@ -186,6 +187,28 @@ public:
     void playSkillStateSound();
     // The sound of a skill-attack event of `skill`, before its `eventCount` is raised.
     void playSkillAttackSound(const Skill& skill);
+    // A skill-attack event in battle: the handler of the skill in use, if any.
+    void skillAttack() override;
+    // Whether a skill hit shows its hit effect: never for HayCutter; for WhirlWind only on the hits whose
+    // event count a fresh draw of 3..10 divides; always otherwise.
+    bool shouldEnemyShowAttackedEffect();
+    // A mirror clone of this hero at `ratio` of its hit points, attack and defence: facing right, steered
+    // by the helper AI, swept when it dies, no hero of its own, in the "Qzk_11" skin. Autoreleased; null
+    // when it cannot be made. The caller puts it on the field.
+    Hero* cloneMirror(float ratio);
+    // The SoulSwallow's pull, every frame while `soulSwallowActive`: each unmarked enemy on screen ahead
+    // of the hero moves in front of it, is marked and idles; a boss that cannot be interrupted shows its
+    // immunity instead and is tried again.
+    void handleSoulSwallow();
+    // The pull ends: the marks cleared and every enemy moving again (however the skill ends).
+    void releaseSoulSwallow();
+    // The SoulSwallow's pull is running.
+    bool soulSwallowActive = false;
+    // Seconds the pull's move takes, and the gap it leaves in front of the hero.
+    static constexpr float SOUL_SWALLOW_PULL_TIME = 0.833f;
+    static constexpr float SOUL_SWALLOW_PULL_GAP = 50.f;
+    // The skin of the mirror clones.
+    static constexpr const char* MIRROR_CLONE_SKIN = "Qzk_11";
 
     // --- flash kill
     // Opens or closes the hero's flash-kill window; opening lights the battle's flash-kill button.

@@ -102,6 +102,9 @@ void onFlashKillAttack(Hero& hero, const std::string&) {
 constexpr int FIRST_FLASH_KILL_PANEL = 6;
 
 void onFlashKillEnable(Hero& hero, const std::string&) {
+    if (hero.isAutoControlled) {
+        return; // a clone's attack opens no flash kill: the button is the player's hero's
+    }
     GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get();
     const BattleScene* scene = BattleScene::s_ptrBattleScene;
     if (guide && scene && GuideLayer::isFlashKillLessonDue()) {
@@ -186,14 +189,8 @@ void onSkillLoop(Hero& hero) {
     if (Skill* skill = hero.usingSkillRecord(); skill && skill->type != Skill::NoSkill) {
         skill->eventCount = 0;
     }
-    if (hero.state == Hero::HeroStateSoulSwallow) {
-        if (BattleField* field = BattleScene::runningField()) {
-            for (UnitInterface* enemy : field->enemyUnits) {
-                enemy->active = true; // the swallowed enemies move again
-            }
-        }
-    }
-    toIdle(hero);
+    toIdle(hero); // the SoulSwallow's enemies move again as its state ends
+
 }
 
 } // namespace

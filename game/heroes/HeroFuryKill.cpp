@@ -13,6 +13,9 @@ constexpr float FURY_STRIKE_TIME = 0.5f;
 
 void Hero::setFuryKill() {
     inFuryKill = true;
+    if (state == HeroStateSoulSwallow) {
+        releaseSoulSwallow(); // its events are muted now: nothing would end the pull
+    }
     const float slicing = DashBoard::FURY_SLICE_TIME + static_cast<float>(talentFuryKillTime);
     runAction(engine::Sequence::create(
         engine::DelayTime::create(slicing), engine::CallFunc::create([this] { furySlicing = false; }),

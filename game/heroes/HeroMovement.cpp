@@ -33,6 +33,7 @@ void Hero::onUpdate(float dt) {
         }
     } else {
         handleEquipTalentAddOn(dt);
+        handleSoulSwallow();
         setHeroRun();
         UnitInterface::onUpdate(dt);
     }

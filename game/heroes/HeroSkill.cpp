@@ -20,6 +20,10 @@ const Skill::SkillType SOUND_KIND_OF_STATE[] = {
 // The SoulSwallow's state sound waits for its swing.
 constexpr float SOUL_SWALLOW_SOUND_DELAY = 0.3f;
 
+// A WhirlWind hit shows its effect when a draw of this range divides the event count.
+constexpr int WHIRL_WIND_EFFECT_DRAW_MIN = 3;
+constexpr int WHIRL_WIND_EFFECT_DRAW_MAX = 10;
+
 // Entry `index` of the kind's sounds; empty when the kind has no such entry.
 std::string soundOf(int32_t kind, int32_t index) {
     const std::vector<std::string>& sounds = Skill::soundsOf(kind);
@@ -107,4 +111,42 @@ void Hero::resetHero() {
         Util::stopSound(skillSoundId);
         skillSoundId = -1;
     }
+}
+
+void Hero::skillAttack() {
+    if (Skill* skill = usingSkillRecord()) {
+        skill->useSkill();
+    }
+}
+
+bool Hero::shouldEnemyShowAttackedEffect() {
+    if (state == HeroStateHayCutter) {
+        return false;
+    }
+    if (state != HeroStateWhirlWind) {
+        return true;
+    }
+    return getUsingSkill()->eventCount % Util::random(WHIRL_WIND_EFFECT_DRAW_MIN, WHIRL_WIND_EFFECT_DRAW_MAX) == 0;
+}
+
+Hero* Hero::cloneMirror(float ratio) {
+    auto* clone = new Hero();
+    clone->isAutoControlled = true; // before its making, which then leaves the skills in use alone
+    if (!clone->init()) {
+        clone->release();
+        return nullptr;
+    }
+    engine::autoreleased(clone);
+    clone->maxHp = clone->hp = static_cast<int32_t>(static_cast<float>(maxHp) * ratio);
+    clone->attackPower = static_cast<int32_t>(static_cast<float>(attackPower) * ratio);
+    clone->defence = static_cast<int32_t>(static_cast<float>(defence) * ratio);
+    clone->facing = 1;
+    clone->halfWidth = halfWidth;
+    clone->removeOnDeath = true;
+    clone->isHero = false;
+    if (clone->skeleton) {
+        clone->skeleton->setSkin(MIRROR_CLONE_SKIN);
+        clone->skeleton->setToSetupPose();
+    }
+    return clone;
 }

@@ -12,6 +12,7 @@ class JSONWriter;
 }
 
 class Hero;
+class UnitInterface;
 
 // One of the hero's skills: a value record held in the profile's skill list and saved with it. Its
 // queries accept any saved value: a level outside 1..20 reads the nearest table row, a kind without a
@@ -78,9 +79,43 @@ public:
     float getDuration() const;
     // The analytics tag of an upgrade ("WhirlWind_Upgrade" ...); empty for a kind without one.
     std::string getSkillLogTag() const;
-    // A skill event of the hero on a menu screen shows the skill there instead of striking; the
-    // showcases come with the skills' battle effects, until then it shows nothing.
-    void showSkillInMainMenu() {}
+
+    // --- in battle (SkillBattle.cpp): a skill-attack event of Hero::s_ptrHero while this record is in use
+    // The kind's handler; nothing without a battle hero.
+    void useSkill();
+    void handleWhirlWind();
+    // Clones of the battle hero (their number and strength by the record's own level) that fight
+    // through the helper AI and leave after `duration` seconds.
+    void handleMirrorMaster();
+    void handleRushKill();
+    void handleHpTotem();
+    void handleVORNASKE();
+    // The hero's piercing bolt; its damage is the projectile's (a third of the effect).
+    void handleHillMash();
+    // By the event: the on-screen enemies frozen and pulled in front of the hero, the pull ended, the blow.
+    void handleSoulSwallow();
+    void handleHayCutter();
+    // Every enemy in the window in use takes `damage` (over a copy of them, in list order) and, where it
+    // can be, is pushed back; then the enemy fort within the window's max.
+    void multiAttack(int damage, int knockBack, float knockBackTime);
+    // The first enemy by left edge (the enemy list is sorted in place) in the window from the hero's
+    // front takes the hit; with none, the enemy fort within the window's max.
+    void singleAttack(int damage, int knockBack, float knockBackTime);
+    // `unit`'s near edge, as a signed distance from x (positive to the right), lies in the window in use.
+    bool isInSkillAttackRange(const UnitInterface* unit, float x, const std::vector<AttackWindow>& windows) const;
+    // The window this event uses: the first for WhirlWind and RushKill, else the one of `eventCount`,
+    // the last one for events past the kind's windows.
+    const AttackWindow& windowInUse() const;
+    // A hit may push the unit back: not a boss on a hook-boss stage, not a totem.
+    static bool canUnitHitBack(const UnitInterface* unit);
+
+    // A skill event of the hero on a menu screen (SkillShowcase.cpp) shows the skill there instead of
+    // striking: beside the battle preparation's displayed hero while that screen is open, else beside
+    // Hero::s_ptrHero on its parent. Nothing without such a hero or parent.
+    void showSkillInMainMenu();
+    // The name of the MirrorMaster's menu clone, which is shown for MIRROR_SHOWCASE_TIME seconds.
+    static constexpr const char* MIRROR_MASTER_TAG = "MIRROR_MASTER_TAG";
+    static constexpr float MIRROR_SHOWCASE_TIME = 2.f;
 
     // JSON object with the level, the type and the dashboard index under their tag keys.
     engine::JSONNode Serialize() const;

@@ -6,6 +6,8 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
+#include "game/heroes/Hero.h"
+#include "game/heroes/Skill.h"
 #include "game/services/Util.h"
 #include "game/stage/StageConfigBaseInfor.h"
 #include "game/units/ArrowPathBezier.h"
@@ -38,6 +40,8 @@ const FlightRow FLIGHTS[] = {
 
 // The hero's piercing shot.
 constexpr int32_t HERO_PIERCING_TYPE = 13;
+// The share of its skill's effect a shot of the hero fired during a skill deals.
+constexpr double HERO_SKILL_SHOT_DIVISOR = 3.0;
 // The shot that knocks back what it hits.
 constexpr int32_t KNOCK_BACK_TYPE = 10;
 constexpr int BOSS_KNOCK_BACK_DISTANCE = 50;
@@ -168,7 +172,16 @@ void Projectile::launchBall(bool spinning) {
 
 int Projectile::getDamage() const {
     const UnitInterface* firing = shooter.get();
-    return firing ? firing->attackPower : 0;
+    if (!firing) {
+        return 0;
+    }
+    // The hero's bolt of a skill carries a third of the skill's effect.
+    if (const auto* hero = dynamic_cast<const Hero*>(firing); hero && hero->isHero) {
+        if (const Skill* skill = hero->getUsingSkill(); skill->type != Skill::NoSkill) {
+            return static_cast<int>(skill->getCurrentEffect() / HERO_SKILL_SHOT_DIVISOR);
+        }
+    }
+    return firing->attackPower;
 }
 
 void Projectile::updateProjectile(const std::vector<UnitInterface*>& targets) {
