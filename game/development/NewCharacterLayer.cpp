@@ -34,7 +34,7 @@ bool NewCharacterLayer::init() {
     initLayout(layout, rows);
     layerOffsetAdjustment(layout, "Character_Title.png", "Title_Slot.png");
 
-    if (NewTalent* page = NewTalent::create()) {
+    if (NewTalent* page = NewTalent::createNewTalent(this)) {
         addChild(page);
         m_ptrNewTalent = page;
     }

@@ -3,51 +3,153 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/heroes/Hero.h"
 #include "game/profile/Player.h"
 #include "game/ui/DialogBoxLayer.h"
-#include "game/ui/PlaceholderWidgets.h"
 
-NewTalent* NewTalent::create() {
-    return engine::initAndAutorelease(new NewTalent());
+NewTalent* NewTalent::s_ptrNewTalent = nullptr;
+
+const std::array<const char*, NewTalent::TREE_COUNT> NewTalent::TREE_WORDS = {"Attack", "Defence", "Mentor"};
+const std::array<const char*, NewTalent::TREE_COUNT> NewTalent::COLOUR_WORDS = {"Red", "Blue", "Yellow"};
+const std::array<std::array<const char*, NewTalent::TREE_ICON_COUNT>, NewTalent::TREE_COUNT>
+    NewTalent::TALENT_NAMES = {{
+        {"AttackAdded", "CriticalRateAdded", "CriticalHitAdded", "CriticalHitAddFuryPoint",
+         "RecoverHpAfterAttackEnemy", "90PerHpAttackAdded", "RecoverHpPerAfterKillSoldier", "FuryKillTimeAdded"},
+        {"HpAdded", "DefAdded", "AutoRecover", "HpRecoverAfterMentorGone", "ReturnAttack2Enemy",
+         "Below40PerHpDefAdded", "EnemyAttackMiss", "ReviveSecondsAfterDead"},
+        {"DecreaseMentorCD", "MentorHpAdded", "MentorDefAdded", "IncreaseMentorAliveTime", "MentorAttackAdded",
+         "MentorAgilityAdded", "DecreaseMentorInitCD", "MentorDismissBombAttack"},
+    }};
+
+namespace {
+
+// The one talent icon whose widget name has no "Image" ending.
+constexpr const char* ICON_WITHOUT_IMAGE_ENDING = "90PerHpAttackAdded";
+
+std::string talentStem(int tree, int place) {
+    return std::string("Talent_") + NewTalent::TREE_WORDS[tree] + "_" + NewTalent::TALENT_NAMES[tree][place];
+}
+
+} // namespace
+
+std::string NewTalent::iconName(int tree, int place) {
+    const bool bare = std::string(TALENT_NAMES[tree][place]) == ICON_WITHOUT_IMAGE_ENDING;
+    return talentStem(tree, place) + (bare ? "" : "Image");
+}
+
+std::string NewTalent::frameName(int tree, int place, int frame) {
+    return talentStem(tree, place) + "Frame" + std::to_string(frame);
+}
+
+NewTalent* NewTalent::createNewTalent(NewCharacterLayer* owner) {
+    auto* page = new NewTalent();
+    page->m_ptrHero = Hero::s_ptrHero;
+    page->m_vTalentPoints = Player::getInstance()->m_vTalentPoints;
+    if (!engine::initAndAutorelease(page)) {
+        return nullptr;
+    }
+    page->m_ptrOwner = owner;
+    return page;
+}
+
+NewTalent::~NewTalent() {
+    if (s_ptrNewTalent == this) {
+        s_ptrNewTalent = nullptr;
+    }
 }
 
 bool NewTalent::init() {
     if (!LayerInterface::init()) {
         return false;
     }
-    m_vTalentPoints = Player::getInstance()->m_vTalentPoints;
-
-    engine::ui::Layout* layout = PlaceholderWidgets::panel("Talent_Panel");
-    PlaceholderWidgets::image(PlaceholderWidgets::panel("Talent_AttackPanel", layout), "Talent_AttackIcon",
-                              200, 300);
-    engine::ui::Layout* defence = PlaceholderWidgets::panel("Talent_DefencePanel", layout);
-    defence->setVisible(false);
-    PlaceholderWidgets::image(defence, "Talent_DefenceIcon", 200, 300);
-    engine::ui::Layout* mentor = PlaceholderWidgets::panel("Talent_MentorPanel", layout);
-    mentor->setVisible(false);
-    PlaceholderWidgets::image(mentor, "Talent_MentorIcon", 200, 300);
-    PlaceholderWidgets::button(layout, "Talent_MinusSignButton", 600, 200)->setVisible(false);
-    PlaceholderWidgets::button(layout, "Talent_SaveButton", 700, 100);
-    PlaceholderWidgets::button(layout, "Talent_ResetButton", 820, 100);
-
-    const WidgetBindingTable rows = {
-        {&m_ptrTalent_AttackPanel, "Talent_AttackPanel", m_emptyTouchCallback},
-        {&m_ptrTalent_DefencePanel, "Talent_DefencePanel", m_emptyTouchCallback},
-        {&m_ptrTalent_MentorPanel, "Talent_MentorPanel", m_emptyTouchCallback},
-        {&m_ptrAttackChosenIcon, "Talent_AttackIcon", m_emptyTouchCallback},
-        {&m_ptrDefenceChosenIcon, "Talent_DefenceIcon", m_emptyTouchCallback},
-        {&m_ptrMentorChosenIcon, "Talent_MentorIcon", m_emptyTouchCallback},
-        {&m_ptrTalent_MinusSignButton, "Talent_MinusSignButton", m_emptyTouchCallback},
-        {&m_ptrTalent_SaveButton, "Talent_SaveButton", touchHandler(&NewTalent::saveButtonCallback)},
-        {&m_ptrTalent_ResetButton, "Talent_ResetButton", touchHandler(&NewTalent::resetButtonCallback)},
-    };
-    initLayout(layout, rows);
+    s_ptrNewTalent = this;
+    initWidgets();
     return true;
 }
 
-// The page's labels, locks, lights and texts arrive with the talent page's own layout; until then
-// there is nothing on the page for these to refresh.
+void NewTalent::onExitTransitionDidStart() {
+    if (s_ptrNewTalent == this) {
+        s_ptrNewTalent = nullptr;
+    }
+    LayerInterface::onExitTransitionDidStart();
+}
+
+LayerInterface::WidgetBindingTable NewTalent::bindingRows() {
+    const TouchCallback none = m_emptyTouchCallback;
+    WidgetBindingTable rows = {
+        {&m_ptrTalentPointDistributionPanel, "TalentPointDistributionPanel", none},
+        {&m_ptrMainMenuTalentPanel1, "MainMenuTalentPanel1", none},
+        {&m_ptrTalent_AttackPanel, "Talent_AttackPanel", none},
+        {&m_ptrTalent_DefencePanel, "Talent_DefencePanel", none},
+        {&m_ptrTalent_MentorPanel, "Talent_MentorPanel", none},
+        {&m_ptrTalent_AttackPointAtlasLabel, "Talent_AttackPointAtlasLabel", none},
+        {&m_ptrTalent_DefencePointAtlasLabel, "Talent_DefencePointAtlasLabel", none},
+        {&m_ptrTalent_MentorPointAtlasLabel, "Talent_MentorPointAtlasLabel", none},
+        {&m_ptrTalent_UsablePointAtlasLabel, "Talent_UsablePointAtlasLabel", none},
+        {&m_ptrTalent_CurrentPointAtlasLabel, "Talent_CurrentPointAtlasLabel", none},
+        {&m_ptrTalent_ToAddPointAtlasLabel, "Talent_ToAddPointAtlasLabel", none},
+        {&m_ptrTalent_ChosenAtlasLabel, "Talent_ChosenAtlasLabel", none},
+        {&m_ptrTalent_ChosenTalentInstructionImage, "Talent_ChosenTalentInstructionImage", none},
+        {&m_ptrTalent_SecondSymbol, "Talent_SecondSymbol", none},
+        {&m_ptrTalent_PercentSymbol, "Talent_PercentSymbol", none},
+        {&m_ptrTalent_CurrentPointText, "Talent_CurrentPointText", none},
+        // the plus and minus buttons get their handlers with the point editing
+        {&m_ptrTalent_MinusSignButton, "Talent_MinusSignButton", none},
+        {&m_ptrTalent_PlusSignButton, "Talent_PlusSignButton", none},
+        {&m_ptrResetTalentPointButton, "ResetTalentPointButton",
+         touchHandler(&NewTalent::resetTalentPointButtonCallback)},
+        {&m_ptrSaveTalentPointButton, "SaveTalentPointButton", touchHandler(&NewTalent::saveTalentPointButtonCallback)},
+        {&m_ptrMainMenuTalentBackgroundImage, "MainMenuTalentBackgroundImage", none},
+        {&m_ptrTalent_AttackChosenImage, "Talent_AttackChosenImage", none},
+        {&m_ptrTalent_DefenceChosenImage, "Talent_DefenceChosenImage", none},
+        {&m_ptrTalent_MentorChosenImage, "Talent_MentorChosenImage", none},
+        {&m_ptrTalent_AttackNoChosenImage, "Talent_AttackNoChosenImage", none},
+        {&m_ptrTalent_DefenceNoChosenImage, "Talent_DefenceNoChosenImage", none},
+        {&m_ptrTalent_MentorNoChosenImage, "Talent_MentorNoChosenImage", none},
+        {&m_ptrTalent_AttackChosenLightImage, "Talent_AttackChosenLightImage", none},
+        {&m_ptrTalent_DefChosenLightImage, "Talent_DefChosenLightImage", none},
+        {&m_ptrTalent_MentorChosenLightImage, "Talent_MentorChosenLightImage", none},
+        {&m_ptrTalent_AttackIcon, "Talent_AttackIcon", none},
+        {&m_ptrTalent_DefenceIcon, "Talent_DefenceIcon", none},
+        {&m_ptrTalent_MentorIcon, "Talent_MentorIcon", none},
+        {&m_ptrTalent_IconChosenLight, "Talent_IconChosenLight", none},
+        {&m_ptrTalent_DotImage, "Talent_DotImage", none},
+    };
+    for (int tree = 0; tree < TREE_COUNT; ++tree) {
+        for (int place = 0; place < TREE_ICON_COUNT; ++place) {
+            rows.emplace_back(&m_ptrTalentIcons[tree][place], iconName(tree, place), none);
+        }
+    }
+    for (int tree = 0; tree < TREE_COUNT; ++tree) {
+        const std::string colour = std::string("Talent_") + COLOUR_WORDS[tree];
+        for (int k = 0; k < CONNECTOR_COUNT; ++k) {
+            rows.emplace_back(&m_ptrLightImages[tree][k], colour + "LightImage" + std::to_string(k + 1), none);
+        }
+        for (int k = 0; k < CONNECTOR_COUNT; ++k) {
+            rows.emplace_back(&m_ptrCircleImages[tree][k], colour + "CircleImage" + std::to_string(k + 1), none);
+        }
+        for (int place = 0; place < TREE_ICON_COUNT; ++place) {
+            for (int frame = 0; frame < FRAME_COUNT; ++frame) {
+                rows.emplace_back(&m_ptrFrameImages[tree][place][frame], frameName(tree, place, frame + 1), none);
+            }
+        }
+    }
+    return rows;
+}
+
+void NewTalent::initWidgets() {
+    engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
+    initLayout(layout, bindingRows());
+    m_vAddedTalentPoints.clear();
+    m_ptrAttackChosenIcon = m_ptrTalentIcons[TalentPoint::Attack][0];
+    m_ptrDefenceChosenIcon = m_ptrTalentIcons[TalentPoint::Defence][0];
+    m_ptrMentorChosenIcon = m_ptrTalentIcons[TalentPoint::Mentor][0];
+}
+
+// The page's labels, locks, lights and texts.
 void NewTalent::setTalentPointLabel() {}
 void NewTalent::refreshGreyLock() {}
 void NewTalent::configeTalentMapStatus() {}
@@ -66,7 +168,7 @@ DialogBoxLayer* NewTalent::showHeroScreenHost() {
     return host;
 }
 
-void NewTalent::saveButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+void NewTalent::saveTalentPointButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) {
         return;
     }
@@ -75,7 +177,7 @@ void NewTalent::saveButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventT
     }
 }
 
-void NewTalent::resetButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+void NewTalent::resetTalentPointButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) {
         return;
     }

@@ -1,25 +1,54 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "game/profile/TalentPoint.h"
 #include "game/ui/LayerInterface.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace engine::ui {
 class Button;
 class ImageView;
 class Layout;
+class TextAtlas;
 } // namespace engine::ui
 class DialogBoxLayer;
+class Hero;
+class NewCharacterLayer;
 
-// The hero screen's talent page. For now: the working copy of the profile's talents, the points added
-// in the unsaved edit, the three tree panels with their selected icons, and the save and reset
-// buttons that ask the hero screen's dialog host for a confirmation. Lives as a child of the hero
-// screen (NewCharacterLayer). Main thread only.
+// The hero screen's talent page: three trees (attack, defence, assisting heroes) of eight talents each,
+// the points spent in them, and the selected talent of each tree with its effect text. Keeps a working
+// copy of the profile's talents and the points added in the unsaved edit; the hero screen's dialog
+// host saves or resets them. `s_ptrNewTalent` names the living page from its init until its exit
+// starts. Main thread only.
 class NewTalent : public LayerInterface {
 public:
-    static NewTalent* create();
+    static constexpr int TREE_COUNT = 3;
+    static constexpr int TREE_ICON_COUNT = 8;  // root, tier 1 index 0..5, tier 2
+    static constexpr int CONNECTOR_COUNT = 7;  // light images and circle images per tree
+    static constexpr int FRAME_COUNT = 6;      // point marks per talent icon
+    static constexpr const char* LAYOUT_FILE = "UI/MainMenu/NewTalent/NewTalent.ExportJson";
+
+    // The words the widget and picture names are built from, by tree (TalentPoint::Type order).
+    static const std::array<const char*, TREE_COUNT> TREE_WORDS;
+    static const std::array<const char*, TREE_COUNT> COLOUR_WORDS;
+    // Each tree's talents in icon order.
+    static const std::array<std::array<const char*, TREE_ICON_COUNT>, TREE_COUNT> TALENT_NAMES;
+
+    // "Talent_<tree>_<talent>Image" (one icon has no "Image" ending), its frames "..Frame1".."..Frame6".
+    static std::string iconName(int tree, int place);
+    static std::string frameName(int tree, int place, int frame);
+
+    static NewTalent* s_ptrNewTalent;
+
+    // The page for `owner`, autoreleased, or null when its init fails. Takes the hero of the moment
+    // (Hero::s_ptrHero) and a copy of the profile's talents.
+    static NewTalent* createNewTalent(NewCharacterLayer* owner);
+    ~NewTalent() override;
     bool init() override;
+    void onExitTransitionDidStart() override;
 
     // Refresh the page's point labels, grey locks and connector lights from the working list.
     void setTalentPointLabel();
@@ -33,8 +62,11 @@ public:
 
     // Show the hero screen's dialog host over the hero screen (z-order 100) with the save or the reset
     // confirmation.
-    void saveButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    void resetButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void saveTalentPointButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void resetTalentPointButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    NewCharacterLayer* getOwner() const { return m_ptrOwner.get(); }
+    Hero* getHero() const { return m_ptrHero.get(); }
 
     // The page's own copy of the profile's talents, made when the page is created.
     std::vector<TalentPoint> m_vTalentPoints;
@@ -42,19 +74,61 @@ public:
     std::vector<TalentPoint> m_vAddedTalentPoints;
 
     // widgets, owned by the page's layout; one tree panel is visible at a time
+    engine::ui::Layout* m_ptrTalentPointDistributionPanel = nullptr;
+    engine::ui::Layout* m_ptrMainMenuTalentPanel1 = nullptr;
     engine::ui::Layout* m_ptrTalent_AttackPanel = nullptr;
     engine::ui::Layout* m_ptrTalent_DefencePanel = nullptr;
     engine::ui::Layout* m_ptrTalent_MentorPanel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_AttackPointAtlasLabel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_DefencePointAtlasLabel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_MentorPointAtlasLabel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_UsablePointAtlasLabel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_CurrentPointAtlasLabel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_ToAddPointAtlasLabel = nullptr;
+    engine::ui::TextAtlas* m_ptrTalent_ChosenAtlasLabel = nullptr;
+    engine::ui::ImageView* m_ptrTalent_ChosenTalentInstructionImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_SecondSymbol = nullptr;
+    engine::ui::Widget* m_ptrTalent_PercentSymbol = nullptr;
+    engine::ui::Widget* m_ptrTalent_CurrentPointText = nullptr;
+    engine::ui::Button* m_ptrTalent_MinusSignButton = nullptr;
+    engine::ui::Button* m_ptrTalent_PlusSignButton = nullptr;
+    engine::ui::Button* m_ptrResetTalentPointButton = nullptr;
+    engine::ui::Button* m_ptrSaveTalentPointButton = nullptr;
+    engine::ui::Widget* m_ptrMainMenuTalentBackgroundImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_AttackChosenImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_DefenceChosenImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_MentorChosenImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_AttackNoChosenImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_DefenceNoChosenImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_MentorNoChosenImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_AttackChosenLightImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_DefChosenLightImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_MentorChosenLightImage = nullptr;
+    engine::ui::Widget* m_ptrTalent_AttackIcon = nullptr;
+    engine::ui::Widget* m_ptrTalent_DefenceIcon = nullptr;
+    engine::ui::Widget* m_ptrTalent_MentorIcon = nullptr;
+    engine::ui::Widget* m_ptrTalent_IconChosenLight = nullptr;
+    engine::ui::Widget* m_ptrTalent_DotImage = nullptr;
+
+    // per tree: the talent icons in icon order, the connectors and each icon's point marks
+    std::array<std::array<engine::ui::ImageView*, TREE_ICON_COUNT>, TREE_COUNT> m_ptrTalentIcons{};
+    std::array<std::array<engine::ui::ImageView*, CONNECTOR_COUNT>, TREE_COUNT> m_ptrLightImages{};
+    std::array<std::array<engine::ui::ImageView*, CONNECTOR_COUNT>, TREE_COUNT> m_ptrCircleImages{};
+    std::array<std::array<std::array<engine::ui::ImageView*, FRAME_COUNT>, TREE_ICON_COUNT>, TREE_COUNT>
+        m_ptrFrameImages{};
+
     // the selected talent's icon in each tree
     engine::ui::ImageView* m_ptrAttackChosenIcon = nullptr;
     engine::ui::ImageView* m_ptrDefenceChosenIcon = nullptr;
     engine::ui::ImageView* m_ptrMentorChosenIcon = nullptr;
-    engine::ui::Button* m_ptrTalent_MinusSignButton = nullptr;
-    engine::ui::Button* m_ptrTalent_SaveButton = nullptr;
-    engine::ui::Button* m_ptrTalent_ResetButton = nullptr;
 
 private:
     NewTalent() = default;
+    void initWidgets();
+    WidgetBindingTable bindingRows();
     // Adds the hero screen's dialog host to the hero screen at z-order 100; null without either.
     DialogBoxLayer* showHeroScreenHost();
+
+    engine::WeakRef<NewCharacterLayer> m_ptrOwner;
+    engine::WeakRef<Hero> m_ptrHero;
 };
