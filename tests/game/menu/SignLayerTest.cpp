@@ -2,6 +2,7 @@
 // buttons, the closing work and the menu's daily pop-ups.
 #include "game/menu/SignLayer.h"
 
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -502,6 +503,9 @@ TEST_F(SignLayerTest, TheMenuEntryOpensThePopUpOnANewDayAndTheNoticeOtherwise) {
         EXPECT_EQ(Mission::DAILY_MISSION_REFRESH, c.newDay);
         EXPECT_EQ(player()->m_vMissions[0].m_nCount, c.newDay ? 0 : 2);
         EXPECT_EQ(saves >= 1, c.newDay);
+        if (c.newDay) {
+            EXPECT_EQ(screensOn<GuideLayer>(menu).size(), 0u) << "the pop-up starts it when it closes";
+        }
         if (!open.empty()) {
             EXPECT_EQ(SignLayer::s_SignLayerType, c.kind);
             EXPECT_EQ(open[0]->getName(), c.name);
@@ -536,6 +540,21 @@ TEST_F(SignLayerTest, TheAwardViewThenANewDayStillOpensThePopUp) {
     EXPECT_TRUE(popUp->m_ptrSign_OnEnterPanel->isVisible());
     EXPECT_NE(popUp->dayAnimation.get(), nullptr);
     EXPECT_EQ(signedDays(popUp), std::vector<int32_t>{});
+}
+
+// A screen whose layout cannot be read is not made; on a new day the camera then flies at once rather
+// than leave the map blocked.
+TEST_F(SignLayerTest, WithoutItsLayoutNoScreenIsMadeAndTheNewDaysMapOpensAtOnce) {
+    player()->m_bNewDay = true;
+    player()->m_nLoginCounter = 1;
+    MainMenuScene* menu = MainMenuScene::create();
+    engine::FileUtils::getInstance()->setResourceRoot(testsupport::dataDir());
+    EXPECT_EQ(SignLayer::createSignLayer(1), nullptr);
+    scene->addChild(menu);
+    EXPECT_EQ(screensOn<SignLayer>(menu).size(), 0u);
+    runPastMenuEntry();
+    EXPECT_FLOAT_EQ(menu->m_ptrPanZoomLayer->getScale(), 0.8f);
+    EXPECT_EQ(menu->m_ptrEntryBlocker.get(), nullptr);
 }
 
 // Leaving together with the main menu: the menu's steps are skipped.
