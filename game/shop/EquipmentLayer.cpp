@@ -1,16 +1,23 @@
 #include "game/shop/EquipmentLayer.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/menu/MainMenuScene.h"
 #include "game/profile/Equipment.h"
+#include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/ui/PlaceholderWidgets.h"
 #include "game/ui/TitleLayer.h"
+
+#include <algorithm>
+#include <iterator>
 
 EquipmentLayer* EquipmentLayer::s_ptrEquipmentLayer = nullptr;
 
@@ -18,6 +25,91 @@ namespace {
 
 constexpr int PROPERTY_WINDOW_Z_ORDER = 99999;
 const engine::Vec2 PROPERTY_WINDOW_POSITION(170.f, 190.f);
+
+constexpr const char* EQUIP_SPRITE = "EquipSprite";
+constexpr const char* FORGE_SPRITE = "ForgeSprite";
+constexpr const char* PLUS_NAME = "Plus";
+constexpr const char* LEVEL_LABEL_NAME = "EnpowerLabel";
+constexpr const char* STAR_NAMES[] = {"StarSprite1", "StarSprite2", "StarSprite3"};
+constexpr int LEVEL_MARK_Z_ORDER = 100;
+const engine::Vec2 RED_SPOT_POSITION(80.f, 80.f);
+const engine::Vec2 PLUS_POSITION(65.f, 75.f);
+const engine::Vec2 LEVEL_LABEL_POSITION(71.f, 75.f);
+constexpr const char* LEVEL_DIGITS = "UI/MainMenu/Enpower/EquipEnpower_YellowNumbers.png";
+constexpr int LEVEL_DIGIT_SIZE = 25;
+constexpr float LEVEL_DIGIT_OFFSET = -9.f;
+
+// star marks by star (1 to 3): which of the three sprites, at which x; all at y 18
+struct StarMark {
+    int sprite;
+    float x;
+};
+const std::vector<StarMark> STAR_MARKS[] = {
+    {{0, 45.f}},
+    {{1, 35.f}, {2, 55.f}},
+    {{0, 45.f}, {1, 25.f}, {2, 65.f}},
+};
+
+// the fragments a piece of that star needs before it can gain the next
+int redSpotFragments(int32_t star) {
+    return star == 1 ? 10 : star == 2 ? 20 : 0;
+}
+
+void addStarMarks(engine::Node* cell, int32_t star, int z) {
+    if (star < 1 || star > 3) {
+        return;
+    }
+    for (const StarMark& mark : STAR_MARKS[star - 1]) {
+        if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("Equipment_Stars.png")) {
+            sprite->setName(STAR_NAMES[mark.sprite]);
+            sprite->setPosition(mark.x, 18.f);
+            cell->addChild(sprite, z);
+        }
+    }
+}
+
+void addLevelMark(engine::Node* cell, int32_t level) {
+    if (engine::Sprite* plus = engine::Sprite::createWithSpriteFrameName("EquipEnpower_YellowPlus.png")) {
+        plus->setName(PLUS_NAME);
+        plus->setPosition(PLUS_POSITION);
+        plus->setVisible(level > 0);
+        cell->addChild(plus, LEVEL_MARK_Z_ORDER);
+    }
+    engine::ui::TextAtlas* label =
+        engine::ui::TextAtlas::create("00", LEVEL_DIGITS, LEVEL_DIGIT_SIZE, LEVEL_DIGIT_SIZE, "0");
+    label->setName(LEVEL_LABEL_NAME);
+    label->setCharacterOffset(LEVEL_DIGIT_OFFSET);
+    label->setString(Util::TtoS(level));
+    label->setAnchorPoint({0.f, 0.5f});
+    label->setPosition(LEVEL_LABEL_POSITION);
+    label->setVisible(level > 0);
+    cell->addChild(label, LEVEL_MARK_Z_ORDER);
+}
+
+void addPicture(engine::Node* cell, engine::Sprite* picture, const char* name) {
+    if (picture) {
+        picture->setName(name);
+        picture->setAnchorPoint({0.f, 0.f});
+        cell->addChild(picture, 1);
+    }
+}
+
+void removeChildrenNamed(engine::Node* node, const std::vector<const char*>& names) {
+    for (const char* name : names) {
+        while (engine::Node* child = node->getChildByName(name)) {
+            child->removeFromParent();
+        }
+    }
+}
+
+bool isCommonSuit(int32_t serial) {
+    return serial >= Equipment::MonkeyKing && serial <= Equipment::RazorSaint;
+}
+
+// The panel of a common suit's serial.
+int32_t serialPanel(int32_t serial) {
+    return Equipment::RazorSaint - serial;
+}
 
 } // namespace
 
@@ -130,6 +222,7 @@ bool EquipmentLayer::initWidgets() {
         return false; // the reader has logged the path; no screen is made
     }
     bagLayerOffsetAdjustment();
+    initEquipmentPanel();
     initPropertyWindow();
     setSwitchCellTab(false);
     setFigureTaps(false);
@@ -214,5 +307,160 @@ void EquipmentLayer::touchScrollViewCallback(engine::Ref*, engine::ui::Widget::T
     hidePropertyLayer();
 }
 
-// The suit panel's cells arrive with the piece pictures.
-void EquipmentLayer::refreshSuitPanel() {}
+void EquipmentLayer::initEquipmentPanel() {
+    m_vMissingSuitPieces.clear();
+    m_vSuitCellPieces = {};
+    const Player* player = Player::getInstance();
+    for (const std::vector<Equipment>& column : player->m_vInventory) {
+        for (const Equipment& piece : column) {
+            if (!isCommonSuit(piece.m_eSerial) || piece.m_eType < 0 ||
+                piece.m_eType >= Equipment::TYPE_COUNT) {
+                continue;
+            }
+            const int32_t panel = serialPanel(piece.m_eSerial);
+            engine::ui::Widget* cell = m_vSuitCells[panel][piece.m_eType];
+            if (!cell) {
+                continue;
+            }
+            m_vSuitCellPieces[panel][piece.m_eType] = {true, true};
+            cell->setTouchEnabled(true);
+            addPicture(cell, piece.getSprite(), EQUIP_SPRITE);
+            const int needed = redSpotFragments(piece.m_nStar);
+            // at most one spot a cell, however often the panel is filled
+            if (needed > 0 && piece.getFragmentCount() >= needed &&
+                !cell->getChildByName(MainMenuScene::RED_SPOT_NAME)) {
+                if (engine::Sprite* spot =
+                        engine::Sprite::createWithSpriteFrameName(MainMenuScene::RED_SPOT_FRAME)) {
+                    spot->setName(MainMenuScene::RED_SPOT_NAME);
+                    spot->setPosition(RED_SPOT_POSITION);
+                    cell->addChild(spot, MainMenuScene::RED_SPOT_Z_ORDER);
+                }
+            }
+            addStarMarks(cell, piece.m_nStar, 1);
+            addLevelMark(cell, piece.m_nEnpowerLv);
+        }
+    }
+    fillSuitButtons();
+    for (int32_t panel = 0; panel < SUIT_PANEL_COUNT; ++panel) {
+        for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
+            engine::ui::Widget* cell = m_vSuitCells[panel][part];
+            if (!cell || m_vSuitCellPieces[panel][part].owned) {
+                continue;
+            }
+            m_vMissingSuitPieces.push_back(Equipment(static_cast<Equipment::Serial>(panelSerial(panel)),
+                                                     static_cast<Equipment::Type>(part), false, 0, 1, 0, 0));
+            m_vSuitCellPieces[panel][part] = {true, false};
+            addPicture(cell, m_vMissingSuitPieces.back().getForgeSprite(), FORGE_SPRITE);
+            cell->setTouchEnabled(true);
+        }
+    }
+    showSuitEffects();
+    lockSuitPanels();
+}
+
+void EquipmentLayer::fillSuitButtons() {
+    for (int32_t panel = 0; panel < SUIT_PANEL_COUNT; ++panel) {
+        if (m_vUseSuitButtons[panel]) {
+            m_vUseSuitButtons[panel]->setVisible(false);
+        }
+        if (m_vBuySuitButtons[panel]) {
+            m_vBuySuitButtons[panel]->setVisible(true);
+        }
+    }
+    for (const std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
+        if (column.size() != Equipment::TYPE_COUNT || !isCommonSuit(column.front().m_eSerial)) {
+            continue;
+        }
+        const int32_t panel = serialPanel(column.front().m_eSerial);
+        if (m_vUseSuitButtons[panel]) {
+            m_vUseSuitButtons[panel]->setVisible(true);
+        }
+        if (m_vBuySuitButtons[panel]) {
+            m_vBuySuitButtons[panel]->setVisible(false);
+        }
+    }
+}
+
+void EquipmentLayer::showSuitEffects() {
+    std::array<int, SUIT_PANEL_COUNT> worn{};
+    for (const Equipment& piece : Player::getInstance()->m_vEquipments) {
+        if (isCommonSuit(piece.m_eSerial)) {
+            ++worn[serialPanel(piece.m_eSerial)];
+        }
+    }
+    for (int32_t panel = 0; panel < SUIT_PANEL_COUNT; ++panel) {
+        if (worn[panel] < 2) {
+            continue; // fewer than two worn pieces leave the marks as they are
+        }
+        if (m_vSuit2EffectOpens[panel]) {
+            m_vSuit2EffectOpens[panel]->setVisible(true);
+        }
+        if (m_vSuit4EffectOpens[panel]) {
+            m_vSuit4EffectOpens[panel]->setVisible(worn[panel] >= 4);
+        }
+    }
+}
+
+void EquipmentLayer::lockSuitPanels() {
+    const Player* player = Player::getInstance();
+    const bool panel3Open = player->m_nChapter >= 3;
+    const bool panel4Open = player->m_nChapter >= 4 || (player->m_nChapter == 3 && player->m_nStage >= 7);
+    const std::pair<engine::ui::ImageView*, engine::ui::Button*> locks[] = {
+        {m_ptrEquipment_CommonLock3, m_vBuySuitButtons[2]},
+        {m_ptrEquipment_CommonLock4, m_vBuySuitButtons[3]},
+    };
+    const bool open[] = {panel3Open, panel4Open};
+    for (size_t each = 0; each < std::size(locks); ++each) {
+        const auto& [lock, button] = locks[each];
+        if (lock) {
+            lock->setVisible(!open[each]);
+        }
+        if (!button) {
+            continue;
+        }
+        removeChildrenNamed(button, {Util::GREY_EFFECT_NAME});
+        if (!open[each]) {
+            Util::createGreyEffectOnWidget(button, "");
+        }
+        button->setTouchEnabled(open[each]);
+    }
+}
+
+Equipment* EquipmentLayer::suitCellPiece(int32_t panel, int32_t part) {
+    if (panel < 0 || panel >= SUIT_PANEL_COUNT || part < 0 || part >= Equipment::TYPE_COUNT ||
+        !m_vSuitCellPieces[panel][part].filled) {
+        return nullptr;
+    }
+    const int32_t serial = panelSerial(panel);
+    if (!m_vSuitCellPieces[panel][part].owned) {
+        const auto found = std::find_if(
+            m_vMissingSuitPieces.begin(), m_vMissingSuitPieces.end(),
+            [&](const Equipment& piece) { return piece.m_eSerial == serial && piece.m_eType == part; });
+        return found == m_vMissingSuitPieces.end() ? nullptr : &*found;
+    }
+    for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
+        for (Equipment& piece : column) {
+            if (piece.m_eSerial == serial && piece.m_eType == part) {
+                return &piece;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void EquipmentLayer::clearSuitCells() {
+    for (const auto& panel : m_vSuitCells) {
+        for (engine::ui::Widget* cell : panel) {
+            if (cell) {
+                removeChildrenNamed(cell,
+                                    {EQUIP_SPRITE, FORGE_SPRITE, STAR_NAMES[0], STAR_NAMES[1], STAR_NAMES[2],
+                                     PLUS_NAME, LEVEL_LABEL_NAME, MainMenuScene::RED_SPOT_NAME});
+            }
+        }
+    }
+}
+
+void EquipmentLayer::refreshSuitPanel() {
+    clearSuitCells();
+    initEquipmentPanel();
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/profile/Equipment.h"
 #include "game/ui/LayerInterface.h"
 
 #include <array>
+#include <vector>
 
 namespace engine::ui {
 class Button;
@@ -34,14 +36,22 @@ public:
     // On a screen wider than 960: the suit half right and the hero half left by 3/16 of the extra half
     // width each; then centres the root panel and adds the header bar to it.
     void bagLayerOffsetAdjustment();
+    // Fills the four common-suit panels from the bag: each owned piece's picture, star and level marks
+    // and, when it has the fragments for its next star, one red spot; each missing piece's forge
+    // picture; the buy or use button of each panel; the suit-effect marks from the worn pieces; the
+    // chapter locks of panels 3 and 4. Runs again on cleared cells (refreshSuitPanel).
+    void initEquipmentPanel();
     // Puts the item detail window on the suit half, hidden.
     void initPropertyWindow();
     // false: the common-suit panels; true: the super-suit panel.
     void setSwitchCellTab(bool superSuit);
     // Hides the item detail window.
     void hidePropertyLayer();
-    // Shows the worn suit's state from the profile.
+    // Clears the common-suit cells and fills them again from the profile.
     void refreshSuitPanel();
+    // The record common cell [panel][part] shows now: the bag's piece, or the placeholder of a missing
+    // one; null for a cell out of range or not filled. Valid until the bag or the placeholders change.
+    Equipment* suitCellPiece(int32_t panel, int32_t part);
 
     // touch handlers (act on the ended event)
     void equipmentNochosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -124,12 +134,27 @@ public:
     // the item detail window's place on the suit half, hidden until an item is tapped; owned by it
     engine::ui::Layout* m_ptrEquipment_DetailPanel = nullptr;
 
+    // one placeholder per common cell whose piece the player does not own, in panel and part order
+    std::vector<Equipment> m_vMissingSuitPieces;
+
     // the suits chosen by the last buy and use buttons
     int32_t m_nBuySuitSerial = 7;
     int32_t m_nUseSuitSerial = 7;
 
 private:
     EquipmentLayer() = default;
+    // Which piece a common cell shows, kept by identity: the profile's lists move their records (a
+    // strengthening moves the worn copy, a purchase sorts the bag), so no pointer into them is kept.
+    struct CellPiece {
+        bool filled = false;
+        bool owned = false;
+    };
+    void clearSuitCells();
+    void fillSuitButtons();
+    void showSuitEffects();
+    void lockSuitPanels();
+    std::array<std::array<CellPiece, Equipment::TYPE_COUNT>, SUIT_PANEL_COUNT> m_vSuitCellPieces{};
+
     // Only the shown tab's figure takes taps: the hero's on the first tab, the super suit's on the second.
     void setFigureTaps(bool superSuit);
 };

@@ -1,11 +1,13 @@
 // The equipment screen: its layout and bindings, its two tabs and its place on wide screens.
 
 #include "game/shop/EquipmentLayer.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/ui/TitleLayer.h"
 #include "support/MenuFixture.h"
 
@@ -13,8 +15,37 @@
 
 namespace {
 
+using E = Equipment;
+
 class EquipmentLayerTest : public testsupport::MenuFixture {
 protected:
+    // the screen opens over the main menu, whose sheet holds the red spot
+    void SetUp() override {
+        MenuFixture::SetUp();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "UI/MainMenu/MainMenuScene/MainMenuScene.plist");
+    }
+
+    // A bag of the given pieces, one column per piece, with that many fragments of each.
+    static void fillBag(std::initializer_list<std::pair<E, int>> pieces) {
+        Player* profile = player();
+        profile->m_vInventory.clear();
+        profile->m_vFragments.clear();
+        for (const auto& [piece, fragments] : pieces) {
+            profile->m_vInventory.push_back({piece});
+            profile->m_vFragments.insert(profile->m_vFragments.end(), fragments,
+                                         E(piece.m_eSerial, piece.m_eType, true, 0, 1, 0, 0));
+        }
+    }
+
+    static size_t childrenNamed(const engine::Node* node, const std::string& name) {
+        size_t found = 0;
+        for (const engine::Node* child : node->getChildren()) {
+            found += child->getName() == name;
+        }
+        return found;
+    }
+
     void useScreenWidth(float width) {
         director->setOpenGLView(engine::GLView::createWithRect("test", engine::Rect(0, 0, width, 640)));
     }
@@ -73,6 +104,7 @@ TEST_F(EquipmentLayerTest, TheTabsSwitchTheRightHalfAndWhichFigureTakesTaps) {
         EXPECT_EQ(screen->m_ptrBag_BGClickButton->isTouchEnabled(), look.heroTaps);
         EXPECT_EQ(screen->m_ptrBag_BGClickButton1->isTouchEnabled(), look.superFigureTaps);
     };
+    const size_t clicksBefore = audio()->countEffectPlays("Audio/MainMenu/tab_click.ogg");
     const Look common{true, false, true, true, false, true, false};
     const Look superSuit{false, true, false, false, true, false, true};
     {
@@ -97,7 +129,7 @@ TEST_F(EquipmentLayerTest, TheTabsSwitchTheRightHalfAndWhichFigureTakesTaps) {
         SCOPED_TRACE("the want-super-suit button");
         expectLook(superSuit);
     }
-    EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/tab_click.ogg"), 3u);
+    EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/tab_click.ogg") - clicksBefore, 3u);
 }
 
 TEST_F(EquipmentLayerTest, OnWideScreensTheHalvesMoveApartAndTheDetailWindowSitsOnTheSuitHalf) {
@@ -116,6 +148,122 @@ TEST_F(EquipmentLayerTest, OnWideScreensTheHalvesMoveApartAndTheDetailWindowSits
         EXPECT_EQ(screen->m_ptrEquipment_DetailPanel->getParent(), screen->m_ptrEquipment_SuitPanel);
         EXPECT_EQ(screen->m_ptrEquipment_DetailPanel->getPosition(), engine::Vec2(170, 190));
         EXPECT_FALSE(screen->m_ptrEquipment_DetailPanel->isVisible());
+        screen->removeFromParent();
+    }
+}
+
+TEST_F(EquipmentLayerTest, OwnedCellsShowTheirStarsLevelAndARedSpotOnlyWithTheFragmentsForTheNextStar) {
+    struct Case {
+        const char* label;
+        int32_t star, level;
+        int fragments;
+        std::vector<const char*> stars;
+        bool levelShown, redSpot;
+    };
+    const Case cases[] = {
+        {"star 1, 9 fragments", 1, 0, 9, {"StarSprite1"}, false, false},
+        {"star 1, 10 fragments", 1, 0, 10, {"StarSprite1"}, false, true},
+        {"star 2, 19 fragments, level 12", 2, 12, 19, {"StarSprite2", "StarSprite3"}, true, false},
+        {"star 2, 20 fragments", 2, 3, 20, {"StarSprite2", "StarSprite3"}, true, true},
+        {"star 3 never", 3, 0, 40, {"StarSprite1", "StarSprite2", "StarSprite3"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fillBag({{E(E::MossHermit, E::Flag, false, c.level, c.star, 0, 0), c.fragments}});
+        EquipmentLayer* screen = openScreen();
+        ASSERT_NE(screen, nullptr);
+        engine::ui::Widget* cell = screen->m_vSuitCells[1][E::Flag];
+        EXPECT_EQ(childrenNamed(cell, "RedSpot"), c.redSpot ? 1u : 0u);
+        for (const char* star : {"StarSprite1", "StarSprite2", "StarSprite3"}) {
+            const bool expected =
+                std::find(c.stars.begin(), c.stars.end(), std::string(star)) != c.stars.end();
+            EXPECT_EQ(childrenNamed(cell, star), expected ? 1u : 0u) << star;
+        }
+        auto* level = dynamic_cast<engine::ui::TextAtlas*>(cell->getChildByName("EnpowerLabel"));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->isVisible(), c.levelShown);
+        EXPECT_EQ(level->getString(), std::to_string(c.level));
+        EXPECT_EQ(cell->getChildByName("Plus")->isVisible(), c.levelShown);
+        EXPECT_EQ(screen->suitCellPiece(1, E::Flag), &player()->m_vInventory[0][0]);
+        EXPECT_EQ(childrenNamed(cell, "EquipSprite"), 1u);
+        EXPECT_EQ(childrenNamed(cell, "ForgeSprite"), 0u);
+        EXPECT_EQ(childrenNamed(screen->m_vSuitCells[1][E::Weapon], "ForgeSprite"), 1u)
+            << "the missing weapon";
+
+        screen->refreshSuitPanel();
+        screen->refreshSuitPanel();
+        EXPECT_EQ(childrenNamed(cell, "RedSpot"), c.redSpot ? 1u : 0u) << "refreshes add no second spot";
+        EXPECT_EQ(childrenNamed(cell, "EnpowerLabel"), 1u);
+        screen->removeFromParent();
+    }
+}
+
+TEST_F(EquipmentLayerTest, MissingPiecesGetPlaceholdersAndCellsFindTheirPieceAfterTheBagMoved) {
+    fillBag({{E(E::RazorSaint, E::Weapon, false, 4, 2, 0, 0), 0},
+             {E(E::MonkeyKing, E::Decoration, false, 0, 1, 0, 0), 0}});
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_vMissingSuitPieces.size(), 18u);
+    const Equipment* missing = screen->suitCellPiece(0, E::UpperBody);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->m_eSerial, E::RazorSaint);
+    EXPECT_EQ(missing->m_eType, E::UpperBody);
+    EXPECT_EQ(missing->m_nStar, 1);
+    EXPECT_EQ(missing->m_nEnpowerLv, 0);
+    EXPECT_TRUE(screen->m_vSuitCells[0][E::UpperBody]->isTouchEnabled());
+
+    // the bag's columns swap places and grow: the cells still show their own pieces
+    std::swap(player()->m_vInventory[0], player()->m_vInventory[1]);
+    player()->m_vInventory.reserve(64);
+    const Equipment* weapon = screen->suitCellPiece(0, E::Weapon);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon, &player()->m_vInventory[1][0]);
+    EXPECT_EQ(weapon->m_nEnpowerLv, 4);
+    const Equipment* decoration = screen->suitCellPiece(3, E::Decoration);
+    ASSERT_NE(decoration, nullptr);
+    EXPECT_EQ(decoration->m_eSerial, E::MonkeyKing);
+}
+
+TEST_F(EquipmentLayerTest, BuyUseButtonsLocksAndSuitEffectMarksFollowTheProfile) {
+    std::vector<Equipment> fullColumn;
+    std::vector<Equipment> superSuit;
+    for (int32_t part = 0; part < E::TYPE_COUNT; ++part) {
+        fullColumn.push_back(E(E::MossHermit, static_cast<E::Type>(part), false, 0, 1, 0, 0));
+        superSuit.push_back(E(E::BrassKnight, static_cast<E::Type>(part), false, 0, 1, 0, 0));
+    }
+    struct Case {
+        const char* label;
+        int32_t chapter, stage;
+        int worn;
+        bool lock3, lock4, effect2, effect4;
+    };
+    const Case cases[] = {
+        {"chapter 2, one worn", 2, 9, 1, true, true, false, false},
+        {"chapter 3 stage 6, two worn", 3, 6, 2, false, true, true, false},
+        {"chapter 3 stage 7, three worn", 3, 7, 3, false, false, true, false},
+        {"chapter 4, four worn", 4, 1, 4, false, false, true, true},
+        {"chapter 4, five worn", 4, 1, 5, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        player()->m_vInventory = {superSuit, fullColumn};
+        player()->m_vEquipments.assign(fullColumn.begin(), fullColumn.begin() + c.worn);
+        player()->m_nChapter = c.chapter;
+        player()->m_nStage = c.stage;
+        EquipmentLayer* screen = openScreen();
+        ASSERT_NE(screen, nullptr);
+        for (int32_t panel = 0; panel < EquipmentLayer::SUIT_PANEL_COUNT; ++panel) {
+            SCOPED_TRACE(panel);
+            const bool complete = panel == 1; // only the moss hermit column is a whole common suit
+            EXPECT_EQ(screen->m_vUseSuitButtons[panel]->isVisible(), complete);
+            EXPECT_EQ(screen->m_vBuySuitButtons[panel]->isVisible(), !complete);
+        }
+        EXPECT_EQ(screen->m_ptrEquipment_CommonLock3->isVisible(), c.lock3);
+        EXPECT_EQ(screen->m_vBuySuitButtons[2]->isTouchEnabled(), !c.lock3);
+        EXPECT_EQ(screen->m_ptrEquipment_CommonLock4->isVisible(), c.lock4);
+        EXPECT_EQ(screen->m_vBuySuitButtons[3]->isTouchEnabled(), !c.lock4);
+        EXPECT_EQ(screen->m_vSuit2EffectOpens[1]->isVisible(), c.effect2);
+        EXPECT_EQ(screen->m_vSuit4EffectOpens[1]->isVisible(), c.effect4);
         screen->removeFromParent();
     }
 }
