@@ -28,6 +28,7 @@ const engine::Vec2 PROPERTY_WINDOW_POSITION(170.f, 190.f);
 
 constexpr const char* EQUIP_SPRITE = "EquipSprite";
 constexpr const char* FORGE_SPRITE = "ForgeSprite";
+constexpr const char* WORN_SPRITE = "Equiped";
 constexpr const char* PLUS_NAME = "Plus";
 constexpr const char* LEVEL_LABEL_NAME = "EnpowerLabel";
 constexpr const char* STAR_NAMES[] = {"StarSprite1", "StarSprite2", "StarSprite3"};
@@ -178,11 +179,15 @@ LayerInterface::WidgetBindingTable EquipmentLayer::bindingRows() {
         {&m_ptrBag_AgilityRightBracket, "Bag_AgilityRightBracket", m_emptyTouchCallback},
         {&m_ptrBag_CritHitRightBracket, "Bag_CritHitRightBracket", m_emptyTouchCallback},
         {&m_ptrBag_CritRateRightBracket, "Bag_CritRateRightBracket", m_emptyTouchCallback},
-        {&m_ptrBag_DecorationCellImage, "Bag_DecorationCellImage", m_emptyTouchCallback},
-        {&m_ptrBag_FlagCellImage, "Bag_FlagCellImage", m_emptyTouchCallback},
-        {&m_ptrBag_WeaponCellImage, "Bag_WeaponCellImage", m_emptyTouchCallback},
-        {&m_ptrBag_UpperBodyCellImage, "Bag_UpperBodyCellImage", m_emptyTouchCallback},
-        {&m_ptrBag_LowerBodyImage, "Bag_LowerBodyImage", m_emptyTouchCallback},
+        {&m_ptrBag_DecorationCellImage, "Bag_DecorationCellImage",
+         touchHandler(&EquipmentLayer::decorationCellImageCallback)},
+        {&m_ptrBag_FlagCellImage, "Bag_FlagCellImage", touchHandler(&EquipmentLayer::flagCellImageCallback)},
+        {&m_ptrBag_WeaponCellImage, "Bag_WeaponCellImage",
+         touchHandler(&EquipmentLayer::weaponCellImageCallback)},
+        {&m_ptrBag_UpperBodyCellImage, "Bag_UpperBodyCellImage",
+         touchHandler(&EquipmentLayer::upperBodyCellImageCallback)},
+        {&m_ptrBag_LowerBodyImage, "Bag_LowerBodyImage",
+         touchHandler(&EquipmentLayer::lowerBodyImageCallback)},
         {&m_ptrEquipment_SuperSuitPanel, "Equipment_SuperSuitPanel", m_emptyTouchCallback},
         {&m_ptrEquipment_SuperSuit2EffectOpen, "Equipment_SuperSuit2EffectOpen", m_emptyTouchCallback},
         {&m_ptrEquipment_SuperSuit4EffectOpen, "Equipment_SuperSuit4EffectOpen", m_emptyTouchCallback},
@@ -223,6 +228,7 @@ bool EquipmentLayer::initWidgets() {
     }
     bagLayerOffsetAdjustment();
     initEquipmentPanel();
+    initEquiped();
     initPropertyWindow();
     setSwitchCellTab(false);
     setFigureTaps(false);
@@ -458,6 +464,96 @@ void EquipmentLayer::clearSuitCells() {
             }
         }
     }
+}
+
+engine::ui::ImageView* EquipmentLayer::slotOf(int32_t part) const {
+    const std::array<engine::ui::ImageView*, Equipment::TYPE_COUNT> slots = {
+        m_ptrBag_WeaponCellImage, m_ptrBag_UpperBodyCellImage, m_ptrBag_LowerBodyImage,
+        m_ptrBag_FlagCellImage, m_ptrBag_DecorationCellImage};
+    return part < 0 || part >= Equipment::TYPE_COUNT ? nullptr : slots[part];
+}
+
+void EquipmentLayer::initEquiped() {
+    for (const Equipment& piece : Player::getInstance()->m_vEquipments) {
+        engine::ui::ImageView* slot = slotOf(piece.m_eType);
+        if (!slot) {
+            continue;
+        }
+        addStarMarks(slot, piece.m_nStar, 2);
+        addPicture(slot, piece.getSprite(), WORN_SPRITE);
+        m_vSlotFilled[piece.m_eType] = true;
+        addLevelMark(slot, piece.m_nEnpowerLv);
+    }
+}
+
+void EquipmentLayer::refreshHero() {
+    for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
+        if (engine::ui::ImageView* slot = slotOf(part)) {
+            removeChildrenNamed(slot, {WORN_SPRITE, STAR_NAMES[0], STAR_NAMES[1], STAR_NAMES[2], PLUS_NAME,
+                                       LEVEL_LABEL_NAME});
+        }
+    }
+    m_vSlotFilled = {};
+    initEquiped();
+}
+
+Equipment* EquipmentLayer::slotPiece(int32_t part) {
+    if (part < 0 || part >= Equipment::TYPE_COUNT || !m_vSlotFilled[part]) {
+        return nullptr;
+    }
+    std::vector<Equipment>& worn = Player::getInstance()->m_vEquipments;
+    const auto found = std::find_if(worn.begin(), worn.end(),
+                                    [part](const Equipment& piece) { return piece.m_eType == part; });
+    return found == worn.end() ? nullptr : &*found;
+}
+
+void EquipmentLayer::setupEquipPropertyLayer(Equipment* piece) {
+    if (piece && m_ptrEquipment_DetailPanel) {
+        m_ptrEquipment_DetailPanel->setVisible(true);
+    }
+}
+
+void EquipmentLayer::showEquipedProperty(engine::ui::Widget* slot) {
+    for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
+        if (slot && slot == slotOf(part)) {
+            if (Equipment* piece = slotPiece(part)) {
+                Util::playSound("Audio/MainMenu/item_select");
+                setupEquipPropertyLayer(piece);
+            }
+            return;
+        }
+    }
+}
+
+void EquipmentLayer::slotTapped(engine::Ref* sender, engine::ui::Widget::TouchEventType type,
+                                engine::ui::Widget* slot) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) {
+        return;
+    }
+    Util::handleButtonCallBack(sender);
+    showEquipedProperty(slot);
+}
+
+void EquipmentLayer::decorationCellImageCallback(engine::Ref* sender,
+                                                 engine::ui::Widget::TouchEventType type) {
+    slotTapped(sender, type, m_ptrBag_DecorationCellImage);
+}
+
+void EquipmentLayer::flagCellImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    slotTapped(sender, type, m_ptrBag_FlagCellImage);
+}
+
+void EquipmentLayer::weaponCellImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    slotTapped(sender, type, m_ptrBag_WeaponCellImage);
+}
+
+void EquipmentLayer::upperBodyCellImageCallback(engine::Ref* sender,
+                                                engine::ui::Widget::TouchEventType type) {
+    slotTapped(sender, type, m_ptrBag_UpperBodyCellImage);
+}
+
+void EquipmentLayer::lowerBodyImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    slotTapped(sender, type, m_ptrBag_LowerBodyImage);
 }
 
 void EquipmentLayer::refreshSuitPanel() {

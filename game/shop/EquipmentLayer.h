@@ -41,10 +41,20 @@ public:
     // picture; the buy or use button of each panel; the suit-effect marks from the worn pieces; the
     // chapter locks of panels 3 and 4. Runs again on cleared cells (refreshSuitPanel).
     void initEquipmentPanel();
+    // Fills the five slots from the worn pieces: picture, star and level marks; adds to the slots
+    // without clearing them (refreshHero clears them first).
+    void initEquiped();
+    // Clears the five slots and fills them again from the worn pieces.
+    void refreshHero();
     // Puts the item detail window on the suit half, hidden.
     void initPropertyWindow();
     // false: the common-suit panels; true: the super-suit panel.
     void setSwitchCellTab(bool superSuit);
+    // Shows the item detail window for `piece` (a record of the profile or a placeholder).
+    void setupEquipPropertyLayer(Equipment* piece);
+    // The detail window of the piece worn in `slot` (one of the five slot members); nothing for an
+    // empty slot or another widget.
+    void showEquipedProperty(engine::ui::Widget* slot);
     // Hides the item detail window.
     void hidePropertyLayer();
     // Clears the common-suit cells and fills them again from the profile.
@@ -52,11 +62,21 @@ public:
     // The record common cell [panel][part] shows now: the bag's piece, or the placeholder of a missing
     // one; null for a cell out of range or not filled. Valid until the bag or the placeholders change.
     Equipment* suitCellPiece(int32_t panel, int32_t part);
+    // The worn record of that part the slot shows now; null for an empty slot. Valid until the worn
+    // list changes.
+    Equipment* slotPiece(int32_t part);
+    // The slot of a part (0 weapon ... 4 decoration), null out of range.
+    engine::ui::ImageView* slotOf(int32_t part) const;
 
     // touch handlers (act on the ended event)
     void equipmentNochosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void superSuitNochosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void touchScrollViewCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void decorationCellImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void flagCellImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void weaponCellImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void upperBodyCellImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void lowerBodyImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // The rows initWidgets binds: each member with its widget name and its touch handler.
     WidgetBindingTable bindingRows();
@@ -150,10 +170,13 @@ private:
         bool owned = false;
     };
     void clearSuitCells();
+    void slotTapped(engine::Ref* sender, engine::ui::Widget::TouchEventType type, engine::ui::Widget* slot);
     void fillSuitButtons();
     void showSuitEffects();
     void lockSuitPanels();
     std::array<std::array<CellPiece, Equipment::TYPE_COUNT>, SUIT_PANEL_COUNT> m_vSuitCellPieces{};
+    // by part: whether the slot shows a worn piece
+    std::array<bool, Equipment::TYPE_COUNT> m_vSlotFilled{};
 
     // Only the shown tab's figure takes taps: the hero's on the first tab, the super suit's on the second.
     void setFigureTaps(bool superSuit);

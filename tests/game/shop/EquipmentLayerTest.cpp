@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using E = Equipment;
@@ -266,6 +268,49 @@ TEST_F(EquipmentLayerTest, BuyUseButtonsLocksAndSuitEffectMarksFollowTheProfile)
         EXPECT_EQ(screen->m_vSuit4EffectOpens[1]->isVisible(), c.effect4);
         screen->removeFromParent();
     }
+}
+
+TEST_F(EquipmentLayerTest, SlotsShowTheWornPiecesAndATapOpensTheDetailWindowOfThePieceWornThere) {
+    fillBag({});
+    player()->m_vEquipments = {E(E::RazorSaint, E::Weapon, false, 3, 2, 0, 0),
+                               E(E::MossHermit, E::Flag, false, 0, 1, 0, 0)};
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    runFrames(1);
+    engine::ui::Widget* weaponSlot = screen->m_ptrBag_WeaponCellImage;
+    EXPECT_EQ(childrenNamed(weaponSlot, "Equiped"), 1u);
+    EXPECT_EQ(childrenNamed(weaponSlot, "StarSprite2") + childrenNamed(weaponSlot, "StarSprite3"), 2u);
+    EXPECT_TRUE(weaponSlot->getChildByName("Plus")->isVisible());
+    EXPECT_EQ(childrenNamed(weaponSlot, "RedSpot"), 0u);
+    EXPECT_EQ(childrenNamed(screen->m_ptrBag_UpperBodyCellImage, "Equiped"), 0u);
+
+    const auto selects = [] { return audio()->countEffectPlays("Audio/MainMenu/item_select.ogg"); };
+    const size_t before = selects();
+    tapWidget(screen->m_ptrBag_UpperBodyCellImage);
+    EXPECT_EQ(selects(), before) << "an empty slot plays no sound";
+    EXPECT_FALSE(screen->m_ptrEquipment_DetailPanel->isVisible());
+    tapWidget(weaponSlot);
+    EXPECT_EQ(selects(), before + 1);
+    EXPECT_TRUE(screen->m_ptrEquipment_DetailPanel->isVisible());
+
+    // a strengthening moves the worn copy to the end and the hero's init refills the list: each slot
+    // still finds its own piece
+    std::vector<Equipment>& worn = player()->m_vEquipments;
+    std::rotate(worn.begin(), worn.begin() + 1, worn.end());
+    worn.reserve(32);
+    ASSERT_NE(screen->slotPiece(E::Weapon), nullptr);
+    EXPECT_EQ(screen->slotPiece(E::Weapon), &worn[1]);
+    EXPECT_EQ(screen->slotPiece(E::Weapon)->m_nEnpowerLv, 3);
+    EXPECT_EQ(screen->slotPiece(E::Flag), &worn[0]);
+    EXPECT_EQ(screen->slotPiece(E::UpperBody), nullptr);
+
+    worn.pop_back();
+    screen->refreshHero();
+    screen->refreshHero();
+    EXPECT_EQ(childrenNamed(weaponSlot, "Equiped"), 0u) << "the weapon was taken off";
+    EXPECT_EQ(screen->slotPiece(E::Weapon), nullptr);
+    EXPECT_EQ(childrenNamed(screen->m_ptrBag_FlagCellImage, "Equiped"), 1u);
+    EXPECT_EQ(childrenNamed(screen->m_ptrBag_FlagCellImage, "EnpowerLabel"), 1u);
 }
 
 } // namespace
