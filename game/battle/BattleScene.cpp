@@ -10,6 +10,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/BattleCompleteLayer.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattlePause.h"
 #include "game/battle/DashBoard.h"
@@ -373,6 +374,8 @@ void BattleScene::handleBattleEnd(BattleField& field) {
                 battleArmature->getAnimation()->playWithIndex(VICTORY_MOVEMENT);
             }
         }));
+    } else {
+        BattleCompleteLayer::openOverBattle(BattleField::GAME_STATE_LOSE, DIALOG_Z_ORDER);
     }
     field.setGameState(BattleField::GAME_STATE_RESULT);
 }

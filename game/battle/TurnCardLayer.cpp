@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
+#include "game/battle/BattleCompleteLayer.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/heroes/Mentor.h"
@@ -22,6 +23,7 @@ using DropList = StageConfigBaseInfor::DropList;
 
 constexpr DropList NO_DROP = {-1, -1, 0, 0, 0, 0, 0, 0};
 constexpr int32_t LAST_STAGE = 10;
+constexpr int RESULT_Z_ORDER = 1111;
 
 // The handbook's tabs that a newly reached stage marks.
 enum BookTab : int32_t { MENTOR_TAB = 1, BOSS_TAB = 2, SOLDIER_TAB = 3 };
@@ -234,8 +236,7 @@ void TurnCardLayer::clickCallback(engine::Ref* sender, engine::ui::Widget::Touch
     Util::handleButtonCallBack(sender);
     // Held until the handler returns: leaving the tree would free the layer and the tapped widget.
     const engine::RefPtr<TurnCardLayer> self(this);
-    // The result screen of a won battle joins the battle scene here at z 1111, centred, once it exists;
-    // until then nothing is added.
+    BattleCompleteLayer::openOverBattle(BattleField::GAME_STATE_WIN, RESULT_Z_ORDER);
     if (firstClearChapter == 1 && (firstClearStage == 1 || firstClearStage == 2)) {
         JniUtil::eventLog("PassStage" + Util::TtoS(firstClearChapter) + "_" + Util::TtoS(firstClearStage));
     }

@@ -52,7 +52,10 @@ TEST_F(WonBattle, TheCardsAreDealtAfterTheVictoryAndTheTapGrantsTheFirstClear) {
     takeJavaCalls();
     const engine::RefPtr<TurnCardLayer> held(cards);
     tapWidget(cards->clickImage);
-    EXPECT_EQ(takeJavaCalls(), std::vector<std::string>{"eventLog \"PassStage1_2\""});
+    const std::vector<std::string> resultThenEvent = {"finishLevel \"1-2\"",
+                                                      "setPlayerLevel " + std::to_string(player()->m_nHeroLv),
+                                                      "eventLog \"PassStage1_2\""};
+    EXPECT_EQ(takeJavaCalls(), resultThenEvent) << "the result screen opens before the event";
     EXPECT_EQ(cards->getParent(), nullptr);
 }
 
