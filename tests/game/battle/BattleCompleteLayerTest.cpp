@@ -52,7 +52,10 @@ protected:
         return BattleCompleteLayer::openOverBattle(kind, kind == BattleField::GAME_STATE_WIN ? 1111 : 7);
     }
 
+    // The assisting hero of `kind` taken into the battle on HUD place `slot`, its skeleton cached as the
+    // battle's loading screen caches it.
     Mentor::BasicInfo& slotted(Mentor::MentorType kind, int level, int exp, int slot) {
+        UnitInterface::addSpine2Cache(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind]);
         for (Mentor::BasicInfo& record : player()->m_vMentorInfos) {
             if (record.m_eType == kind) {
                 record.m_nLv = level;
