@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace engine {
+class Armature;
+class Bone;
+enum class MovementEventType;
 class Label;
 class Sprite;
 } // namespace engine
@@ -271,7 +274,7 @@ public:
     bool flashKillEnabled = false; // the current attack animation's flash-kill window is open
     // The soldier the running flash kill executes (set by the HUD when it starts); check at each use.
     engine::WeakRef<UnitInterface> flashKillTarget;
-    int32_t flashKillToggle = 0;   // 0 or 1: which flash-kill animation comes next
+    int32_t flashKillToggle = 0; // 0 or 1: which flash-kill animation comes next
 
     // --- kills and flash-kill charges
     // Current hit points += `amount`, never above `maxHp` (no lower bound); the HUD's hero bar follows.
@@ -362,9 +365,48 @@ public:
     engine::WeakRef<engine::Label> bombLabel;
 
     // --- fury kill (HeroFuryKill.cpp)
-    // Starts the fury kill: `inFuryKill` is set; the slicing the HUD lets start ends after
-    // DashBoard::FURY_SLICE_TIME + `talentFuryKillTime` seconds and, 0.5 s later, the fury kill ends:
-    // the HUD is restored, its gauge refills from `furyGaugeStart` in 30 s and its cool-downs run on.
-    // The strike itself comes with the hero's fury kill.
+    // Starts the fury kill (the HUD's fury button, its banner running): the playfield darkens under a
+    // cover named FURY_KILL_COVER_LAYER_NAME just below the lowest enemy (z 9997 without enemies), the
+    // hero, its bar, its shield, the hero fort's pillar and lower fire box and the goal banner hide, and
+    // every other unit slows and stands idle. The slicing the HUD lets start ends after
+    // DashBoard::FURY_SLICE_TIME + `talentFuryKillTime` seconds, the slash strikes 0.5 s later, and the
+    // fury kill ends 13/30 + 0.02 s after that with the HUD restored and its gauge refilling from
+    // `furyGaugeStart` in 30 s.
     void setFuryKill();
+    // `restore` false: every unit with a skeleton but the hero runs at FURY_KILL_TIME_SCALE and stands
+    // idle (a unit in a skill is left in it), a boss is told the fury kill begins. True: every such unit
+    // runs at its own `timeScale` again.
+    void setUnitTimeScale(bool restore);
+    // The final damage: each on-screen enemy with slices takes attack x slices / 12 (the lich counts its
+    // slices against its shield instead), a boss then steps back. Deaths are swept by the next frame.
+    void furyKillAttack();
+
+    // --- the Vanguards (HeroFuryKill.cpp)
+    // Once per battle, with the Vanguards enabled and the mirror skill unlocked with enough clones and
+    // assisting heroes (more than 4): the two hidden figures, on the playfield (z 65534) and at the front
+    // background layer's z. Called every frame by the player's hero.
+    void createArmature4Vanguards();
+    // The figures show, play their first movement and strike at its "vanguards" event.
+    void playVanguards();
+    // A figure's movement completed: both hide.
+    void animationEvent4Vanguards(engine::Armature* armature, engine::MovementEventType movementType,
+                                  const std::string& name);
+    // The strike: 5000 to every enemy on screen and to the enemy fort in reach, the world shakes.
+    void frameEvent4Vanguards(const engine::Bone* bone, const std::string& eventName, int originFrame,
+                              int currentFrame);
+    // The figures, children of the playfield (it owns them); empty until made or once gone.
+    engine::WeakRef<engine::Armature> vanguardsFigureA;
+    engine::WeakRef<engine::Armature> vanguardsFigureB;
+    // The figures were tried this battle (made or not: data missing is not tried again).
+    bool vanguardsArmaturesTried = false;
+
+private:
+    // The end of the slicing: every enemy on screen flashes red and takes a hit of nothing.
+    void endFurySlicing();
+    // The slash over the screen, then the damage, the flashes and the end.
+    void playFuryKillSlash();
+    // The hero back, the cover gone, the HUD and every unit restored.
+    void finishFuryKill();
+    // Hides or shows what the fury kill hides besides the hero.
+    void setFuryKillDecorationsVisible(bool visible);
 };

@@ -36,6 +36,7 @@ void Hero::onUpdate(float dt) {
         handleSoulSwallow();
         setHeroRun();
         UnitInterface::onUpdate(dt);
+        createArmature4Vanguards();
     }
     if (bombAttached) {
         countBombDown(dt);
@@ -58,7 +59,8 @@ void Hero::handleEquipTalentAddOn(float dt) {
     if (crowd <= VANGUARDS_CROWD) {
         vanguardsTriggered = false;
     } else if (!vanguardsTriggered) {
-        vanguardsTriggered = true; // the Vanguards' attack itself comes with the special attacks
+        vanguardsTriggered = true;
+        playVanguards();
     }
 }
 
