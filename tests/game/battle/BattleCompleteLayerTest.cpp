@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -386,6 +387,22 @@ TEST_F(ResultScreen, BeStrongerOpensTheEquipmentOnTheWayToTheMenu) {
     auto* loading = runningLayer<LoadingScene>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->type, LoadingScene::RETURN_MAIN_MENU);
+}
+
+TEST_F(ResultScreen, AScreenThatCannotBeMadeAddsNothingAndGrantsNothing) {
+    ASSERT_NE(enterBattle(1, 4), nullptr);
+    BattleScene* battle = BattleScene::s_ptrBattleScene;
+    const size_t children = battle->getChildrenCount();
+    const int coins = player()->m_nCoin;
+    TurnCardLayer::DROP_LIST = NOTHING;
+    TurnCardLayer::DROP_LIST.coins = 50;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string root = files->getResourceRoot();
+    files->setResourceRoot(testsupport::dataDir()); // no layout there
+    EXPECT_EQ(BattleCompleteLayer::openOverBattle(BattleField::GAME_STATE_WIN, 1111), nullptr);
+    files->setResourceRoot(root);
+    EXPECT_EQ(battle->getChildrenCount(), children);
+    EXPECT_EQ(player()->m_nCoin, coins);
 }
 
 TEST_F(ResultScreen, TheRatingPanelsThreeLooks) {
