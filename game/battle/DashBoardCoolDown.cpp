@@ -404,13 +404,10 @@ void DashBoard::soldierButtonCallback(engine::Ref* sender, TouchType type) {
     if (!isBattlePressAccepted(type)) {
         return;
     }
-    Player* player = Player::getInstance();
     if (BattleScene::isBovrakChieftainCdReady()) {
         hideGuidePanel(SUMMON_GUIDE_PANEL);
-        player->m_nGuideStep2 |= 1u << GUIDE_SUMMON_MENTOR;
-        player->save2Flash();
+        GuideLayer::finishStep(GUIDE_SUMMON_MENTOR);
         engine::Director::getInstance()->resume();
-        player->logGuidStep(GUIDE_SUMMON_MENTOR);
     }
     const int slot = sender && sender == summonButton2 ? 1 : 0;
     const Mentor::BasicInfo* onSlot = mentorOnSlot(slot);

@@ -150,14 +150,11 @@ void DashBoard::specialAttackButtonCallback(engine::Ref*, TouchType type) {
     if (!isBattlePressAccepted(type)) {
         return;
     }
-    Player* player = Player::getInstance();
-    if ((player->m_nGuideStep2 & (1u << GUIDE_BATTLE_SPECIAL_ATTACK)) == 0) {
+    if (!GuideLayer::isStepFinished(GUIDE_BATTLE_SPECIAL_ATTACK)) {
         if (GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get()) {
             guide->hidePanel(FURY_GUIDE_PANEL);
         }
-        player->m_nGuideStep2 |= 1u << GUIDE_BATTLE_SPECIAL_ATTACK;
-        player->save2Flash();
-        player->logGuidStep(GUIDE_BATTLE_SPECIAL_ATTACK);
+        GuideLayer::finishStep(GUIDE_BATTLE_SPECIAL_ATTACK);
         engine::Director::getInstance()->resume();
         showGuideFinger();
     }

@@ -36,6 +36,19 @@ struct LayoutKindRow {
 };
 
 const LayoutKindRow LAYOUT_KINDS[] = {
+    {GuideLayer::FIRST_ENTER_LAYOUT, "Guide4FirstEnterGame.ExportJson", 4, {}, nullptr, {}},
+    {GuideLayer::BATTLE_PREPARE_LAYOUT,
+     "Guide4BattlePrepare.ExportJson",
+     5,
+     {"GuideBGPanel_4", "GuideBGPanel_5"},
+     &GuideLayer::BGCallback,
+     {}},
+    {GuideLayer::NEW_CHARACTER_LAYOUT,
+     "Guide4NewCharacter.ExportJson",
+     10,
+     {"GuideBGPanel_2", "GuideBGPanel_6", "GuideBGPanel_7", "GuideBGPanel_8"},
+     &GuideLayer::BGCallback,
+     {}},
     {GuideLayer::BATTLE1_LAYOUT,
      "Guide4Battle1.ExportJson",
      7,
@@ -48,18 +61,28 @@ const LayoutKindRow LAYOUT_KINDS[] = {
      {"GuideLayer_BG1", "GuideLayer_BG2", "GuideLayer_BG3", "GuideLayer_BG4", "GuideLayer_BG10"},
      &GuideLayer::Battle2BGCallback,
      {{3, true}, {5, false}, {6, false}, {7, false}, {8, false}, {9, false}}},
+    {GuideLayer::EQUIPMENT_LAYOUT,
+     "Guide4EquipmentLayer.ExportJson",
+     6,
+     {"GuideBGPanel_2"},
+     &GuideLayer::FirstEnterEquipBGCallback,
+     {}},
 };
 
-// The steps of each layout kind built so far.
+// The steps of each layout kind.
 struct StepKindRow {
     Player::GuideStep step;
     int kind;
 };
 const StepKindRow STEP_KINDS[] = {
-    {1, GuideLayer::BATTLE1_LAYOUT},
-    {7, GuideLayer::BATTLE1_LAYOUT},
-    {12, GuideLayer::BATTLE1_LAYOUT},
-    {6, GuideLayer::BATTLE2_LAYOUT},
+    {0, GuideLayer::FIRST_ENTER_LAYOUT},     {4, GuideLayer::BATTLE_PREPARE_LAYOUT},
+    {5, GuideLayer::BATTLE_PREPARE_LAYOUT},  {8, GuideLayer::BATTLE_PREPARE_LAYOUT},
+    {13, GuideLayer::BATTLE_PREPARE_LAYOUT}, {2, GuideLayer::NEW_CHARACTER_LAYOUT},
+    {10, GuideLayer::NEW_CHARACTER_LAYOUT},  {11, GuideLayer::NEW_CHARACTER_LAYOUT},
+    {1, GuideLayer::BATTLE1_LAYOUT},         {7, GuideLayer::BATTLE1_LAYOUT},
+    {12, GuideLayer::BATTLE1_LAYOUT},        {6, GuideLayer::BATTLE2_LAYOUT},
+    {3, GuideLayer::EQUIPMENT_LAYOUT},       {9, GuideLayer::EQUIPMENT_LAYOUT},
+    {14, GuideLayer::EQUIPMENT_LAYOUT},
 };
 
 // The circle's scale by layout kind and panel index 0..9; the kinds not listed keep 1.
@@ -86,6 +109,22 @@ const WalkthroughTapRow WALKTHROUGH_TAPS[] = {
     {10, 0, GuideLayer::CIRCLE_PICTURE, true},
 };
 
+// The menus' background taps (kinds 1 and 2): the step a tap finishes (the overlay goes), or else the
+// panel hidden and the panel shown next.
+struct BackgroundTapRow {
+    const char* target;
+    Player::GuideStep finishes; // -1 none
+    int hide;
+    int show;
+};
+const BackgroundTapRow BACKGROUND_TAPS[] = {
+    {"GuideBGPanel_2", 11, 0, 0}, {"GuideBGPanel_6", 10, 0, 0}, {"GuideBGPanel_7", -1, 7, 8},
+    {"GuideBGPanel_8", -1, 8, 9}, {"GuideBGPanel_4", 4, 0, 0},  {"GuideBGPanel_5", 5, 0, 0},
+};
+
+// The equipment screen's panels sit a further 3/16 of the wide screen's margin to the right.
+constexpr float EQUIPMENT_PANEL_SHIFT = 3 * 0.0625f;
+
 // Circle pulse, arrow bounce and blink: a beat of the first two, the blink's wait, frame and place.
 constexpr float BEAT = 0.15f;
 constexpr float ARROW_STEP = 10.f;
@@ -101,10 +140,6 @@ const LayoutKindRow* layoutRowOf(int kind) {
         }
     }
     return nullptr;
-}
-
-bool isStepFinished(const Player* player, Player::GuideStep step) {
-    return (player->m_nGuideStep2 & (1u << step)) != 0;
 }
 
 bool isPanelNumber(int panel) {
@@ -146,10 +181,38 @@ void GuideLayer::onExitTransitionDidStart() {
     LayerInterface::onExitTransitionDidStart();
 }
 
+GuideLayer* GuideLayer::overlayOf(const engine::Node* parent) {
+    if (!parent) {
+        return nullptr;
+    }
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* overlay = dynamic_cast<GuideLayer*>(child)) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
+
+bool GuideLayer::isStepFinished(Player::GuideStep step) {
+    return step >= 0 && step < 32 && (Player::getInstance()->m_nGuideStep2 & (1u << step)) != 0;
+}
+
+void GuideLayer::finishStep(Player::GuideStep step) {
+    if (step < 0 || step >= 32) {
+        return;
+    }
+    Player* player = Player::getInstance();
+    player->m_nGuideStep2 |= 1u << step;
+    player->save2Flash();
+    if (step != UNREPORTED_STEP) {
+        player->logGuidStep(step);
+    }
+}
+
 bool GuideLayer::isFlashKillLessonDue() {
     const Player* player = Player::getInstance();
-    return isStepFinished(player, FIRST_BATTLE_STEP) && !isStepFinished(player, FLASH_KILL_STEP) &&
-           player->m_nChapter == 1 && player->m_nStage == 2;
+    return isStepFinished(FIRST_BATTLE_STEP) && !isStepFinished(FLASH_KILL_STEP) && player->m_nChapter == 1 &&
+           player->m_nStage == 2;
 }
 
 int GuideLayer::layoutKindOf(Player::GuideStep step) {
@@ -180,7 +243,7 @@ bool GuideLayer::initWidgets() {
     engine::ui::Widget* layout =
         engine::ui::LayoutReader::widgetFromJsonFile(std::string(LAYOUT_FOLDER) + row->file);
     WidgetBindingTable rows;
-    for (size_t i = 0; i < row->tapTargets.size() && i < tapTargets.size(); ++i) {
+    for (size_t i = 0; row->handler && i < row->tapTargets.size() && i < tapTargets.size(); ++i) {
         rows.emplace_back(&tapTargets[i], row->tapTargets[i], touchHandler(row->handler));
     }
     for (int index = 0; index < row->panels && index < PANEL_COUNT_MAX; ++index) {
@@ -198,20 +261,47 @@ bool GuideLayer::initWidgets() {
     firstPanelIndex = 0;
     endPanelIndex = std::min(row->panels, PANEL_COUNT_MAX);
     layoutKind = row->kind;
-    if (layoutKind == BATTLE1_LAYOUT) {
+    switch (layoutKind) {
+    case BATTLE1_LAYOUT:
         initBattle1Panel();
-    } else {
+        break;
+    case BATTLE2_LAYOUT:
         initBattle2Panel();
+        break;
+    case EQUIPMENT_LAYOUT:
+        initFirstEnterEquipPanel();
+        break;
+    default:
+        init3Panels();
+        break;
     }
     return true;
 }
 
 void GuideLayer::centrePanels() {
-    for (int index = firstPanelIndex; index < endPanelIndex; ++index) {
+    // The first step's map panel points at a stage button, which does not move with the screen's width.
+    const int first = step == FIRST_ENTER_STEP ? firstPanelIndex + 1 : firstPanelIndex;
+    for (int index = first; index < endPanelIndex; ++index) {
         if (engine::ui::Widget* panel = stepPanels[static_cast<size_t>(index)]) {
             layerOffsetAdjustment(panel, "", "");
         }
     }
+}
+
+void GuideLayer::init3Panels() {
+    centrePanels();
+    startPanelAnimations();
+}
+
+void GuideLayer::initFirstEnterEquipPanel() {
+    centrePanels();
+    const float margin = (engine::Director::getInstance()->getVisibleSize().width - 960.f) / 2.f;
+    for (int index = firstPanelIndex; index < endPanelIndex; ++index) {
+        if (engine::ui::Widget* panel = stepPanels[static_cast<size_t>(index)]) {
+            panel->setPositionX(panel->getPositionX() + margin * EQUIPMENT_PANEL_SHIFT);
+        }
+    }
+    startPanelAnimations();
 }
 
 void GuideLayer::initBattle1Panel() {
@@ -313,6 +403,12 @@ void GuideLayer::hidePanel(int panel) {
     }
 }
 
+void GuideLayer::showPanel(int panel) {
+    if (isPanelNumber(panel) && stepPanels[static_cast<size_t>(panel - 1)]) {
+        stepPanels[static_cast<size_t>(panel - 1)]->setVisible(true);
+    }
+}
+
 bool GuideLayer::isPanelVisible(int panel) const {
     return isPanelNumber(panel) && stepPanels[static_cast<size_t>(panel - 1)] &&
            stepPanels[static_cast<size_t>(panel - 1)]->isVisible();
@@ -356,9 +452,36 @@ void GuideLayer::Battle2BGCallback(engine::Ref* sender, engine::ui::Widget::Touc
         director->pause();
     }
     if (tap.finish) {
-        Player* player = Player::getInstance();
-        player->m_nGuideStep2 |= 1u << FLASH_KILL_STEP;
-        player->save2Flash();
-        player->logGuidStep(FLASH_KILL_STEP);
+        finishStep(FLASH_KILL_STEP);
     }
+}
+
+void GuideLayer::BGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    const int target = tapTargetIndex(sender);
+    if (type != engine::ui::Widget::TouchEventType::ENDED || target < 0) {
+        return;
+    }
+    const std::string& name = tapTargets[static_cast<size_t>(target)]->getName();
+    const auto tap = std::find_if(std::begin(BACKGROUND_TAPS), std::end(BACKGROUND_TAPS),
+                                  [&name](const BackgroundTapRow& row) { return name == row.target; });
+    if (tap == std::end(BACKGROUND_TAPS)) {
+        return;
+    }
+    if (tap->finishes < 0) {
+        hidePanel(tap->hide);
+        showPanel(tap->show);
+        return;
+    }
+    // Only the tapped background is kept alive by the touch: the overlay must outlive its own removal.
+    const engine::RefPtr<GuideLayer> keepAlive(this);
+    finishStep(tap->finishes);
+    removeFromParent();
+}
+
+void GuideLayer::FirstEnterEquipBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED || tapTargetIndex(sender) < 0) {
+        return;
+    }
+    hidePanel(2);
+    showPanel(3);
 }
