@@ -6,12 +6,13 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/CartoonScene.h"
+#include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
 #include "game/services/JniUtil.h"
 #include "game/services/Util.h"
 #include "game/ui/DialogBoxLayer.h"
-#include "game/ui/PlaceholderWidgets.h"
+#include "engine/ui/LayoutReader.h"
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
@@ -64,15 +65,24 @@ bool BattlePrepare::init() {
     m_ptrTitleLayer = TitleLayer::createTitle(this);
     m_ptrDialogBoxLayer = DialogBoxLayer::createDialogBoxLayer(this);
 
-    engine::ui::Layout* layout = PlaceholderWidgets::panel("BattlePrepare_BGPanel", nullptr, true);
-    PlaceholderWidgets::button(layout, "BattlePrepare_BeginBattleButton", 820, 80);
-    const WidgetBindingTable rows = {
-        {&m_ptrShade, "BattlePrepare_BGPanel", m_emptyTouchCallback},
-        {&m_ptrBattlePrepare_BGPanel, "BattlePrepare_BGPanel", m_emptyTouchCallback},
+    engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
+    WidgetBindingTable rows = {
+        {&m_ptrShade, "BattlePreparePanel", m_emptyTouchCallback},
+        {&m_ptrBattlePreparePanel, "BattlePreparePanel", m_emptyTouchCallback},
         {&m_ptrBattlePrepare_BeginBattleButton, "BattlePrepare_BeginBattleButton",
          touchHandler(&BattlePrepare::battleBeginButtonCallback)},
     };
-    initLayout(layout, rows);
+    for (size_t i = 0; i < m_vSkillImages.size(); ++i) {
+        rows.emplace_back(&m_vSkillImages[i], "Image_Skill" + std::to_string(i + 1),
+                          touchHandler(&BattlePrepare::skillImageCallback));
+    }
+    for (size_t k = 0; k < m_vSelectedSkillImages.size(); ++k) {
+        rows.emplace_back(&m_vSelectedSkillImages[k], "Image_SelectSkill" + std::to_string(k + 1),
+                          touchHandler(&BattlePrepare::selectedSkillImageCallback));
+    }
+    if (!layout || !initLayout(layout, rows)) {
+        return false;
+    }
     layerOffsetAdjustment(layout, "BattlePrepare_Title.png", "Title_Slot.png");
 
     if (TitleLayer* title = m_ptrTitleLayer.get()) {
@@ -91,6 +101,71 @@ bool BattlePrepare::init() {
         }
     }
     return true;
+}
+
+void BattlePrepare::onEnterTransitionDidFinish() {
+    LayerInterface::onEnterTransitionDidFinish();
+    if (GuideLayer* guide = firstStepGuide()) {
+        guide->hidePanel(1);
+        guide->revealPanel(2);
+    }
+}
+
+GuideLayer* BattlePrepare::firstStepGuide() {
+    return GuideLayer::isStepFinished(GuideLayer::FIRST_ENTER_STEP) ? nullptr : GuideLayer::s_ptrGuideLayer.get();
+}
+
+Skill* BattlePrepare::skillOnSlot(int slot) {
+    const auto on = std::find_if(m_vSkills.begin(), m_vSkills.end(),
+                                 [slot](const Skill& skill) { return skill.dashBoardIndex == slot; });
+    return on == m_vSkills.end() ? nullptr : &*on;
+}
+
+void BattlePrepare::skillImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) {
+        return;
+    }
+    const auto picture = std::find(m_vSkillImages.begin(), m_vSkillImages.end(), sender);
+    const size_t index = static_cast<size_t>(picture - m_vSkillImages.begin());
+    if (!sender || picture == m_vSkillImages.end()) {
+        return;
+    }
+    if (GuideLayer* guide = firstStepGuide()) {
+        guide->hidePanel(3);
+        guide->revealPanel(4);
+    }
+    if (index >= m_vSkills.size()) {
+        return;
+    }
+    Skill& skill = m_vSkills[index];
+    if (skill.dashBoardIndex != -1) {
+        skill.dashBoardIndex = -1;
+        return;
+    }
+    const int slots = Player::getInstance()->m_bSkillSlot2Unlock ? CHOSEN_SLOT_COUNT : 1;
+    for (int slot = 1; slot <= slots; ++slot) {
+        if (!skillOnSlot(slot)) {
+            skill.dashBoardIndex = slot;
+            return;
+        }
+    }
+}
+
+void BattlePrepare::selectedSkillImageCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) {
+        return;
+    }
+    const auto picture = std::find(m_vSelectedSkillImages.begin(), m_vSelectedSkillImages.end(), sender);
+    if (!sender || picture == m_vSelectedSkillImages.end()) {
+        return;
+    }
+    if (Skill* chosen = skillOnSlot(static_cast<int>(picture - m_vSelectedSkillImages.begin()) + 1)) {
+        chosen->dashBoardIndex = -1;
+    }
+    if (GuideLayer* guide = firstStepGuide()) {
+        guide->hidePanel(2);
+        guide->revealPanel(3);
+    }
 }
 
 bool BattlePrepare::writeChoicesBack() {
@@ -120,6 +195,10 @@ void BattlePrepare::battleBeginButtonCallback(engine::Ref*, engine::ui::Widget::
             m_ptrDialogBoxLayer->m_ptrBuyBagTipPanel->setVisible(true);
         }
         return;
+    }
+    if (GuideLayer* guide = firstStepGuide()) {
+        guide->removeFromParent();
+        GuideLayer::finishStep(GuideLayer::FIRST_ENTER_STEP);
     }
     writeChoicesBack();
     if (m_ptrBattlePrepare_BeginBattleButton) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/menu/PanZoomLayer.h"
+#include "game/menu/SignLayer.h"
 #include "game/profile/Player.h"
 #include "game/services/JniUtil.h"
 #include "game/services/Util.h"
@@ -92,6 +93,9 @@ void MainMenuScene::onEnterTransitionDidFinish() {
     loadEffectSoundInMainMenu();
     TitleLayer::addEquipmentRedSpot(this);
     openDailyPopUp();
+    if (!getChildByName(SignLayer::NAME)) {
+        addFirstEnterGuide();
+    }
     addEntryBlocker();
     isMissionAchievementComplete();
     if (Player::getInstance()->m_bBeStronger) {

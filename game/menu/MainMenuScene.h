@@ -23,6 +23,7 @@ class Button;
 class ImageView;
 class Layout;
 } // namespace engine::ui
+class GuideLayer;
 class PanZoomLayer;
 
 // The main menu over the world map, the hub between battles: the map on its pan-and-zoom layer with the
@@ -54,6 +55,8 @@ public:
     static constexpr int PAN_ZOOM_Z_ORDER = -1;
     static constexpr int ENTRY_BLOCKER_Z_ORDER = 1000;
     static constexpr int EQUIPMENT_SHORTCUT_Z_ORDER = 1001;
+    static constexpr int FIRST_GUIDE_Z_ORDER = 999;
+    static constexpr float FIRST_GUIDE_REVEAL_SECONDS = 1.f;
     // the double tap: the window for the second tap, and the scale above which it zooms out
     static constexpr float DOUBLE_TAP_SECONDS = 0.25f;
     static constexpr float ZOOMED_IN_SCALE = 0.6f;
@@ -187,6 +190,13 @@ public:
     // One "RedSpot" marker on the mission button when an achievement or a daily mission stands exactly at
     // its target and waits to be claimed; a marker already there is kept, never doubled.
     void isMissionAchievementComplete();
+
+    // --- tutorial
+    // The first step's overlay at FIRST_GUIDE_Z_ORDER while that step is unfinished and the menu carries
+    // no overlay yet (so a second caller adds nothing): its map panel is hidden and revealed
+    // FIRST_GUIDE_REVEAL_SECONDS later, unless the overlay has gone by then. Returns the overlay added,
+    // null when none was.
+    GuideLayer* addFirstEnterGuide();
 
     // --- previews
     // The hero preview (also Hero::s_ptrHero) and the assisting-hero previews of

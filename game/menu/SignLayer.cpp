@@ -8,7 +8,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
-#include "game/menu/GuideLayer.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Equipment.h"
 #include "game/profile/Player.h"
@@ -56,9 +55,6 @@ const std::pair<float, float> MARK_BOUNCES[] = {{2.5f, 0.18f}, {1.f, 0.18f},  {1
                                                 {1.f, 0.12f},  {1.1f, 0.05f}, {1.f, 0.05f}};
 
 const engine::Vec2 AWARD_VIEW_CELLS_POSITION(84, 12);
-
-constexpr float GUIDE_REVEAL_SECONDS = 1.f;
-constexpr Player::GuideStep FIRST_ENTER_STEP = 0;
 
 std::string dayName(const char* prefix, int32_t day) {
     return prefix + Util::TtoS(day);
@@ -414,35 +410,11 @@ void SignLayer::onExitTransitionDidStart() {
         if (s_SignLayerType == DAILY_SIGN) {
             menu->moveCloud2RightPos();
         }
-        startGuide(menu);
+        menu->addFirstEnterGuide();
         TitleLayer::addEquipmentRedSpot(menu);
     }
     if (s_ptrSignLayer == this) {
         s_ptrSignLayer.reset();
     }
     LayerInterface::onExitTransitionDidStart();
-}
-
-void SignLayer::startGuide(engine::Node* mainMenu) {
-    if (Player::getInstance()->m_nGuideStep2 & (1u << FIRST_ENTER_STEP)) {
-        return;
-    }
-    // One overlay at a time on the menu.
-    const GuideLayer* running = GuideLayer::s_ptrGuideLayer.get();
-    if (running && running->getParent() == mainMenu) {
-        return;
-    }
-    GuideLayer* guide = GuideLayer::createGuideLayer(FIRST_ENTER_STEP);
-    if (!guide) {
-        return;
-    }
-    mainMenu->addChild(guide, GUIDE_Z_ORDER);
-    guide->hidePanel(1);
-    const engine::WeakRef<GuideLayer> overlay(guide);
-    mainMenu->runAction(engine::Sequence::create(engine::DelayTime::create(GUIDE_REVEAL_SECONDS),
-                                                 engine::CallFunc::create([overlay] {
-                                                     if (GuideLayer* shown = overlay.get()) {
-                                                         shown->revealPanel(1);
-                                                     }
-                                                 })));
 }

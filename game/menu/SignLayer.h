@@ -51,8 +51,6 @@ public:
     // where the openers put it on the main menu; the daily pop-up and the award view carry the name
     static constexpr int Z_ORDER = 9999;
     static constexpr const char* NAME = "SignLayer";
-    // the first tutorial overlay that closing the screen starts
-    static constexpr int GUIDE_Z_ORDER = 999;
 
     // the reward of each sign-in day, row d - 1 for day d
     static const std::vector<SignReward> s_vReward;
@@ -155,5 +153,4 @@ private:
     // The reward row of `signDay`, null for a day outside the cycle.
     const SignReward* todaysReward() const;
     void grantOnce();
-    void startGuide(engine::Node* mainMenu);
 };

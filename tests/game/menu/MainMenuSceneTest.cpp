@@ -175,6 +175,7 @@ TEST_F(MainMenuSceneTest, EachMenuButtonAddsItsScreenOverTheMapAfterTheClick) {
         {"settings", &MainMenuScene::m_ptrMainMenu_SettingButton,
          [](MainMenuScene* m) { return screensOn<SettingLayer>(m).size(); }},
     };
+    player()->m_nGuideStep2 |= 1u; // past the first tutorial step: the menu carries no overlay
     MainMenuScene* menu = openMenu();
     runPastMenuEntry();
     for (const Case& c : cases) {

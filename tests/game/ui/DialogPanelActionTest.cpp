@@ -42,6 +42,8 @@ public:
     void SetUp() override {
         MenuFixture::SetUp();
         Hero::s_ptrHero = &hero;
+        // Past the first tutorial step: the begin button reports no tutorial step.
+        player()->m_nGuideStep2 |= 1u;
         mainMenu = MainMenuScene::create();
         scene->addChild(mainMenu);
         runPastMenuEntry();
