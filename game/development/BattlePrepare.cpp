@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/battle/CartoonScene.h"
 #include "game/menu/GuideLayer.h"
@@ -12,7 +13,6 @@
 #include "game/services/JniUtil.h"
 #include "game/services/Util.h"
 #include "game/ui/DialogBoxLayer.h"
-#include "engine/ui/LayoutReader.h"
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
@@ -112,7 +112,8 @@ void BattlePrepare::onEnterTransitionDidFinish() {
 }
 
 GuideLayer* BattlePrepare::firstStepGuide() {
-    return GuideLayer::isStepFinished(GuideLayer::FIRST_ENTER_STEP) ? nullptr : GuideLayer::s_ptrGuideLayer.get();
+    return GuideLayer::isStepFinished(GuideLayer::FIRST_ENTER_STEP) ? nullptr
+                                                                    : GuideLayer::s_ptrGuideLayer.get();
 }
 
 Skill* BattlePrepare::skillOnSlot(int slot) {

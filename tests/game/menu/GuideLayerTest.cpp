@@ -42,9 +42,9 @@ TEST_F(GuideOverlay, EveryLayoutBindsEveryPanelHiddenAndItsTapTargets) {
         int panels;
         int targets;
     };
-    const Case cases[] = {{0, 0, 4, 0},  {4, 1, 5, 2},  {5, 1, 5, 2},  {8, 1, 5, 2},  {13, 1, 5, 2},
-                          {2, 2, 10, 4}, {10, 2, 10, 4}, {11, 2, 10, 4}, {1, 3, 7, 2},  {7, 3, 7, 2},
-                          {12, 3, 7, 2}, {6, 4, 10, 5},  {3, 5, 6, 1},  {9, 5, 6, 1},  {14, 5, 6, 1}};
+    const Case cases[] = {{0, 0, 4, 0},  {4, 1, 5, 2},   {5, 1, 5, 2},   {8, 1, 5, 2}, {13, 1, 5, 2},
+                          {2, 2, 10, 4}, {10, 2, 10, 4}, {11, 2, 10, 4}, {1, 3, 7, 2}, {7, 3, 7, 2},
+                          {12, 3, 7, 2}, {6, 4, 10, 5},  {3, 5, 6, 1},   {9, 5, 6, 1}, {14, 5, 6, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step));
         GuideLayer* guide = overlay(c.step);
@@ -113,7 +113,7 @@ TEST_F(GuideOverlay, TheMenusPanelsCentreButTheFirstMapPanelStaysAndTheEquipment
         int panel;
         float dScale; // x = dScale * d
     };
-    const Case cases[] = {{0, 1, 0.f}, {0, 2, 1.f},  {0, 4, 1.f},       {4, 1, 1.f},      {13, 5, 1.f},
+    const Case cases[] = {{0, 1, 0.f}, {0, 2, 1.f},   {0, 4, 1.f},     {4, 1, 1.f},     {13, 5, 1.f},
                           {2, 1, 1.f}, {10, 10, 1.f}, {3, 1, 1.1875f}, {14, 6, 1.1875f}};
     for (const float width : {1136.f, 960.f}) {
         director->getOpenGLView()->setFrameSize(width, 640);
