@@ -49,10 +49,10 @@ const std::string& TAG(const char* name);
 // The double-tap guard: turns the widget's touch off at once and back on 0.05 s later (an action on
 // the widget; removed earlier, it stays off). Nothing for null or an object that is no widget.
 void handleButtonCallBack(engine::Ref* sender);
-// Covers a button's picture with a grey copy of its normal picture: a ShaderSprite with an
+// Covers a button's or a picture widget's picture with a grey copy of it (a button's normal picture): a ShaderSprite with an
 // EffectGreyScale (no effect when the shader cannot be loaded), child "GreyEffect" at z-order 1, anchor
 // (0, 0). A non-empty pictureName (a sprite-frame name) adds that picture over the copy at opacity 50.
-// Removing the child named "GreyEffect" takes the cover off. Nothing for a widget that is no button or
+// Removing the child named "GreyEffect" takes the cover off. Nothing for a widget that is neither, or
 // whose picture is not loaded.
 void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pictureName);
 // The name of that grey cover.

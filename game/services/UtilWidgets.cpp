@@ -9,6 +9,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "game/ui/Effect.h"
 #include "game/ui/ShaderSprite.h"
 
@@ -40,17 +41,21 @@ void handleButtonCallBack(engine::Ref* sender) {
 }
 
 void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pictureName) {
-    auto* button = dynamic_cast<engine::ui::Button*>(widget);
-    if (!button) {
-        return;
+    ShaderSprite* cover = nullptr;
+    if (auto* button = dynamic_cast<engine::ui::Button*>(widget)) {
+        cover = ShaderSprite::createWithSpriteFrame(button->getRendererNormal()->getSpriteFrame());
+    } else if (auto* image = dynamic_cast<engine::ui::ImageView*>(widget); image && !image->getTextureFile().empty()) {
+        cover = image->getTextureResType() == engine::ui::TextureResType::PLIST
+                    ? ShaderSprite::createWithSpriteFrame(
+                          engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image->getTextureFile()))
+                    : ShaderSprite::create(image->getTextureFile());
     }
-    ShaderSprite* cover = ShaderSprite::createWithSpriteFrame(button->getRendererNormal()->getSpriteFrame());
     if (!cover) {
         return;
     }
     cover->setEffect(EffectGreyScale::create());
     cover->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
-    button->addChild(cover, GREY_EFFECT_Z_ORDER, GREY_EFFECT_NAME);
+    widget->addChild(cover, GREY_EFFECT_Z_ORDER, GREY_EFFECT_NAME);
     if (pictureName.empty()) {
         return;
     }
