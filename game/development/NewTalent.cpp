@@ -26,6 +26,8 @@ const std::array<std::array<const char*, NewTalent::TREE_ICON_COUNT>, NewTalent:
 
 namespace {
 
+const std::string EFFECT_FOLDER = "UI/MainMenu/NewTalent/";
+
 // The one talent icon whose widget name has no "Image" ending.
 constexpr const char* ICON_WITHOUT_IMAGE_ENDING = "90PerHpAttackAdded";
 
@@ -106,21 +108,25 @@ LayerInterface::WidgetBindingTable NewTalent::bindingRows() {
         {&m_ptrTalent_AttackChosenImage, "Talent_AttackChosenImage", none},
         {&m_ptrTalent_DefenceChosenImage, "Talent_DefenceChosenImage", none},
         {&m_ptrTalent_MentorChosenImage, "Talent_MentorChosenImage", none},
-        {&m_ptrTalent_AttackNoChosenImage, "Talent_AttackNoChosenImage", none},
-        {&m_ptrTalent_DefenceNoChosenImage, "Talent_DefenceNoChosenImage", none},
-        {&m_ptrTalent_MentorNoChosenImage, "Talent_MentorNoChosenImage", none},
+        {&m_ptrTalent_AttackNoChosenImage, "Talent_AttackNoChosenImage",
+         touchHandler(&NewTalent::Talent_AttackNoChosenCallback)},
+        {&m_ptrTalent_DefenceNoChosenImage, "Talent_DefenceNoChosenImage",
+         touchHandler(&NewTalent::Talent_DefenceNoChosenCallback)},
+        {&m_ptrTalent_MentorNoChosenImage, "Talent_MentorNoChosenImage",
+         touchHandler(&NewTalent::Talent_MentorNoChosenCallback)},
         {&m_ptrTalent_AttackChosenLightImage, "Talent_AttackChosenLightImage", none},
         {&m_ptrTalent_DefChosenLightImage, "Talent_DefChosenLightImage", none},
         {&m_ptrTalent_MentorChosenLightImage, "Talent_MentorChosenLightImage", none},
-        {&m_ptrTalent_AttackIcon, "Talent_AttackIcon", none},
-        {&m_ptrTalent_DefenceIcon, "Talent_DefenceIcon", none},
-        {&m_ptrTalent_MentorIcon, "Talent_MentorIcon", none},
+        {&m_ptrTalent_AttackIcon, "Talent_AttackIcon", touchHandler(&NewTalent::Talent_AttackNoChosenCallback)},
+        {&m_ptrTalent_DefenceIcon, "Talent_DefenceIcon", touchHandler(&NewTalent::Talent_DefenceNoChosenCallback)},
+        {&m_ptrTalent_MentorIcon, "Talent_MentorIcon", touchHandler(&NewTalent::Talent_MentorNoChosenCallback)},
         {&m_ptrTalent_IconChosenLight, "Talent_IconChosenLight", none},
         {&m_ptrTalent_DotImage, "Talent_DotImage", none},
     };
     for (int tree = 0; tree < TREE_COUNT; ++tree) {
         for (int place = 0; place < TREE_ICON_COUNT; ++place) {
-            rows.emplace_back(&m_ptrTalentIcons[tree][place], iconName(tree, place), none);
+            rows.emplace_back(&m_ptrTalentIcons[tree][place], iconName(tree, place),
+                              touchHandler(&NewTalent::Talent_IconCallback));
         }
     }
     for (int tree = 0; tree < TREE_COUNT; ++tree) {
@@ -144,19 +150,24 @@ void NewTalent::initWidgets() {
     engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
     initLayout(layout, bindingRows());
     m_vAddedTalentPoints.clear();
-    m_ptrAttackChosenIcon = m_ptrTalentIcons[TalentPoint::Attack][0];
-    m_ptrDefenceChosenIcon = m_ptrTalentIcons[TalentPoint::Defence][0];
-    m_ptrMentorChosenIcon = m_ptrTalentIcons[TalentPoint::Mentor][0];
+    initTalentMap();
+    configeTalentMapStatus();
+    setTalentPointLabel();
+    for (int tree = 0; tree < TREE_COUNT; ++tree) {
+        const std::string word = TREE_WORDS[tree];
+        initTalentIconSelectedEffect(m_ptrTalentIcons[tree][TREE_ICON_COUNT - 1],
+                                     EFFECT_FOLDER + "Galaxy_" + word + ".plist", "Talent" + word + "IconEffect",
+                                     EFFECT_FOLDER + word + "_Clicked.plist", "Talent" + word + "ClickedIconEffect");
+    }
+    for (int tree = 0; tree < TREE_COUNT; ++tree) {
+        chosenIcon(tree) = m_ptrTalentIcons[tree][0];
+    }
+    refreshGreyLock();
+    refreshTalent_MinusSignButton(m_ptrAttackChosenIcon);
+    refreshTalent_PlusSignButton(m_ptrAttackChosenIcon);
+    refreshTalent_AddPointLabel(m_ptrAttackChosenIcon);
+    adjustInstructionTextPostion(m_ptrAttackChosenIcon);
 }
-
-// The page's labels, locks, lights and texts.
-void NewTalent::setTalentPointLabel() {}
-void NewTalent::refreshGreyLock() {}
-void NewTalent::configeTalentMapStatus() {}
-void NewTalent::refreshTalent_MinusSignButton(engine::ui::ImageView*) {}
-void NewTalent::refreshTalent_PlusSignButton(engine::ui::ImageView*) {}
-void NewTalent::refreshTalent_AddPointLabel(engine::ui::ImageView*) {}
-void NewTalent::adjustInstructionTextPostion(engine::ui::ImageView*) {}
 
 DialogBoxLayer* NewTalent::showHeroScreenHost() {
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;

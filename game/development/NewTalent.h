@@ -5,6 +5,7 @@
 #include "game/ui/LayerInterface.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,46 @@ public:
     bool init() override;
     void onExitTransitionDidStart() override;
 
-    // Refresh the page's point labels, grey locks and connector lights from the working list.
-    void setTalentPointLabel();
-    void refreshGreyLock();
+    // lookups
+    // The icon of the talent's tree, tier and index; null for a place outside the trees.
+    engine::ui::ImageView* getImageViewByTalent(const TalentPoint& talent) const;
+    // The working list's first record of the icon's talent, a new one with 0 points when there is none,
+    // the empty record (branch none) for a widget that is no talent icon.
+    TalentPoint getTalentByImageView(const engine::ui::ImageView* icon) const;
+    // The points spent in a tree (0 attack, 1 defence, anything else the assisting heroes).
+    int getPoint(int tree) const;
+    // The hero level less every point spent; not clamped.
+    int getAvailablePoint() const;
+
+    // display
+    // Fills the lookups from the bound widgets: each icon's frames, connectors, frames by point count,
+    // links and description picture, and the 24 frame sets.
+    void initTalentMap();
+    // Every connector at opacity 80 and every frame hidden, then the talents with points lit.
     void configeTalentMapStatus();
-    // Refresh the minus and plus buttons, the point labels and the effect text of the talent of `icon`.
+    void lightTalent(const TalentPoint& talent, const std::vector<engine::ui::ImageView*>& frames,
+                     const std::vector<engine::ui::ImageView*>& connectors);
+    // A branch end's own circle, and the join (circle 7) when the other branch end holds 2 points.
+    void setConnectOpacity(const TalentPoint& talent, const std::vector<engine::ui::ImageView*>& connectors);
+    // The three tree labels and the unspent points.
+    void setTalentPointLabel();
+    // Greys the non-root talents of the visible tree whose prerequisite (first link) is not full.
+    void refreshGreyLock();
+    // The plus, minus, point labels and effect value of the talent of `icon`.
     void refreshTalent_MinusSignButton(engine::ui::ImageView* icon);
     void refreshTalent_PlusSignButton(engine::ui::ImageView* icon);
     void refreshTalent_AddPointLabel(engine::ui::ImageView* icon);
     void adjustInstructionTextPostion(engine::ui::ImageView* icon);
+    // The running and the (stopped) click effect beside `icon`, in its parent.
+    void initTalentIconSelectedEffect(engine::ui::ImageView* icon, const std::string& runningFile,
+                                      const std::string& runningName, const std::string& clickFile,
+                                      const std::string& clickName);
+
+    // Selecting a talent of the tree on show, and choosing a tree (by its tab picture or its tab icon).
+    void Talent_IconCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Talent_AttackNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Talent_DefenceNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Talent_MentorNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // Show the hero screen's dialog host over the hero screen (z-order 100) with the save or the reset
     // confirmation.
@@ -126,9 +158,26 @@ private:
     NewTalent() = default;
     void initWidgets();
     WidgetBindingTable bindingRows();
+    // The tree (0..2) and place (0..7) of a talent icon; false for any other widget.
+    bool placeOfIcon(const engine::ui::ImageView* icon, int& tree, int& place) const;
+    engine::ui::ImageView*& chosenIcon(int tree);
+    int visibleTree() const;
+    void showTree(int tree);
+    bool isFull(const engine::ui::ImageView* icon) const;
+    bool isPending(const TalentPoint& talent) const;
     // Adds the hero screen's dialog host to the hero screen at z-order 100; null without either.
     DialogBoxLayer* showHeroScreenHost();
 
     engine::WeakRef<NewCharacterLayer> m_ptrOwner;
     engine::WeakRef<Hero> m_ptrHero;
+
+    using Icons = std::vector<engine::ui::ImageView*>;
+    std::map<const engine::ui::ImageView*, Icons> m_mapIconFrames;
+    std::map<const engine::ui::ImageView*, Icons> m_mapIconConnectors;
+    std::map<const engine::ui::ImageView*, std::vector<Icons>> m_mapFramesByPoint; // [points - 1]
+    std::map<const engine::ui::ImageView*, TalentPoint> m_mapLitTalents;
+    std::map<const engine::ui::ImageView*, std::pair<engine::ui::ImageView*, engine::ui::ImageView*>>
+        m_mapLinkPairs;
+    std::map<const engine::ui::ImageView*, std::string> m_mapInstructionPictures;
+    std::vector<Icons> m_vFrameSets;
 };
