@@ -222,6 +222,8 @@ public:
     bool findFirstFlashKillTarget();
     // The state of the next flash-kill animation: 22 and 23 by turns, 22 first.
     int32_t getFlashKillState();
+    // The next flash kill plays the other animation.
+    void setFlashKillTag();
     // A dialogue begins: the skill in use loses its event count, the attack counts as finished and the
     // WhirlWind's loop sound stops.
     void resetHero();

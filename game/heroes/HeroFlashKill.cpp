@@ -71,6 +71,10 @@ bool Hero::findFirstFlashKillTarget() {
 
 int32_t Hero::getFlashKillState() {
     const int32_t next = flashKillToggle == 1 ? HeroStateFlashKill2 : HeroStateFlashKill1;
-    flashKillToggle = 1 - flashKillToggle;
+    setFlashKillTag();
     return next;
+}
+
+void Hero::setFlashKillTag() {
+    flashKillToggle = 1 - flashKillToggle;
 }

@@ -85,8 +85,12 @@ TEST_F(HudCoolDowns, ASkillPressCoolsItDownAndLocksTheOtherForItsLength) {
             board->startSkillCoolDown(1, c.otherLeft);
         }
         const std::string before = saved();
+        for (Skill& skill : player->m_vSkills) {
+            skill.eventCount = skill.type == c.pressed ? 7 : 0; // left over from an earlier use
+        }
         tap(&DashBoard::skillButtonCallback, board, board->skillButton1);
         EXPECT_EQ(battleHero->state, Skill::s_vHeroState[c.pressed]);
+        EXPECT_EQ(battleHero->getUsingSkill()->eventCount, 0) << "the use counts its events afresh";
         EXPECT_NEAR(board->skillCoolDownLeft(0), c.ownCoolDown, 0.05f);
         EXPECT_NEAR(board->skillCoolDownLeft(1), c.otherAfter, 0.05f);
         EXPECT_EQ(player->m_vMissions[Mission::UseRushKill].m_nCount, c.mission3);
