@@ -16,6 +16,7 @@
 #include "game/bosses/Morzekh.h"
 #include "game/bosses/VessaranPrisonCar.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/MentorData.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/stage/StageConfig.h"
@@ -225,7 +226,18 @@ void BattleField::createControlledUnit(Mentor::MentorType kind) {
             avatar = &row;
         }
     }
+    Mentor* steered = Mentor::createMentor(kind, CONTROLLED_MENTOR_LEVEL, 0, false, nullptr, false, true);
+    controlledUnit = steered;
+    addControlledUnit(steered);
     DashBoard* hud = BattleScene::runningDashBoard();
+    if (hud && steered) {
+        if (hud->heroHpLabel) {
+            hud->heroHpLabel->setString(Util::TtoS(steered->hp));
+        }
+        if (hud->heroMaxHpLabel) {
+            hud->heroMaxHpLabel->setString(Util::TtoS(steered->maxHp));
+        }
+    }
     if (hud) {
         // The HUD steers the assisting hero's two skills; summons and the hero's fury are not used.
         hud->hideMentorButtons4SoloMode();
@@ -237,15 +249,34 @@ void BattleField::createControlledUnit(Mentor::MentorType kind) {
     if (hud && hud->heroIcon && avatar) {
         hud->heroIcon->loadTexture(avatar->picture, engine::ui::TextureResType::PLIST);
     }
-    // The steered assisting hero itself comes with the assisting heroes' battle units.
-    engine::log("BattleField: no battle unit for the steered assisting hero of kind %d yet", kind);
 }
 
 void BattleField::frameEvent(const std::string& eventName) {
     if (eventName != "Mentor_Appear") {
         return;
     }
-    // The summoned assisting hero comes with the assisting heroes' battle units and the HUD's summon.
+    const DashBoard* hud = BattleScene::runningDashBoard();
+    if (!hud) {
+        return;
+    }
+    const int32_t kind = hud->summonedKind;
+    const std::vector<Mentor::BasicInfo>& records = Player::getInstance()->m_vMentorInfos;
+    const auto record = std::find_if(records.begin(), records.end(),
+                                     [kind](const Mentor::BasicInfo& info) { return info.m_eType == kind; });
+    if (record == records.end()) {
+        engine::log("BattleField: no record of the summoned assisting hero of kind %d", kind);
+        return;
+    }
+    const int level = std::min(record->m_nLv + record->m_nBonusLv, MentorData::MAX_LEVEL);
+    Mentor* summoned = Mentor::createMentor(record->m_eType, level, record->m_nExp, false, nullptr, false, false);
+    if (!summoned) {
+        return;
+    }
+    // It entered the ally list by its own making.
+    addChild(summoned, SCENARIO_UNIT_Z_ORDER);
+    if (summonArmature) {
+        summoned->setPosition(summonArmature->getPosition());
+    }
 }
 
 void BattleField::checkComingEnemy(float dt) {

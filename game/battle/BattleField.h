@@ -44,6 +44,8 @@ public:
     // z-orders on the playfield: the steered unit, the scenario units and the summon animation.
     static constexpr int CONTROLLED_UNIT_Z_ORDER = 9998;
     static constexpr int SCENARIO_UNIT_Z_ORDER = 9997;
+    // The level of the assisting hero a steered stage gives the player.
+    static constexpr int CONTROLLED_MENTOR_LEVEL = 25;
     // The barrier picture of a barrier stage.
     static constexpr const char* BARRIER_PICTURE = "UI/Battle/BattleBG/barrier.png";
     static constexpr const char* SUMMON_ARMATURE = "CallMentor";

@@ -203,9 +203,14 @@ bool BattleScene::init() {
         return false;
     }
     if (spawner->allyMentorKind != -1) {
-        // The allied assisting hero joins with the assisting heroes' battle units.
-        engine::log("BattleScene: no battle unit for the allied assisting hero of kind %d yet",
-                    spawner->allyMentorKind);
+        // The ally of the whole battle, at the player's level (there may be no hero on the stage).
+        Mentor* ally = Mentor::createMentor(static_cast<Mentor::MentorType>(spawner->allyMentorKind),
+                                            Player::getInstance()->m_nHeroLv, 0, true, nullptr, true, false);
+        if (ally) {
+            battleField->allyMentor = ally;
+            battleField->addChild(ally, BattleField::SCENARIO_UNIT_Z_ORDER);
+            ally->setVisible(false);
+        }
     }
     addChild(battleField, PLAYFIELD_Z_ORDER);
     if (dashBoard) {

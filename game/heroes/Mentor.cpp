@@ -9,6 +9,7 @@
 #include "game/heroes/Hero.h"
 #include "game/heroes/MentorData.h"
 #include "game/heroes/MentorEventHelper.h"
+#include "game/heroes/TheldrinBear2.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 
@@ -170,12 +171,14 @@ Mentor::Mentor() {
 
 Mentor::~Mentor() = default;
 
-Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, Mentor* /*source*/,
+Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, Mentor* source,
                              bool permanent, bool controlled) {
     if (kind < 0 || kind >= MENTOR_TYPE_COUNT) {
         return nullptr;
     }
-    return completeMentor(new Mentor(), kind, level, exp, display, permanent, controlled);
+    // The kinds without a class of their own yet stand on the base.
+    Mentor* made = kind == TheldrinBear2 ? new ::TheldrinBear2(source) : new Mentor();
+    return completeMentor(made, kind, level, exp, display, permanent, controlled);
 }
 
 Mentor* Mentor::completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,

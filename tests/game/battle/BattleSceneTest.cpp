@@ -10,11 +10,13 @@
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/DashBoard.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/MentorData.h"
 #include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
@@ -49,6 +51,13 @@ protected:
         SceneFixture::SetUp();
         Hero::SPINE_RES = "Hero/SteelSage/Qzk";
         UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+        cacheMentorSkeletons();
+    }
+    // The assisting heroes the stages steer or fight beside, as the loading screen caches them.
+    static void cacheMentorSkeletons() {
+        for (Mentor::MentorType kind : {Mentor::Selvyne, Mentor::Elsmere, Mentor::TheldrinBear2}) {
+            UnitInterface::addSpine2Cache(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind]);
+        }
     }
     void TearDown() override {
         SceneFixture::TearDown();
@@ -62,6 +71,7 @@ protected:
     BattleScene* enterBattle(int chapter, int stage) {
         UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Messenger],
                                       Soldier::ARMATURE_SCALE[Soldier::Messenger]);
+        cacheMentorSkeletons();
         Player::getInstance()->m_nCurChapter = chapter;
         Player::getInstance()->m_nCurStage = stage;
         engine::Scene* battle = BattleScene::createScene();
@@ -118,21 +128,49 @@ TEST_F(BattleBuild, EachStageKindBuildsItsWorld) {
              EXPECT_EQ(field.heroFort->getParent(), &field);
              EXPECT_EQ(field.enemyFort->getParent(), &field);
          }},
-        {"a steered assisting hero's stage: no hero", 2, 6,
+        {"a steered assisting hero's stage: no hero, the bear steered at level 25", 2, 6,
          [](BattleScene& scene, BattleField& field) {
              EXPECT_EQ(scene.hero.get(), nullptr);
              EXPECT_EQ(Hero::s_ptrHero, nullptr);
              EXPECT_EQ(field.hero.get(), nullptr);
-             EXPECT_TRUE(field.allyUnits.empty());
+             const auto* steered = dynamic_cast<const Mentor*>(field.getControlledUnit());
+             ASSERT_NE(steered, nullptr);
+             EXPECT_EQ(steered->mentorType, Mentor::TheldrinBear2);
+             EXPECT_EQ(steered->level, 25);
+             EXPECT_TRUE(steered->controlled);
+             EXPECT_EQ(steered->getParent(), &field);
+             EXPECT_EQ(steered->getLocalZOrder(), BattleField::CONTROLLED_UNIT_Z_ORDER);
+             EXPECT_EQ(steered->getPosition(), engine::Vec2(visibleWidth() / 3, 145));
+             EXPECT_EQ(field.allyUnits, std::vector<UnitInterface*>{field.getControlledUnit()});
              ASSERT_NE(scene.dashBoard->heroIcon, nullptr);
              EXPECT_EQ(scene.dashBoard->heroIcon->getTextureFile(), "Dash_TheldrinBear.png");
+             ASSERT_NE(scene.dashBoard->heroHpLabel, nullptr);
+             EXPECT_EQ(scene.dashBoard->heroHpLabel->getString(), std::to_string(steered->hp));
+             EXPECT_EQ(scene.dashBoard->heroMaxHpLabel->getString(), std::to_string(steered->maxHp));
          }},
-        {"the other steered stage: no hero, the other avatar", 3, 1,
+        {"the other steered stage: no hero, the archer steered, the other avatar", 3, 1,
          [](BattleScene& scene, BattleField& field) {
              EXPECT_EQ(Hero::s_ptrHero, nullptr);
-             EXPECT_EQ(field.getControlledUnit(), nullptr);
+             const auto* steered = dynamic_cast<const Mentor*>(field.getControlledUnit());
+             ASSERT_NE(steered, nullptr);
+             EXPECT_EQ(steered->mentorType, Mentor::Selvyne);
+             EXPECT_EQ(steered->hp, MentorData::HP[Mentor::Selvyne][24]) << "level 25, no talents";
+             EXPECT_EQ(scene.dashBoard->heroHpLabel->getString(), std::to_string(steered->hp));
              ASSERT_NE(scene.dashBoard->heroIcon, nullptr);
              EXPECT_EQ(scene.dashBoard->heroIcon->getTextureFile(), "Dash_Selvyne.png");
+         }},
+        {"a stage with an ally: the ally hidden beside the hero, for the whole battle", 2, 2,
+         [](BattleScene&, BattleField& field) {
+             const auto* ally = dynamic_cast<const Mentor*>(field.allyMentor.get());
+             ASSERT_NE(ally, nullptr);
+             EXPECT_EQ(ally->mentorType, Mentor::Elsmere);
+             EXPECT_EQ(ally->level, Player::getInstance()->m_nHeroLv);
+             EXPECT_TRUE(ally->permanent);
+             EXPECT_TRUE(ally->display);
+             EXPECT_FALSE(ally->isVisible());
+             EXPECT_EQ(ally->getParent(), &field);
+             EXPECT_EQ(ally->getLocalZOrder(), BattleField::SCENARIO_UNIT_Z_ORDER);
+             EXPECT_TRUE(field.isOnField(field.allyMentor.get()));
          }},
         {"an escort stage: the cart and the hero beside it", 2, 10,
          [](BattleScene&, BattleField& field) {
@@ -241,7 +279,7 @@ TEST_F(BattleBuild, TheClockRunsOnlyWhileTheBattleRunsUnheld) {
 // Where an assisting hero is steered there is no hero: what reads the hero reads "no hero" (no fury kill
 // holds the waves, the defend timer has nobody to count for, the escort has nobody to move), and the
 // battle clock stands.
-TEST_F(BattleBuild, AStageWithoutAHeroRunsItsWavesButNotItsClockNorItsDefendTimer) {
+TEST_F(BattleBuild, AStageWithoutAHeroRunsItsWavesAndItsDefendTimerWithTheSteeredUnitButNotItsClock) {
     BattleScene* scene = enterBattle(2, 6);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(Hero::s_ptrHero, nullptr);
@@ -252,7 +290,7 @@ TEST_F(BattleBuild, AStageWithoutAHeroRunsItsWavesButNotItsClockNorItsDefendTime
     EXPECT_EQ(scene->battleTime, 0.f) << "the clock never runs on a steered stage";
     EXPECT_NEAR(EnemyCreateManager::getInstance()->waveClock, 2.f, 0.11f) << "the waves come";
     scene->updateDefendTime(1.f);
-    EXPECT_EQ(field.curGoal.progress, 0);
+    EXPECT_EQ(field.curGoal.progress, 1) << "the steered unit defends";
 
     record(2).vGameModes[5] = Stage::EscortMode;
     scene = enterBattle(2, 6);

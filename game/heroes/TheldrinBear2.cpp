@@ -1,0 +1,28 @@
+#include "game/heroes/TheldrinBear2.h"
+
+#include "game/battle/BattleScene.h"
+#include "game/heroes/MentorData.h"
+
+TheldrinBear2::TheldrinBear2(Mentor* source) : sourceDruid(source) {
+    stateSerial = {UnitStateAttack};
+}
+
+void TheldrinBear2::initBasicProperty() {
+    if (const Mentor* druid = sourceDruid.get()) {
+        const MentorData::TheldrinBearParam& factors =
+            MentorData::at(MentorData::Theldrin_Skill1_Effect, (druid->level - 1) / 2);
+        attackPower = static_cast<int32_t>(static_cast<float>(druid->attackPower) * factors.attackFactor);
+        maxHp = hp = static_cast<int32_t>(static_cast<float>(druid->maxHp) * factors.hpFactor);
+    } else if (BattleScene::s_ptrBattleScene && BattleScene::isControlledMentorStage()) {
+        maxHp = hp = STEERED_HP;
+        attackPower = STEERED_ATTACK;
+    }
+    attackInterval = ATTACK_INTERVAL;
+    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
+    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
+    speed = SPEED;
+}
+
+void TheldrinBear2::attack(float) {
+    attackWithGroupInjury();
+}
