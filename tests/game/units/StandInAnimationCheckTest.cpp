@@ -10,6 +10,7 @@
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroEventHelper.h"
 #include "game/heroes/Mentor.h"
+#include "game/heroes/MentorEventHelper.h"
 #include "game/heroes/Skill.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/units/SmallPig.h"
@@ -331,6 +332,19 @@ TEST_F(StandInAnimationCheck, TheSoldiersAndThePigsTablesNameWhatTheirFilesHold)
     checkCodeNames(SmallPig::SPINE_RES, SmallPig::SPINE_SCALE, standins::NO_EVENTS, pigNames);
 }
 
+// Every assisting hero plays the unit base's states on its kind's skeleton at its kind's scale.
+TEST_F(StandInAnimationCheck, TheAssistingHeroesTablesNameWhatTheirFilesHold) {
+    useResourceRoot(testsupport::assetsDir());
+    const std::vector<std::string> baseStates(Mentor::ARMATURE_STATE.begin(),
+                                              Mentor::ARMATURE_STATE.begin() + Mentor::MentorStateSkill1);
+    EXPECT_EQ(baseStates, UnitInterface::ARMATURE_STATE);
+    for (int32_t kind = 0; kind < Mentor::MENTOR_TYPE_COUNT; ++kind) {
+        SCOPED_TRACE("assisting hero kind " + std::to_string(kind));
+        checkCodeNames(Mentor::SPINE_RES[static_cast<size_t>(kind)],
+                       Mentor::ARMATURE_SCALE[static_cast<size_t>(kind)], standins::MENTOR_EVENTS, baseStates);
+    }
+}
+
 TEST_F(StandInAnimationCheck, TheHerosTablesNameWhatItsFilesHold) {
     useResourceRoot(testsupport::assetsDir());
     // Every state's animation and the idle variants the listener plays.
@@ -409,6 +423,7 @@ TEST(StandInAnimationKeys, TheListenersTestTheListedKeysInTheirOrder) {
     const std::pair<const EventKeys*, const std::vector<std::string>*> listeners[] = {
         {&standins::SOLDIER_EVENTS, &SoldierEventHelper::eventKeys()},
         {&standins::HERO_EVENTS, &HeroEventHelper::eventKeys()},
+        {&standins::MENTOR_EVENTS, &MentorEventHelper::eventKeys()},
         {&standins::BOSS_EVENTS, &BossEventHelper::eventKeys()},
     };
     for (const auto& [keys, code] : listeners) {
