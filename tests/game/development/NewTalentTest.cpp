@@ -10,6 +10,7 @@
 #include "game/heroes/Hero.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/menu/MainMenuScene.h"
+#include "host/SceneDump.h"
 #include "support/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,18 @@ TEST_F(NewTalentTest, WithoutTalentsEverythingIsDimAndTheAttackRootCanTakeAPoint
     // the first tier-1 talents wait for the root
     EXPECT_TRUE(greyed(page->m_ptrTalentIcons[T::Attack][1]));
     EXPECT_TRUE(page->m_ptrTalentIcons[T::Attack][1]->getChildren().front()->isVisible());
+}
+
+TEST_F(NewTalentTest, TheDumpShowsTheFramesAndTheGreyCopies) {
+    NewTalent* page = openPage({T(T::Attack, T::Tier1, 0, 1)});
+    auto lineOf = [&](const Widget* widget) { return host::dumpTree(widget).front(); };
+    EXPECT_NE(lineOf(page->m_ptrFrameImages[T::Attack][1][0]).find("visible"), std::string::npos);
+    EXPECT_NE(lineOf(page->m_ptrFrameImages[T::Attack][1][2]).find("hidden"), std::string::npos);
+    bool greyCopy = false;
+    for (const std::string& line : host::dumpTree(page->m_ptrTalentIcons[T::Attack][2])) {
+        greyCopy = greyCopy || line.find("name=\"GreyEffect\"") != std::string::npos;
+    }
+    EXPECT_TRUE(greyCopy) << "tier 1 index 1 waits for index 0";
 }
 
 TEST_F(NewTalentTest, TheLevelZeroHeroHasNoPlus) {
