@@ -37,6 +37,7 @@ TEST(HostSignIn, TheFirstDayPaysItsCoinsAndClosingStartsTheTutorial) {
                                                                     "profile\n"
                                                                     "tap SignLayer_ReturnButton\n"
                                                                     "wait 1.1\n"
+                                                                    "expect-node Step1Panel\n"
                                                                     "dump\n");
     const testsupport::HostRun run = testsupport::runHost(
         {"--cloud", cloud.getOrigin(), "--screen", "1136x640", "--seed", "5", "--script", script});
