@@ -330,7 +330,7 @@ void BattleField::updateEnemyUnitsFurySlice(float) {
                                        : unit->getPosition();
         const engine::Size& size = unit->getContentSize();
         const engine::Rect touchArea(world.x - size.width * 0.5f, world.y, size.width, size.height);
-        if (!touchArea.containsPoint(scene->slicePoint) || unit->furySliceId == slicer->swipeNumber) {
+        if (!touchArea.containsPoint(scene->slicePoint) || unit->furySliceId == slicer->furySwipeId) {
             continue;
         }
         if (!furySliceLock) {
@@ -350,7 +350,7 @@ void BattleField::updateEnemyUnitsFurySlice(float) {
 void BattleField::countFurySlice(UnitInterface& unit, Hero& slicer) {
     unit.showAttackedEffect(0, 0);
     unit.furySliceCount += 1;
-    unit.furySliceId = slicer.swipeNumber;
+    unit.furySliceId = slicer.furySwipeId;
     slicer.sliceCount += 1;
     Player* player = Player::getInstance();
     if (slicer.sliceCount > FURY_SLICE_MISSION_COUNT) {

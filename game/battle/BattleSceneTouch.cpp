@@ -223,11 +223,11 @@ void BattleScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
         if (lastSliceDelta.x >= 0 && sliceDelta.x < 0) {
             player->sliceMark = 1;
             player->sliceFacing = true;
-            player->swipeNumber += 1;
+            player->furySwipeId += 1;
         } else if (lastSliceDelta.x <= 0 && sliceDelta.x > 0) {
             player->sliceMark = 2;
             player->sliceFacing = false;
-            player->swipeNumber += 1;
+            player->furySwipeId += 1;
         }
         lastSliceDelta = sliceDelta;
         return;

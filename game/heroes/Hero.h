@@ -260,7 +260,7 @@ public:
     bool furySlicing = false;
     // The swipe being drawn: the battle scene's touches give each stroke (each turn of the finger) the
     // next number; an enemy counts once per stroke.
-    int32_t swipeNumber = 0;
+    int32_t furySwipeId = 0;
     // The stroke's mark: 0 none, 1 after a turn leftwards, 2 after a turn rightwards; and whether the
     // last turn went leftwards.
     int32_t sliceMark = 0;

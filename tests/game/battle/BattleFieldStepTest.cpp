@@ -84,7 +84,7 @@ TEST_F(BattleFieldStep, ASwipeSlicesEachEnemyUnderItOnceAndHitsHeavyAtMostEveryT
     ArenaUnit* away = standingEnemy(900);
     field()->hero = hero();
     hero()->furySlicing = true;
-    hero()->swipeNumber = 1;
+    hero()->furySwipeId = 1;
     battleScene()->slicePoint = engine::Vec2(605, 245);
     const float fieldX = field()->getPositionX();
     runFrames(1);
@@ -101,13 +101,13 @@ TEST_F(BattleFieldStep, ASwipeSlicesEachEnemyUnderItOnceAndHitsHeavyAtMostEveryT
 
     runSeconds(0.2f);
     EXPECT_EQ(hero()->sliceCount, 2) << "once per swipe";
-    hero()->swipeNumber = 2;
+    hero()->furySwipeId = 2;
     runFrames(1);
     EXPECT_EQ(hero()->sliceCount, 4);
     EXPECT_EQ(first->furySliceId, 2);
 
     hero()->furySlicing = false;
-    hero()->swipeNumber = 3;
+    hero()->furySwipeId = 3;
     runFrames(1);
     EXPECT_EQ(hero()->sliceCount, 4) << "only in the swipe phase";
 }

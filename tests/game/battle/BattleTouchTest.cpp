@@ -184,7 +184,7 @@ TEST_F(BattleTouch, TheSwipesTurnsGiveItsMarksAndEachStrokeANewNumber) {
     startRunning();
     hero().furySlicing = true;
     ASSERT_TRUE(touchBegan(engine::Vec2(600, 400)));
-    const int32_t first = hero().swipeNumber;
+    const int32_t first = hero().furySwipeId;
     const struct {
         float toX;
         int32_t mark;
@@ -201,7 +201,7 @@ TEST_F(BattleTouch, TheSwipesTurnsGiveItsMarksAndEachStrokeANewNumber) {
         touchMoved(engine::Vec2(move.toX, 400));
         EXPECT_EQ(hero().sliceMark, move.mark) << move.toX;
         EXPECT_EQ(hero().sliceFacing, move.facing) << move.toX;
-        EXPECT_EQ(hero().swipeNumber - first, move.strokes) << move.toX;
+        EXPECT_EQ(hero().furySwipeId - first, move.strokes) << move.toX;
         EXPECT_EQ(scene().slicePoint, engine::Vec2(move.toX, 400));
         EXPECT_EQ(scene().furyKillStreak->getPosition(), engine::Vec2(move.toX, 400));
     }

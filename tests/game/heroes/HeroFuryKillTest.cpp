@@ -20,7 +20,7 @@ protected:
     void swipeAcross(const UnitInterface* unit, int swipes) {
         const engine::Vec2 world = unit->getParent()->convertToWorldSpace(unit->getPosition());
         for (int i = 0; i < swipes; ++i) {
-            hero()->swipeNumber += 1;
+            hero()->furySwipeId += 1;
             battleScene()->slicePoint = world + engine::Vec2(0, 40);
             runFrames(1);
         }
