@@ -22,7 +22,6 @@ constexpr float BOSS_ENTRY_DELAY = 0.7f;
 constexpr float REMOVE_FADE_TIME = 1.5f;
 constexpr float SHOWN_BOSS_SCALE = 0.7f;
 const engine::Vec2 HP_BAR_POSITION(0, 240);
-const engine::Vec2 BAR_FILL_POSITION(1, 5);
 // The hint: its picture's scale, the text's size, where it stands as shares of the visible size, and
 // its pulses.
 constexpr float HINT_SCALE = 0.5f;
@@ -79,25 +78,11 @@ void VessaranPrisonCar::onExit() {
 // --- the bar
 
 void VessaranPrisonCar::initHpBar() {
-    hpBarBg = Util::createFrameSprite("unit_life_bg.png");
-    if (!hpBarBg) {
-        return;
-    }
-    addChild(hpBarBg);
-    hpBarBg->setPosition(HP_BAR_POSITION);
-    hpBar = engine::ui::LoadingBar::create("unit_life.png", engine::ui::TextureResType::PLIST);
-    if (hpBar) {
-        hpBar->setAnchorPoint(engine::Vec2(0, 0.5f));
-        hpBar->setPosition(BAR_FILL_POSITION);
-        hpBarBg->addChild(hpBar);
-    }
-    setHpBarStatus();
+    hpBar.attach(this, HP_BAR_POSITION, hp, maxHp);
 }
 
 void VessaranPrisonCar::setHpBarStatus() {
-    if (hpBar && maxHp > 0) {
-        hpBar->setPercent(static_cast<float>(hp) * 100.f / static_cast<float>(maxHp));
-    }
+    hpBar.show(hp, maxHp);
 }
 
 // --- hits
@@ -120,9 +105,9 @@ void VessaranPrisonCar::beAttacked(UnitInterface*, int damage, bool, BeAttackedE
         setHpBarStatus();
         return;
     }
-    if (hpBarBg) {
-        hpBarBg->stopAllActions();
-        hpBarBg->setVisible(false);
+    if (hpBar.background) {
+        hpBar.background->stopAllActions();
+        hpBar.background->setVisible(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/bosses/PropHpBar.h"
 #include "game/units/AttackTarget.h"
 
 #include <cstdint>
@@ -59,9 +60,8 @@ public:
     // Unloads the armature file.
     void onExit() override;
 
-    engine::Sprite* hpBarBg = nullptr;       // child of the car
-    engine::ui::LoadingBar* hpBar = nullptr; // child of hpBarBg
-    engine::Armature* armature = nullptr;    // child of the car, or null
+    PropHpBar hpBar;
+    engine::Armature* armature = nullptr; // child of the car, or null
 
 protected:
     VessaranPrisonCar();

@@ -12,7 +12,6 @@
 namespace {
 
 const engine::Vec2 HP_BAR_POSITION(60, 170);
-const engine::Vec2 BAR_FILL_POSITION(1, 5);
 
 } // namespace
 
@@ -26,25 +25,11 @@ VessaranWeapon::VessaranWeapon(int32_t hitPoints) {
 }
 
 void VessaranWeapon::initHpBar() {
-    hpBarBg = Util::createFrameSprite("unit_life_bg.png");
-    if (!hpBarBg) {
-        return;
-    }
-    addChild(hpBarBg);
-    hpBarBg->setPosition(HP_BAR_POSITION);
-    hpBar = engine::ui::LoadingBar::create("unit_life.png", engine::ui::TextureResType::PLIST);
-    if (hpBar) {
-        hpBar->setAnchorPoint(engine::Vec2(0, 0.5f));
-        hpBar->setPosition(BAR_FILL_POSITION);
-        hpBarBg->addChild(hpBar);
-    }
-    setHpBarStatus();
+    hpBar.attach(this, HP_BAR_POSITION, hp, maxHp);
 }
 
 void VessaranWeapon::setHpBarStatus() {
-    if (hpBar && maxHp > 0) {
-        hpBar->setPercent(static_cast<float>(hp) * 100.f / static_cast<float>(maxHp));
-    }
+    hpBar.show(hp, maxHp);
 }
 
 void VessaranWeapon::beAttacked(UnitInterface*, int damage, bool, BeAttackedEffectType) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/bosses/PropHpBar.h"
 #include "game/units/AttackTarget.h"
 
 #include <cstdint>
@@ -36,8 +37,7 @@ public:
     static void DestroyAllWeaponAfterTurned();
 
     float chargeTimer = 0.f;
-    engine::Sprite* hpBarBg = nullptr;       // child of the weapon
-    engine::ui::LoadingBar* hpBar = nullptr; // child of hpBarBg
+    PropHpBar hpBar;
 
 protected:
     explicit VessaranWeapon(int32_t hitPoints);

@@ -72,10 +72,10 @@ TEST_F(PrisonCar, StandsOnItsArmaturesBoneRollingWithItsBarAndTheDumpShowsBoth) 
     EXPECT_FLOAT_EQ(car->armature->getScale(), 0.4f);
     EXPECT_EQ(car->getContentSize(), engine::Size(144, 96));
     EXPECT_EQ(car->getAnchorPoint(), engine::Vec2(0.5f, 0.f));
-    ASSERT_NE(car->hpBarBg, nullptr);
-    EXPECT_EQ(car->hpBarBg->getPosition(), engine::Vec2(0, 240));
+    ASSERT_NE(car->hpBar.background, nullptr);
+    EXPECT_EQ(car->hpBar.background->getPosition(), engine::Vec2(0, 240));
     car->beAttacked(nullptr, 2500, true, 0);
-    EXPECT_FLOAT_EQ(car->hpBar->getPercent(), 75.f);
+    EXPECT_FLOAT_EQ(car->hpBar.fill->getPercent(), 75.f);
     EXPECT_TRUE(dumpHas(car, "movement=\"run\""));
     EXPECT_TRUE(dumpHas(car, "percent=75"));
 }
@@ -174,7 +174,7 @@ TEST_F(PrisonCar, DestroyedItBringsBothBossesFadesOutAndUnloadsItsArmature) {
     field()->setGameState(BattleField::GAME_STATE_RUNNING);
     car->beAttacked(nullptr, VessaranPrisonCar::CAR_HP + 5, true, 0);
     EXPECT_EQ(car->hp, 0);
-    EXPECT_FALSE(car->hpBarBg->isVisible());
+    EXPECT_FALSE(car->hpBar.background->isVisible());
     car->beAttacked(nullptr, 100, true, 0);
     EXPECT_EQ(car->hp, 0) << "a destroyed car takes no more hits";
     runFrames(1);

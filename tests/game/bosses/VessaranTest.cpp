@@ -170,9 +170,9 @@ TEST_F(DemonHunter, TheSkillPlantsTwoWeaponsToItsLeftWithAFifthOfItsHpEach) {
         EXPECT_EQ(planted->getParent(), field());
         EXPECT_EQ(planted->getLocalZOrder(), hunter->getLocalZOrder() - 1);
         EXPECT_FLOAT_EQ(planted->getGlobalZOrder(), static_cast<float>(hunter->getLocalZOrder() + 1));
-        ASSERT_NE(planted->hpBarBg, nullptr);
-        EXPECT_EQ(planted->hpBarBg->getPosition(), engine::Vec2(60, 170));
-        EXPECT_FLOAT_EQ(planted->hpBar->getPercent(), 100.f);
+        ASSERT_NE(planted->hpBar.background, nullptr);
+        EXPECT_EQ(planted->hpBar.background->getPosition(), engine::Vec2(60, 170));
+        EXPECT_FLOAT_EQ(planted->hpBar.fill->getPercent(), 100.f);
     }
     EXPECT_TRUE(hunter->powerBarBg->isVisible());
     EXPECT_EQ(hunter->powerBarBg->getPosition(), hunter->hpBarBg->getPosition());
