@@ -46,6 +46,23 @@ protected:
         return std::find(list.begin(), list.end(), unit) != list.end();
     }
     DashBoard* dashBoard() const { return battleScene()->dashBoard; }
+
+    // What the hero's fury kill does to the enemies: every one stands idle and each boss hears the hook
+    // of the kill's beginning (`before`) or of the strike at its end.
+    void furyKillBegins(bool before = true) {
+        hero()->inFuryKill = true;
+        const std::vector<UnitInterface*> enemies = field()->enemyUnits;
+        for (UnitInterface* enemy : enemies) {
+            enemy->setState(UnitInterface::UnitStateIdle, "", true);
+            if (auto* boss = dynamic_cast<Boss*>(enemy)) {
+                if (before) {
+                    boss->beforeFuryAttack();
+                } else {
+                    boss->afterFuryAttack();
+                }
+            }
+        }
+    }
 };
 
 } // namespace bosstest

@@ -69,17 +69,6 @@ protected:
         }
         return shown;
     }
-
-    void furyKillBegins() {
-        hero()->inFuryKill = true;
-        const std::vector<UnitInterface*> enemies = field()->enemyUnits;
-        for (UnitInterface* enemy : enemies) {
-            enemy->setState(UnitInterface::UnitStateIdle, "", true);
-            if (auto* boss = dynamic_cast<Boss*>(enemy)) {
-                boss->beforeFuryAttack();
-            }
-        }
-    }
 };
 
 // --- the demon lord

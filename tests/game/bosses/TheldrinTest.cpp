@@ -94,18 +94,6 @@ protected:
                 return dynamic_cast<const engine::Sprite*>(child) != nullptr;
             }));
     }
-
-    // What the hero's fury kill does to the enemies when it begins, or to a boss it hits.
-    void furyKillBegins() {
-        hero()->inFuryKill = true;
-        const std::vector<UnitInterface*> enemies = field()->enemyUnits;
-        for (UnitInterface* enemy : enemies) {
-            enemy->setState(UnitInterface::UnitStateIdle, "", true);
-            if (auto* boss = dynamic_cast<Boss*>(enemy)) {
-                boss->beforeFuryAttack();
-            }
-        }
-    }
 };
 
 // --- the change into the bear

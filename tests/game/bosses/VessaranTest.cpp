@@ -89,22 +89,6 @@ protected:
         runFrames(1);
         return demon;
     }
-
-    // What the hero's fury kill does to the enemies when it begins, or to a boss it hits.
-    void furyKillBegins(bool before) {
-        hero()->inFuryKill = true;
-        const std::vector<UnitInterface*> enemies = field()->enemyUnits;
-        for (UnitInterface* enemy : enemies) {
-            enemy->setState(UnitInterface::UnitStateIdle, "", true);
-            if (auto* boss = dynamic_cast<Boss*>(enemy)) {
-                if (before) {
-                    boss->beforeFuryAttack();
-                } else {
-                    boss->afterFuryAttack();
-                }
-            }
-        }
-    }
 };
 
 // --- the attack order and the weapons
