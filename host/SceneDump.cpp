@@ -3,7 +3,9 @@
 #include "engine/animation/Armature.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -31,6 +33,10 @@ std::string formatNumber(float value) {
     return text;
 }
 
+std::string describeColor(const engine::Color3B& color) {
+    return " color=" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b);
+}
+
 std::string describe(const engine::Node* node) {
     std::string line = node->getDescription();
     if (!node->getName().empty()) {
@@ -47,9 +53,17 @@ std::string describe(const engine::Node* node) {
     }
     // A tinted text: a warning, a count-down running out.
     if (dynamic_cast<const engine::Label*>(node) && node->getColor() != engine::Color3B::WHITE) {
-        const engine::Color3B& color = node->getColor();
-        line += " color=" + std::to_string(color.r) + "," + std::to_string(color.g) + "," +
-                std::to_string(color.b);
+        line += describeColor(node->getColor());
+    }
+    // A coloured layer shows its colour, opacity and size: a darkening cover, a flash of the screen.
+    if (dynamic_cast<const engine::LayerColor*>(node)) {
+        line += describeColor(node->getColor()) +
+                engine::Node::describeField("opacity", static_cast<float>(node->getOpacity())) + " size=" +
+                formatNumber(node->getContentSize().width) + "x" + formatNumber(node->getContentSize().height);
+    }
+    // A gauge shows how full it is: the fury gauge, a cool-down's sweep.
+    if (const auto* progress = dynamic_cast<const engine::ProgressTimer*>(node)) {
+        line += engine::Node::describeField("percent", progress->getPercentage());
     }
     // A sprite shows its frame: a fort's look, an effect's picture, a shot, a warning sign.
     if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {

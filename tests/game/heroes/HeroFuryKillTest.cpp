@@ -6,11 +6,14 @@
 #include "engine/animation/ArmatureDataManager.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ProgressTimer.h"
 #include "game/battle/DashBoard.h"
 #include "game/bosses/Zorvuntar.h"
 #include "game/heroes/HeroData.h"
 #include "game/heroes/Skill.h"
 #include "support/TestBoss.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -107,6 +110,36 @@ TEST_F(HeroFuryKill, TheSlashDealsEachSlicedEnemyOnScreenItsShareAndTheFieldCome
         }
         EXPECT_NEAR(battleScene()->dashBoard->getFuryPercent(), row.gaugeStart, 0.5f);
     }
+}
+
+// The host's dump tells the fury kill: the dark cover over the field, the hidden hero, the slowed
+// skeletons, and after it the HUD's gauge filling again from the suit's start.
+TEST_F(HeroFuryKill, TheDumpShowsTheCoverTheHiddenHeroTheSlowedSkeletonsAndTheGauge) {
+    Hero* player = placeHero(200);
+    ASSERT_NE(player, nullptr);
+    player->furyGaugeStart = 20.f;
+    Soldier* target = grunt(500, 1000);
+    runFrames(2);
+    player->setFuryKill();
+    runFrames(1);
+    const engine::Node* root = battleScene();
+    EXPECT_TRUE(dumpShows(root, "LayerColor name=\"FuryKillCoverLayer\" pos=0,0 visible color=0,0,0 "
+                                "opacity=160 size=10000x1000"));
+    EXPECT_NE(host::dumpTree(player).front().find(" hidden"), std::string::npos);
+    EXPECT_NE(host::dumpTree(target->skeleton.get()).front().find("timeScale=0.33"), std::string::npos);
+
+    player->furySlicing = true;
+    runUntil([player] { return !player->inFuryKill; }, framesOf(11.f));
+    runFrames(1);
+    EXPECT_FALSE(dumpShows(root, "FuryKillCoverLayer"));
+    EXPECT_NE(host::dumpTree(player).front().find(" visible"), std::string::npos);
+    char ownScale[32];
+    std::snprintf(ownScale, sizeof ownScale, "timeScale=%g", target->timeScale);
+    EXPECT_NE(host::dumpTree(target->skeleton.get()).front().find(ownScale), std::string::npos);
+    const std::string gauge = host::dumpTree(battleScene()->dashBoard->furyGauge).front();
+    const size_t percent = gauge.find(" percent=");
+    ASSERT_NE(percent, std::string::npos) << gauge;
+    EXPECT_NEAR(std::stof(gauge.substr(percent + 9)), 20.f, 0.5f) << gauge;
 }
 
 // The slices are spent on their strike: a later fury kill without a swipe deals nothing.
