@@ -176,9 +176,22 @@ Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, 
     if (kind < 0 || kind >= MENTOR_TYPE_COUNT) {
         return nullptr;
     }
-    // The kinds without a class of their own yet stand on the base.
-    Mentor* made = kind == TheldrinBear2 ? new ::TheldrinBear2(source) : new Mentor();
-    return completeMentor(made, kind, level, exp, display, permanent, controlled);
+    // The class of each kind; the second forms take the unit they come from. A kind without a class of
+    // its own yet stands on the base.
+    using Maker = Mentor* (*)(Mentor* source);
+    static const Maker MAKERS[MENTOR_TYPE_COUNT] = {
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // BovrakChieftain2
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Orvenko2
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Theldrin2
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Vessaran2
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Selvyne
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Elsmere
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Luminar
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Aldren
+        [](Mentor* source) -> Mentor* { return new ::TheldrinBear2(source); }, // TheldrinBear2
+        [](Mentor*) -> Mentor* { return new Mentor(); },                       // VessaranDemon2
+    };
+    return completeMentor(MAKERS[kind](source), kind, level, exp, display, permanent, controlled);
 }
 
 Mentor* Mentor::completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,
@@ -216,7 +229,8 @@ bool Mentor::init() {
     const BattleField* field = BattleScene::runningField();
     if (field && (permanent || isBattleGoingOn(field->gameState))) {
         const Hero* hero = Hero::s_ptrHero;
-        const float aliveTime = static_cast<float>(hero ? hero->talentMentorAliveTime : 0) + s_vAliveTime[mentorType];
+        const float aliveTime =
+            static_cast<float>(hero ? hero->talentMentorAliveTime : 0) + s_vAliveTime[mentorType];
         initHelper(static_cast<int>(aliveTime));
     }
     if (playsBossSkeleton(mentorType) && skeleton) {
@@ -246,6 +260,7 @@ void Mentor::handleTalentAddOn() {
     hp = static_cast<int32_t>(static_cast<float>(hp) * (1.f + hpTalent));
     maxHp = hp;
     attackPower = static_cast<int32_t>(static_cast<float>(attackPower) * (1.f + attackTalent));
+    attackSpeedFactor += hero ? hero->talentMentorAgility : 0.f;
 }
 
 int32_t Mentor::getMentorLv() const {

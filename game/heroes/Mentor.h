@@ -162,7 +162,7 @@ public:
     // The level the rows are read at: outside battle `level`; in battle `level` + the profile record's
     // bonus level (none without a record), at most 40.
     int32_t getMentorLv() const;
-    // The hero's hit-point and attack talents (truncated).
+    // The hero's hit-point and attack talents (truncated), and its agility talent on the attack speed.
     void handleTalentAddOn();
     // The serial index moves on, back to 0 after the last entry.
     void nextStep4StateSerial();

@@ -153,8 +153,10 @@ void Mentor::helperWithTarget() {
     setState(entry, animation, true);
     nextStep4StateSerial();
     attackReady = false;
+    // The agility talent plays the attack faster (the listener), so it comes round sooner too.
+    const float speedUp = entry == UnitStateAttack && attackSpeedFactor > 0.f ? attackSpeedFactor : 1.f;
     auto* coolDown = engine::Sequence::create(
-        engine::DelayTime::create(getActionDuration(animation) + attackInterval),
+        engine::DelayTime::create(getActionDuration(animation) / speedUp + attackInterval),
         engine::CallFunc::create([this] { attackReady = true; }));
     coolDown->setTag(ATTACK_COOL_DOWN_TAG);
     runAction(coolDown);

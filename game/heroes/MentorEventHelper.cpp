@@ -143,6 +143,17 @@ int32_t MentorEventHelper::skillNumberOf(const std::string& name) {
     return static_cast<int32_t>(std::strtol(name.c_str() + from, nullptr, 10));
 }
 
+void MentorEventHelper::startListener(int trackIndex) {
+    if (!unit->skeleton || unit->attackSpeedFactor == 1.f) {
+        return;
+    }
+    if (unit->state == UnitInterface::UnitStateAttack) {
+        EventHelper::startListener(trackIndex);
+    } else {
+        unit->skeleton->setTimeScale(unit->timeScale);
+    }
+}
+
 void MentorEventHelper::eventListener(int, const engine::SkeletonEvent& event) {
     if (const EventRow* row = decidingEventRow(EVENTS, event.name)) {
         row->act(static_cast<Mentor&>(*unit), event.name);

@@ -27,8 +27,9 @@ public:
     static constexpr float TRANSFORMED_REMOVE_DELAY = 0.01f;
     static constexpr float PREVIEW_RESTORE_DELAY = 2.f;
 
-    // An assisting hero's animations keep their own speed.
-    void startListener(int) override {}
+    // The attack plays at the unit's attack speed (the hero's agility talent), every other animation at
+    // the unit's own speed.
+    void startListener(int trackIndex) override;
     void endListener(int) override {}
     void loopCompleteListener(int trackIndex, int loopCount) override;
     void eventListener(int trackIndex, const engine::SkeletonEvent& event) override;

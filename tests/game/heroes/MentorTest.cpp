@@ -254,6 +254,43 @@ TEST_F(MentorFight, ItJoinsFollowsPlaysItsSerialWhenReadyCastsOnTheEventAndRetur
     EXPECT_EQ(soldier->hp, 100000 - 2 * mentor->attackPower);
 }
 
+TEST_F(MentorFight, TheAgilityTalentPlaysTheAttackFasterAndBringsTheNextEntrySooner) {
+    for (const float agility : {0.f, 0.5f}) {
+        hero()->talentMentorAgility = agility;
+        engine::RefPtr<CastingMentor> mentor(summon());
+        ASSERT_NE(mentor.get(), nullptr);
+        EXPECT_FLOAT_EQ(mentor->attackSpeedFactor, 1.f + agility);
+        Soldier* soldier = grunt(mentor->getPositionX() + 50, 100000);
+        ASSERT_NE(soldier, nullptr);
+        runUntil([&] { return mentor->state == Mentor::UnitStateAttack; }, 60);
+        EXPECT_FLOAT_EQ(mentor->skeleton->getTimeScale(), 1.f + agility) << agility;
+        const float attackTime = mentor->skeleton->findAnimation("attack")->duration / (1.f + agility);
+        const int attackFrames =
+            runUntil([&] { return mentor->state == Mentor::MentorStateSkill1; }, framesOf(2.f));
+        EXPECT_NEAR(attackFrames, framesOf(attackTime), 2) << agility;
+        EXPECT_FLOAT_EQ(mentor->skeleton->getTimeScale(), 1.f) << "a skill plays at the unit's own speed";
+        mentor->removeNow = soldier->removeNow = true;
+        runFrames(2);
+    }
+}
+
+TEST_F(MentorFight, TheDumpShowsItsAnimationBarAndDamageNumbers) {
+    engine::RefPtr<CastingMentor> mentor(summon());
+    ASSERT_NE(mentor.get(), nullptr);
+    mentor->hp = mentor->maxHp = 1000;
+    mentor->beAttacked(nullptr, 300, true, 0);
+    runFrames(1);
+    const std::vector<std::string> lines = host::dumpTree(mentor.get());
+    auto shows = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows("CastingMentor")) << testing::PrintToString(lines);
+    EXPECT_TRUE(shows("animation=\"attacked\"")) << testing::PrintToString(lines);
+    EXPECT_TRUE(shows("percent=70")) << testing::PrintToString(lines);
+    EXPECT_TRUE(shows("text=\"300\"")) << testing::PrintToString(lines);
+}
+
 TEST_F(MentorFight, AtItsAliveTimeItIsDismissedAndTheBlastTalentHitsEveryEnemyWithin300Px) {
     for (const bool blast : {false, true}) {
         hero()->talentMentorDismissBomb = blast;
