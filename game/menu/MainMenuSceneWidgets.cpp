@@ -11,6 +11,7 @@
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/menu/MainMenuBook.h"
+#include "game/menu/MissionAchievementLayer.h"
 #include "game/menu/SignLayer.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
@@ -43,8 +44,8 @@ const MenuButtonRow MENU_BUTTONS[MainMenuScene::MENU_BUTTON_COUNT] = {
 };
 
 // The screen each menu button opens over the map (made, initialised and autoreleased; null when its
-// init fails). The handbook also hides its marker (buttonCallback); missions and lucky wheel come with
-// their screens.
+// init fails). The handbook and the missions screen also take their button's marker off
+// (buttonCallback); the lucky wheel comes with its screen.
 struct ScreenRow {
     Member button;
     LayerInterface* (*open)();
@@ -256,6 +257,15 @@ void MainMenuScene::buttonCallback(engine::Ref* sender, engine::ui::Widget::Touc
     // The award view's day follows today's, so today's cell is marked as signed too.
     if (sender == m_ptrMainMenu_AwardButton) {
         openSignLayer(SignLayer::AWARD_VIEW, Player::getInstance()->m_nLoginCounter + 1, SignLayer::NAME);
+        return;
+    }
+    // The missions screen shows where each reward waits: the button's markers go (its own pictures,
+    // children of it too, stay).
+    if (sender == m_ptrMainMenu_MissionButton) {
+        openScreen(MissionAchievementLayer::create());
+        while (m_ptrMainMenu_MissionButton->getChildByName(RED_SPOT_NAME)) {
+            m_ptrMainMenu_MissionButton->removeChildByName(RED_SPOT_NAME);
+        }
         return;
     }
     // The handbook shows and clears every new-entry mark: the marker has said its piece.
