@@ -171,10 +171,10 @@ void NewTalent::initWidgets() {
 
 DialogBoxLayer* NewTalent::showHeroScreenHost() {
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    if (!heroScreen || !heroScreen->m_ptrDialogBoxLayer) {
+    if (!heroScreen || !heroScreen->dialogBox) {
         return nullptr;
     }
-    DialogBoxLayer* host = heroScreen->m_ptrDialogBoxLayer.get();
+    DialogBoxLayer* host = heroScreen->dialogBox.get();
     heroScreen->addChild(host, 100);
     return host;
 }

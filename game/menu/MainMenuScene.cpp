@@ -195,7 +195,12 @@ void MainMenuScene::refreshEquipmentLayer() {
 }
 
 void MainMenuScene::refreshNewCharacterLayer() {
-    if (NewCharacterLayer* screen = NewCharacterLayer::s_ptrNewCharacterLayer) {
-        screen->refreshHeroInformation();
+    NewCharacterLayer* screen = NewCharacterLayer::s_ptrNewCharacterLayer;
+    if (!screen) {
+        return;
     }
+    if (TitleLayer* title = screen->getTitleLayer()) {
+        title->refreshLabel();
+    }
+    screen->refreshHero();
 }

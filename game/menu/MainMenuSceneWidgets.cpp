@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/heroes/Hero.h"
 #include "game/menu/MainMenuBook.h"
 #include "game/menu/MissionAchievementLayer.h"
 #include "game/menu/SignLayer.h"
@@ -52,7 +53,7 @@ struct ScreenRow {
 };
 const ScreenRow SCREENS[] = {
     {&MainMenuScene::m_ptrMainMenu_CharacterButton,
-     []() -> LayerInterface* { return NewCharacterLayer::create(); }},
+     []() -> LayerInterface* { return engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero)); }},
     {&MainMenuScene::m_ptrMainMenu_BagButton, []() -> LayerInterface* { return BagLayer::create(); }},
     {&MainMenuScene::m_ptrMainMenu_EquipmentButton,
      []() -> LayerInterface* { return EquipmentLayer::create(); }},

@@ -240,7 +240,7 @@ void DialogBoxLayer::buyBagNoButtonCallback(engine::Ref*, engine::ui::Widget::To
 
 void DialogBoxLayer::saveTalents() {
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent.get() : nullptr;
+    NewTalent* page = heroScreen ? heroScreen->talentPage.get() : nullptr;
     if (!page) {
         return;
     }
@@ -283,7 +283,7 @@ void DialogBoxLayer::talent_RemindSaveNoButtonCallback(engine::Ref*,
     }
     Util::playSound(DIALOG_SOUND);
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent.get() : nullptr;
+    NewTalent* page = heroScreen ? heroScreen->talentPage.get() : nullptr;
     if (page) {
         page->m_vAddedTalentPoints.clear();
     }
@@ -322,7 +322,7 @@ void DialogBoxLayer::talent_ConfirmResetYesButtonCallback(engine::Ref*,
         return;
     }
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
-    NewTalent* page = heroScreen ? heroScreen->m_ptrNewTalent.get() : nullptr;
+    NewTalent* page = heroScreen ? heroScreen->talentPage.get() : nullptr;
     if (!page) {
         return;
     }

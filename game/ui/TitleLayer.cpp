@@ -151,9 +151,9 @@ void TitleLayer::backButtonCallback(engine::Ref*, engine::ui::Widget::TouchEvent
 
     NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
     const bool ownerIsHeroScreen = heroScreen && dynamic_cast<NewCharacterLayer*>(owner) == heroScreen;
-    if (ownerIsHeroScreen && heroScreen->m_ptrNewTalent &&
-        !heroScreen->m_ptrNewTalent->m_vAddedTalentPoints.empty() && heroScreen->m_ptrDialogBoxLayer) {
-        DialogBoxLayer* host = heroScreen->m_ptrDialogBoxLayer.get();
+    if (ownerIsHeroScreen && heroScreen->talentPage &&
+        !heroScreen->talentPage->m_vAddedTalentPoints.empty() && heroScreen->dialogBox) {
+        DialogBoxLayer* host = heroScreen->dialogBox.get();
         heroScreen->addChild(host);
         if (host->m_ptrTalent_RemindSavePanel) {
             host->m_ptrTalent_RemindSavePanel->setVisible(true);

@@ -43,9 +43,14 @@ protected:
     // The hero screen opened with `saved` as the profile's talents; its talent page.
     NewTalent* openPage(std::vector<T> saved = {}) {
         player()->m_vTalentPoints = std::move(saved);
-        heroScreen = NewCharacterLayer::create();
+        // the hero screen's own lessons are behind this player
+        for (int step : {2, 10, 11}) {
+            player()->m_nGuideStep2 |= 1u << step;
+        }
+        heroScreen = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
         mainMenu->addChild(heroScreen);
-        return heroScreen->m_ptrNewTalent.get();
+        heroScreen->tabButtonCallback(heroScreen->m_ptrCharacterTab_TalentNoChosen, Widget::TouchEventType::ENDED);
+        return heroScreen->talentPage.get();
     }
 
     // The shown frames (1..6) of the talent at `place` of `tree`.

@@ -7,6 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/heroes/Hero.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Equipment.h"
 #include "game/shop/Enpower.h"
@@ -125,13 +126,13 @@ TEST_F(DialogBoxLayerTest, ATouchCancelledOffTheButtonDoesNothing) {
 }
 
 TEST_F(DialogBoxLayerTest, OverAScreenOnlyTheHostDimsAndTheScreenDimsAgainOnceItCloses) {
-    NewCharacterLayer* heroScreen = NewCharacterLayer::create();
+    NewCharacterLayer* heroScreen = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
     mainMenu->addChild(heroScreen);
     engine::Node* heroShade = heroScreen->getShade();
     ASSERT_NE(heroShade, nullptr);
     ASSERT_EQ(heroShade->getOpacity(), 180);
 
-    DialogBoxLayer* heroHost = heroScreen->m_ptrDialogBoxLayer.get();
+    DialogBoxLayer* heroHost = heroScreen->dialogBox.get();
     heroScreen->addChild(heroHost, 100);
     heroHost->m_ptrCoinTipPanel->setVisible(true);
     EXPECT_EQ(heroShade->getOpacity(), 0);

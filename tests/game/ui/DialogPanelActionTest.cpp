@@ -58,14 +58,14 @@ public:
     DialogBoxLayer* heroScreenWithAnEdit(engine::ui::Layout* DialogBoxLayer::*panel) {
         player()->m_vTalentPoints = {kSavedTalent};
         kSavedTalent.applyEffect(&hero);
-        heroScreen = NewCharacterLayer::create();
+        heroScreen = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
         mainMenu->addChild(heroScreen);
-        NewTalent* page = heroScreen->m_ptrNewTalent.get();
+        NewTalent* page = heroScreen->talentPage.get();
         page->m_vTalentPoints.push_back(kNewTalent);
         page->m_vAddedTalentPoints.push_back(kNewTalent);
         kNewTalent.applyEffect(&hero);
         page->m_ptrTalent_MinusSignButton->setVisible(true);
-        DialogBoxLayer* host = heroScreen->m_ptrDialogBoxLayer.get();
+        DialogBoxLayer* host = heroScreen->dialogBox.get();
         heroScreen->addChild(host, 100);
         (host->*panel)->setVisible(true);
         return host;
@@ -128,7 +128,7 @@ const ActionCase kActions[] = {
      {},
      [](DialogPanelActionTest&, DialogBoxLayer* host) {
          EXPECT_EQ(Player::getInstance()->m_vTalentPoints, (std::vector<T>{kSavedTalent, kNewTalent}));
-         NewTalent* page = NewCharacterLayer::s_ptrNewCharacterLayer->m_ptrNewTalent.get();
+         NewTalent* page = NewCharacterLayer::s_ptrNewCharacterLayer->talentPage.get();
          EXPECT_TRUE(page->m_vAddedTalentPoints.empty());
          EXPECT_FALSE(page->m_ptrTalent_MinusSignButton->isVisible());
          EXPECT_FALSE(host->m_ptrTalent_ConfirmSavePanel->isVisible());
@@ -181,7 +181,7 @@ const ActionCase kActions[] = {
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
          EXPECT_EQ(Player::getInstance()->m_nDiamond, 0);
          EXPECT_TRUE(Player::getInstance()->m_vTalentPoints.empty());
-         NewTalent* page = t.heroScreen->m_ptrNewTalent.get();
+         NewTalent* page = t.heroScreen->talentPage.get();
          EXPECT_TRUE(page->m_vTalentPoints.empty());
          EXPECT_TRUE(page->m_vAddedTalentPoints.empty());
          EXPECT_EQ(DialogPanelActionTest::talentEffects(t.hero), DialogPanelActionTest::talentEffects(Hero()))
@@ -201,7 +201,7 @@ const ActionCase kActions[] = {
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
          EXPECT_EQ(Player::getInstance()->m_nDiamond, 9);
          EXPECT_EQ(Player::getInstance()->m_vTalentPoints, std::vector<T>{kSavedTalent});
-         EXPECT_EQ(t.heroScreen->m_ptrNewTalent->m_vTalentPoints.size(), 2u);
+         EXPECT_EQ(t.heroScreen->talentPage->m_vTalentPoints.size(), 2u);
          EXPECT_FALSE(host->m_ptrTalent_ConfirmResetPanel->isVisible());
          EXPECT_TRUE(host->m_ptrDiamondTipPanel->isVisible());
          EXPECT_EQ(host->getParent(), t.heroScreen) << "the host stays with the diamond tip";

@@ -8,6 +8,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/heroes/Hero.h"
 #include "game/development/NewTalent.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/shop/EquipmentLayer.h"
@@ -164,15 +165,15 @@ TEST_F(TitleLayerTest, BackOnTheBattlePreparationWritesChangedChoicesBack) {
 }
 
 TEST_F(TitleLayerTest, BackOnTheHeroScreenWithUnsavedTalentsAsksToSaveAndStays) {
-    NewCharacterLayer* heroScreen = NewCharacterLayer::create();
+    NewCharacterLayer* heroScreen = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
     mainMenu->addChild(heroScreen);
-    heroScreen->m_ptrNewTalent->m_vAddedTalentPoints.push_back(
+    heroScreen->talentPage->m_vAddedTalentPoints.push_back(
         TalentPoint(TalentPoint::Attack, TalentPoint::Tier0, 0, 1));
     fillBag({{1, 10}});
 
     tapWidget(heroScreen->getTitleLayer()->m_ptrReturnButton);
     EXPECT_EQ(NewCharacterLayer::s_ptrNewCharacterLayer, heroScreen) << "the screen stays";
-    DialogBoxLayer* host = heroScreen->m_ptrDialogBoxLayer.get();
+    DialogBoxLayer* host = heroScreen->dialogBox.get();
     EXPECT_EQ(host->getParent(), heroScreen);
     EXPECT_TRUE(host->m_ptrTalent_RemindSavePanel->isVisible());
     EXPECT_EQ(equipmentRedSpots(), 0u) << "nothing else happens";
@@ -180,7 +181,7 @@ TEST_F(TitleLayerTest, BackOnTheHeroScreenWithUnsavedTalentsAsksToSaveAndStays) 
 }
 
 TEST_F(TitleLayerTest, BackOnTheHeroScreenWithoutUnsavedTalentsClosesIt) {
-    NewCharacterLayer* heroScreen = NewCharacterLayer::create();
+    NewCharacterLayer* heroScreen = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
     mainMenu->addChild(heroScreen);
     tapWidget(heroScreen->getTitleLayer()->m_ptrReturnButton);
     runFrames(1);
