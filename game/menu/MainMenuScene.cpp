@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/menu/PanZoomLayer.h"
 #include "game/menu/SignLayer.h"
@@ -177,8 +178,13 @@ void MainMenuScene::refreshBookRedSpot() {
 // refreshes
 
 void MainMenuScene::refreshEnpowerLayer() {
-    if (Enpower* enpower = Enpower::s_ptrEnpower) {
-        enpower->refreshFragmentAndCoalLabels();
+    Enpower* enpower = Enpower::s_ptrEnpower;
+    if (!enpower) {
+        return;
+    }
+    enpower->m_nCoalOwned = Supply::countOf(Player::getInstance()->m_vSupplies, Supply::Coal);
+    if (enpower->m_ptrCommmonCarbonLabel1) {
+        enpower->m_ptrCommmonCarbonLabel1->setString(Util::TtoS(enpower->m_nCoalOwned));
     }
 }
 

@@ -1,14 +1,22 @@
+// The strengthening panel: its build, lifecycle, tabs, the effects both tabs share and closing.
 #include "game/shop/Enpower.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/animation/Armature.h"
+#include "engine/animation/ArmatureDataManager.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/heroes/Hero.h"
+#include "game/menu/MainMenuScene.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/shop/EquipmentLayer.h"
 #include "game/ui/DialogBoxLayer.h"
-#include "game/ui/PlaceholderWidgets.h"
 
 #include <algorithm>
 
@@ -16,38 +24,50 @@ Enpower* Enpower::s_ptrEnpower = nullptr;
 
 namespace {
 
-Equipment* findRecord(std::vector<Equipment>& items, Equipment::Serial serial, Equipment::Type type) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const Equipment& item) {
-        return item.m_eSerial == serial && item.m_eType == type;
-    });
-    return found == items.end() ? nullptr : &*found;
-}
+constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
+constexpr const char* TAB_SOUND = "Audio/MainMenu/tab_click";
 
-int32_t coalHeld() {
-    return Supply::countOf(Player::getInstance()->m_vSupplies, Supply::Coal);
-}
+constexpr float FIRE_SCALE = 0.77f;
+constexpr float STOVE_FIRE_RISE = 25.f;
 
-// Takes `count` coal records off the profile's supplies, first ones first.
-void removeCoal(int32_t count) {
-    std::vector<Supply>& supplies = Player::getInstance()->m_vSupplies;
-    for (auto it = supplies.begin(); it != supplies.end() && count > 0;) {
-        if (it->m_eType == Supply::Coal) {
-            it = supplies.erase(it);
-            --count;
-        } else {
-            ++it;
-        }
+// The data-pack sprites' places, from their animation picture's own position.
+const engine::Vec2 UP_STAR_DATA_PACK_OFFSETS[2] = {{-189.f, -150.f}, {-211.f, -163.f}};
+const engine::Vec2 UP_LEVEL_DATA_PACK_OFFSETS[2] = {{-185.f, -25.f}, {-211.f, -39.f}};
+constexpr int DATA_PACK_Z_ORDER = 9999;
+
+// The hammer by tab and currency, from the position of the star-up tab's frame "EquipBeforeUpStarImage".
+struct HammerPlace {
+    engine::Vec2 offset;
+    bool mirrored;
+    int movement;
+};
+const HammerPlace HAMMER_UP_STAR = {{178.f, 108.f}, false, 0};
+const HammerPlace HAMMER_UP_LEVEL_COIN = {{128.f, 114.f}, true, 1};
+const HammerPlace HAMMER_UP_LEVEL_DIAMOND = {{182.f, 114.f}, false, 1};
+
+void show(engine::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
     }
 }
 
-} // namespace
-
-Enpower* Enpower::create(Equipment::Serial serial, Equipment::Type type) {
-    auto* panel = new Enpower();
-    panel->m_eSerial = serial;
-    panel->m_eType = type;
-    return engine::initAndAutorelease(panel);
+// Two empty sprites on `image` at z 9999, placed from the image's own position.
+std::array<engine::Sprite*, 2> addDataPackSprites(engine::ui::ImageView* image,
+                                                  const engine::Vec2 (&offsets)[2]) {
+    std::array<engine::Sprite*, 2> sprites{};
+    if (!image) {
+        return sprites;
+    }
+    for (size_t each = 0; each < sprites.size(); ++each) {
+        engine::Sprite* sprite = engine::Sprite::create();
+        sprite->setPosition(image->getPosition() + offsets[each]);
+        image->addChild(sprite, DATA_PACK_Z_ORDER);
+        sprites[each] = sprite;
+    }
+    return sprites;
 }
+
+} // namespace
 
 Enpower::~Enpower() {
     if (s_ptrEnpower == this) {
@@ -59,135 +79,393 @@ bool Enpower::init() {
     if (!LayerInterface::init()) {
         return false;
     }
+    m_ptrDialog = DialogBoxLayer::createDialogBoxLayer(this);
     s_ptrEnpower = this;
-    m_ptrDialogBoxLayer = DialogBoxLayer::createDialogBoxLayer(this);
-    engine::ui::Layout* layout = PlaceholderWidgets::panel("Enpower_Panel");
-    PlaceholderWidgets::button(layout, "UpLevelCoinButton", 600, 120);
-    PlaceholderWidgets::button(layout, "UpLevelDiamondButton", 760, 120);
-    PlaceholderWidgets::digits(layout, "Enpower_FragmentNumLabel", 600, 300);
-    PlaceholderWidgets::digits(layout, "Enpower_CoalNumLabel", 600, 200);
-    const WidgetBindingTable rows = {
-        {&m_ptrEnpower_Panel, "Enpower_Panel", m_emptyTouchCallback},
+    return initWidgets();
+}
+
+void Enpower::onEnterTransitionDidFinish() {
+    LayerInterface::onEnterTransitionDidFinish();
+    if (MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get()) {
+        mainMenu->runDataPackAnimation(m_ptrUpStarDataPackSprites[0], m_ptrUpStarDataPackSprites[1]);
+    }
+}
+
+void Enpower::onExitTransitionDidStart() {
+    m_ptrDialog.reset();
+    if (s_ptrEnpower == this) {
+        s_ptrEnpower = nullptr;
+    }
+    LayerInterface::onExitTransitionDidStart();
+}
+
+void Enpower::onExit() {
+    if (s_ptrEnpower == this) {
+        s_ptrEnpower = nullptr;
+    }
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(HAMMER_FILE);
+    LayerInterface::onExit();
+}
+
+LayerInterface::WidgetBindingTable Enpower::bindingRows() {
+    const TouchCallback none = m_emptyTouchCallback;
+    WidgetBindingTable rows = {
+        {&m_ptrEquipEnpower_UpStarPanel, "EquipEnpower_UpStarPanel", none},
+        {&m_ptrEquipEnpower_UpLevelPanel, "EquipEnpower_UpLevelPanel", none},
+        {&m_ptrEquipEnpower_UpStarChosenImage, "EquipEnpower_UpStarChosenImage", none},
+        {&m_ptrEquipEnpower_UpStarNoChosenImage, "EquipEnpower_UpStarNoChosenImage",
+         touchHandler(&Enpower::upStarNoChosenCallback)},
+        {&m_ptrEquipEnpower_UpLevelChosenImage, "EquipEnpower_UpLevelChosenImage", none},
+        {&m_ptrEquipEnpower_UpLevelNoChosenImage, "EquipEnpower_UpLevelNoChosenImage",
+         touchHandler(&Enpower::upLevelNoChosenCallback)},
+        {&m_ptrEquipEnpowerBackgroundPanel, "EquipEnpowerBackgroundPanel", none},
+        {&m_ptrUpSar_HammerUnderImage, "UpSar_HammerUnderImage", none},
+        {&m_ptrEquipBeforeUpStarImage, "EquipBeforeUpStarImage", none},
+        {&m_ptrUpStar_CellBackgroundImage1, "UpStar_CellBackgroundImage1", none},
+        {&m_ptrUpStar_CellBackgroundImage2, "UpStar_CellBackgroundImage2", none},
+        {&m_ptrUpStar_PlusIcon1, "UpStar_PlusIcon1", none},
+        {&m_ptrUpStar_PlusIcon2, "UpStar_PlusIcon2", none},
+        {&m_ptrUpStar_PlusIcon3, "UpStar_PlusIcon3", none},
+        {&m_ptrUpStar_PlusIcon4, "UpStar_PlusIcon4", none},
+        {&m_ptrUpStar_SlashImage, "UpStar_SlashImage", none},
+        {&m_ptrUpStar_StarRatingLeftImage, "UpStar_StarRatingLeftImage", none},
+        {&m_ptrUpStar_StarRatingRightImage, "UpStar_StarRatingRightImage", none},
+        {&m_ptrAttackNumBeforeUpStarAtlasLabel, "AttackNumBeforeUpStarAtlasLabel", none},
+        {&m_ptrAttackNumAfterUpStarAtlasLabel, "AttackNumAfterUpStarAtlasLabel", none},
+        {&m_ptrCriticalRateBeforeUpStarAtlasLabel, "CriticalRateBeforeUpStarAtlasLabel", none},
+        {&m_ptrCriticalRateAfterUpStarAtlasLabel, "CriticalRateAfterUpStarAtlasLabel", none},
+        {&m_ptrUpStarNeedCoinNumAtlasLabel, "UpStarNeedCoinNumAtlasLabel", none},
+        {&m_ptrEquipUpStarOKButton, "EquipUpStarOKButton", touchHandler(&Enpower::upStarOKButtonCallback)},
+        {&m_ptrUpStar_EquipFragmentAtlasLabel2, "UpStar_EquipFragmentAtlasLabel2", none},
+        {&m_ptrUpStar_EquipFragmentAtlasLabel1, "UpStar_EquipFragmentAtlasLabel1", none},
+        {&m_ptrUpStar_EquipFragmentBackgroundImage, "UpStar_EquipFragmentBackgroundImage",
+         touchHandler(&Enpower::fragmentBGCallback)},
+        {&m_ptrUpStar_EquipCell1Star1, "UpStar_EquipCell1Star1", none},
+        {&m_ptrUpStar_EquipCell1Star2, "UpStar_EquipCell1Star2", none},
+        {&m_ptrUpStar_EquipCell2Star1, "UpStar_EquipCell2Star1", none},
+        {&m_ptrUpStar_EquipCell2Star2, "UpStar_EquipCell2Star2", none},
+        {&m_ptrUpStar_EquipCell2Star3, "UpStar_EquipCell2Star3", none},
+    };
+    for (size_t star = 0; star < m_vUpStar_EquipStars.size(); ++star) {
+        rows.push_back({&m_vUpStar_EquipStars[star], "UpStar_EquipStar" + Util::TtoS(int(star) + 1), none});
+    }
+    const WidgetBindingTable rest = {
+        {&m_ptrUpStarBefore_propertyName1, "UpStarBefore_propertyName1", none},
+        {&m_ptrUpStarBefore_propertyName2, "UpStarBefore_propertyName2", none},
+        {&m_ptrUpStarAfter_propertyName1, "UpStarAfter_propertyName1", none},
+        {&m_ptrUpStarAfter_propertyName2, "UpStarAfter_propertyName2", none},
+        {&m_ptrEquipEnpower_PerCentSymbolImage1, "EquipEnpower_PerCentSymbolImage1", none},
+        {&m_ptrEquipEnpower_PerCentSymbolImage2, "EquipEnpower_PerCentSymbolImage2", none},
+        {&m_ptrUpStar_CoinImage, "UpStar_CoinImage", none},
+        {&m_ptrUpStar_DiamondImage, "UpStar_DiamondImage", none},
+        {&m_ptrUpLevel_StoveUnderImage, "UpLevel_StoveUnderImage", none},
+        {&m_ptrCommmonCarbonFrameImage, "CommmonCarbonFrameImage", touchHandler(&Enpower::coalBGCallback)},
+        {&m_ptrUpLevel_EquipImage, "UpLevel_EquipImage", none},
+        {&m_ptrUpLevel_EquipBackgroundImage, "UpLevel_EquipBackgroundImage", none},
+        {&m_ptrCommmonCarbonLabel2, "CommmonCarbonLabel2", none},
+        {&m_ptrCommmonCarbonLabel1, "CommmonCarbonLabel1", none},
+        {&m_ptrUpLevel_YellowSlashImage, "UpLevel_YellowSlashImage", none},
+        {&m_ptrEquipLevelBeforeUpLevelPlusImage, "EquipLevelBeforeUpLevelPlusImage", none},
+        {&m_ptrEquipLevelBeforeUpLevelIAtlasLabel, "EquipLevelBeforeUpLevelIAtlasLabel", none},
+        {&m_ptrUpLevel_PlusIcon1, "UpLevel_PlusIcon1", none},
+        {&m_ptrUpLevel_PlusIcon2, "UpLevel_PlusIcon2", none},
+        {&m_ptrUpLevel_PlusIcon3, "UpLevel_PlusIcon3", none},
+        {&m_ptrUpLevel_PlusIcon4, "UpLevel_PlusIcon4", none},
+        {&m_ptrCriticalRateBeforeUpLevelAtlasLabel, "CriticalRateBeforeUpLevelAtlasLabel", none},
+        {&m_ptrCriticalRateAfterUpLevelAtlasLabel, "CriticalRateAfterUpLevelAtlasLabel", none},
+        {&m_ptrAttackNumBeforeUpLevelAtlasLabel, "AttackNumBeforeUpLevelAtlasLabel", none},
+        {&m_ptrAttackNumAfterUpLevelAtlasLabel, "AttackNumAfterUpLevelAtlasLabel", none},
+        {&m_ptrUpLevelNeedCoinLabel, "UpLevelNeedCoinLabel", none},
+        {&m_ptrUpLevelNeedDiamondLabel, "UpLevelNeedDiamondLabel", none},
         {&m_ptrUpLevelCoinButton, "UpLevelCoinButton", touchHandler(&Enpower::upLevelOKButtonCallback)},
         {&m_ptrUpLevelDiamondButton, "UpLevelDiamondButton", touchHandler(&Enpower::upLevelOKButtonCallback)},
-        {&m_ptrEnpower_FragmentNumLabel, "Enpower_FragmentNumLabel", m_emptyTouchCallback},
-        {&m_ptrEnpower_CoalNumLabel, "Enpower_CoalNumLabel", m_emptyTouchCallback},
+        {&m_ptrUpLevelBefore_propertyName1, "UpLevelBefore_propertyName1", none},
+        {&m_ptrUpLevelBefore_propertyName2, "UpLevelBefore_propertyName2", none},
+        {&m_ptrUpLevelAfter_propertyName1, "UpLevelAfter_propertyName1", none},
+        {&m_ptrUpLevelAfter_propertyName2, "UpLevelAfter_propertyName2", none},
+        {&m_ptrUpStar_AnimationBGImage, "UpStar_AnimationBGImage", none},
+        {&m_ptrUpLevel_AnimationBGImage, "UpLevel_AnimationBGImage", none},
+        {&m_ptrUpLevel_CoinRateTip, "UpLevel_CoinRateTip", none},
+        {&m_ptrUpLevel_DiamondRateTip, "UpLevel_DiamondRateTip", none},
+        {&m_ptrEquipEnpower_CloseButton, "EquipEnpower_CloseButton",
+         touchHandler(&Enpower::closeButtonCallback)},
+        {&m_ptrFragmentTipBG, "FragmentTipBG", none},
+        {&m_ptrCoalTipBG, "CoalTipBG", none},
+        {&m_ptrFragementChapterLabel, "FragementChapterLabel", none},
+        {&m_ptrFragementStageLabel, "FragementStageLabel", none},
+        {&m_ptrFragmentTipName, "FragmentTipName", none},
     };
-    initLayout(layout, rows);
-    refreshFragmentAndCoalLabels();
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+}
+
+bool Enpower::initWidgets() {
+    if (!initLayout(engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE), bindingRows())) {
+        return false; // the reader has logged the path; no panel is made
+    }
+    m_nCoalOwned = Supply::countOf(Player::getInstance()->m_vSupplies, Supply::Coal);
+    refreshUpStarPanelLabel(0, 0, 0, 0, 0, 0, 0);
+    refreshUpLevelPanelLabel(0, m_nCoalOwned, 0, 0, 0, 0);
+
+    m_ptrUpStarDataPackSprites = addDataPackSprites(m_ptrUpStar_AnimationBGImage, UP_STAR_DATA_PACK_OFFSETS);
+    m_ptrUpLevelDataPackSprites =
+        addDataPackSprites(m_ptrUpLevel_AnimationBGImage, UP_LEVEL_DATA_PACK_OFFSETS);
+
+    // the level-up tab shows one stat line
+    for (engine::Node* secondLine : std::initializer_list<engine::Node*>{
+             m_ptrUpLevelBefore_propertyName2, m_ptrUpLevelAfter_propertyName2,
+             m_ptrAttackNumBeforeUpLevelAtlasLabel, m_ptrAttackNumAfterUpLevelAtlasLabel,
+             m_ptrUpLevel_PlusIcon2, m_ptrUpLevel_PlusIcon4}) {
+        show(secondLine, false);
+    }
+
+    m_vUpStarLabels = {m_ptrAttackNumBeforeUpStarAtlasLabel, m_ptrAttackNumAfterUpStarAtlasLabel,
+                       m_ptrCriticalRateBeforeUpStarAtlasLabel, m_ptrCriticalRateAfterUpStarAtlasLabel};
+    m_vUpStarImages = {m_ptrUpStar_PlusIcon1,           m_ptrUpStar_PlusIcon2,
+                       m_ptrUpStar_PlusIcon3,           m_ptrUpStar_PlusIcon4,
+                       m_ptrUpStarBefore_propertyName1, m_ptrUpStarBefore_propertyName2,
+                       m_ptrUpStarAfter_propertyName1,  m_ptrUpStarAfter_propertyName2,
+                       m_ptrUpStar_StarRatingLeftImage, m_ptrUpStar_StarRatingRightImage};
+    m_vUpLevelLabels = {m_ptrCriticalRateBeforeUpLevelAtlasLabel, m_ptrCriticalRateAfterUpLevelAtlasLabel};
+    m_vUpLevelImages = {m_ptrUpLevel_PlusIcon1, m_ptrUpLevel_PlusIcon3, m_ptrUpLevelBefore_propertyName1,
+                        m_ptrUpLevelAfter_propertyName1};
+    for (engine::Node* label : m_vUpStarLabels) {
+        show(label, false);
+    }
+    for (engine::Node* label : m_vUpLevelLabels) {
+        show(label, false);
+    }
+    for (engine::Node* image : m_vUpStarImages) {
+        show(image, false);
+    }
+    for (engine::Node* image : m_vUpLevelImages) {
+        show(image, false);
+    }
+
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(HAMMER_FILE);
+    m_ptrHammerArmature = engine::Armature::create(HAMMER_NAME);
+    if (m_ptrHammerArmature) {
+        m_ptrHammerArmature->setAnchorPoint({0.5f, 0.5f});
+        addChild(m_ptrHammerArmature, HAMMER_Z_ORDER);
+    }
+
+    // nothing can be bought before a piece is chosen
+    for (engine::ui::Widget* button : std::initializer_list<engine::ui::Widget*>{
+             m_ptrEquipUpStarOKButton, m_ptrUpLevelCoinButton, m_ptrUpLevelDiamondButton}) {
+        greyButton(button);
+    }
+
+    initFireEffect();
+
+    show(m_ptrEquipEnpower_UpStarPanel, true);
+    show(m_ptrEquipEnpower_UpLevelPanel, false);
     return true;
 }
 
-Equipment* Enpower::getSelectedEquipment() const {
-    for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
-        if (Equipment* item = findRecord(column, m_eSerial, m_eType)) {
-            return item;
+void Enpower::initFireEffect() {
+    const std::pair<engine::ui::ImageView*, float> places[] = {
+        {m_ptrUpSar_HammerUnderImage, 0.f},
+        {m_ptrUpLevel_StoveUnderImage, STOVE_FIRE_RISE},
+    };
+    for (const auto& [under, rise] : places) {
+        engine::ParticleSystemQuad* fire = engine::ParticleSystemQuad::create(FIRE_FILE);
+        if (!fire || !under) {
+            continue;
+        }
+        under->addChild(fire);
+        fire->setScale(FIRE_SCALE);
+        fire->setPositionY(fire->getPositionY() + rise);
+    }
+}
+
+// tabs
+
+void Enpower::upLevelNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != ENDED) {
+        return;
+    }
+    if (sender) {
+        Util::playSound(TAB_SOUND);
+    }
+    show(m_ptrEquipEnpower_UpStarChosenImage, false);
+    show(m_ptrEquipEnpower_UpLevelNoChosenImage, false);
+    show(m_ptrEquipEnpower_UpStarNoChosenImage, true);
+    show(m_ptrEquipEnpower_UpLevelChosenImage, true);
+    show(m_ptrEquipEnpower_UpStarPanel, false);
+    show(m_ptrEquipEnpower_UpLevelPanel, true);
+    if (m_bFirstUpLevelTab) {
+        if (MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get()) {
+            mainMenu->runDataPackAnimation(m_ptrUpLevelDataPackSprites[0], m_ptrUpLevelDataPackSprites[1]);
+        }
+        m_bFirstUpLevelTab = false;
+    }
+    show(m_ptrFragmentTipBG, false);
+}
+
+void Enpower::upStarNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != ENDED) {
+        return;
+    }
+    if (sender) {
+        Util::playSound(TAB_SOUND);
+    }
+    show(m_ptrEquipEnpower_UpStarNoChosenImage, false);
+    show(m_ptrEquipEnpower_UpLevelChosenImage, false);
+    show(m_ptrEquipEnpower_UpStarChosenImage, true);
+    show(m_ptrEquipEnpower_UpLevelNoChosenImage, true);
+    show(m_ptrEquipEnpower_UpLevelPanel, false);
+    show(m_ptrEquipEnpower_UpStarPanel, true);
+    show(m_ptrCoalTipBG, false);
+}
+
+// shared
+
+Equipment* Enpower::findRecord(const std::optional<PieceKey>& key) {
+    if (!key) {
+        return nullptr;
+    }
+    const auto same = [&key](const Equipment& item) {
+        return item.m_eSerial == key->m_eSerial && item.m_eType == key->m_eType;
+    };
+    Player* player = Player::getInstance();
+    std::vector<Equipment>& worn = player->m_vEquipments;
+    if (const auto found = std::find_if(worn.begin(), worn.end(), same); found != worn.end()) {
+        return &*found;
+    }
+    for (std::vector<Equipment>& column : player->m_vInventory) {
+        if (const auto found = std::find_if(column.begin(), column.end(), same); found != column.end()) {
+            return &*found;
         }
     }
     return nullptr;
 }
 
-void Enpower::refreshFragmentAndCoalLabels() {
-    if (const Equipment* item = getSelectedEquipment(); item && m_ptrEnpower_FragmentNumLabel) {
-        m_ptrEnpower_FragmentNumLabel->setString(Util::TtoS(item->getFragmentCount()));
-    }
-    if (m_ptrEnpower_CoalNumLabel) {
-        m_ptrEnpower_CoalNumLabel->setString(Util::TtoS(coalHeld()));
-    }
+Equipment* Enpower::upLevelEquipment() const {
+    return findRecord(m_keyUpLevelEquipment);
 }
 
 void Enpower::showDialogPanel(engine::ui::Widget* panel) {
-    if (!m_ptrDialogBoxLayer) {
+    if (!m_ptrDialog) {
         return;
     }
     engine::Node* parent = EquipmentLayer::s_ptrEquipmentLayer;
     if (!parent) {
         parent = this;
     }
-    if (!m_ptrDialogBoxLayer->getParent()) {
-        parent->addChild(m_ptrDialogBoxLayer.get(), 100);
+    if (m_ptrDialog->getParent() != parent) {
+        m_ptrDialog->removeFromParent();
+        parent->addChild(m_ptrDialog.get(), DIALOG_Z_ORDER);
     }
-    if (panel) {
-        panel->setVisible(true);
+    show(panel, true);
+}
+
+void Enpower::addTouchBlocker() {
+    removeTouchBlocker();
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::ui::Widget* blocker = engine::ui::Widget::create();
+    blocker->ignoreContentAdaptWithSize(false);
+    blocker->setContentSize(visible);
+    blocker->setTouchEnabled(true);
+    blocker->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+    addChild(blocker, TOUCH_BLOCKER_Z_ORDER);
+    m_ptrTouchBlocker = blocker;
+}
+
+void Enpower::removeTouchBlocker() {
+    if (engine::ui::Widget* blocker = m_ptrTouchBlocker.get()) {
+        blocker->removeFromParent();
+    }
+    m_ptrTouchBlocker = nullptr;
+}
+
+void Enpower::greyButton(engine::ui::Widget* button) {
+    if (!button) {
+        return;
+    }
+    if (!button->getChildByName(Util::GREY_EFFECT_NAME)) {
+        Util::createGreyEffectOnWidget(button, "");
+    }
+    button->setTouchEnabled(false);
+}
+
+void Enpower::ungreyButton(engine::ui::Widget* button) {
+    if (!button) {
+        return;
+    }
+    while (engine::Node* grey = button->getChildByName(Util::GREY_EFFECT_NAME)) {
+        grey->removeFromParent();
+    }
+    button->setTouchEnabled(true);
+}
+
+void Enpower::playEnpowerEffects() {
+    if (!m_ptrHammerArmature || !m_ptrEquipBeforeUpStarImage) {
+        return;
+    }
+    const bool upStarTab = m_ptrEquipEnpower_UpStarPanel && m_ptrEquipEnpower_UpStarPanel->isVisible();
+    const HammerPlace& place = upStarTab    ? HAMMER_UP_STAR
+                               : m_bUseCoin ? HAMMER_UP_LEVEL_COIN
+                                            : HAMMER_UP_LEVEL_DIAMOND;
+    m_ptrHammerArmature->setPosition(m_ptrEquipBeforeUpStarImage->getPosition() + place.offset);
+    m_ptrHammerArmature->setRotationSkewY(place.mirrored ? 180.f : 0.f);
+    m_ptrHammerArmature->getAnimation()->playWithIndex(place.movement);
+    m_ptrHammerArmature->setVisible(true);
+}
+
+void Enpower::closeButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type != ENDED) {
+        return;
+    }
+    Util::handleButtonCallBack(sender);
+    setVisible(false);
+    if (EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer) {
+        show(screen->m_ptrEquipment_PeoplePanel, true);
+    }
+    Util::playSound("Audio/MainMenu/dialog_button");
+}
+
+void Enpower::coalBGCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type == ENDED) {
+        show(m_ptrCoalTipBG, true);
     }
 }
 
-void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    Equipment* item = getSelectedEquipment();
-    // From level 20 on the panel's level-up buttons are disabled: no attempt is priced there.
-    if (type != engine::ui::Widget::TouchEventType::ENDED || !item || !m_ptrDialogBoxLayer ||
-        item->m_nEnpowerLv >= MAX_ENPOWER_LEVEL) {
-        return;
+bool Enpower::statLinesOf(const Equipment& piece, StatLine& first, std::optional<StatLine>& second) {
+    // by part: the first line and, but for the weapon, the second
+    struct PartLines {
+        StatLine first;
+        std::optional<StatLine> second;
+    };
+    static const PartLines PART_LINES[Equipment::TYPE_COUNT] = {
+        {{Equipment::Attack, 1.f, "EquipEnpower_AttackNum.png"}, std::nullopt},
+        {{Equipment::Defence, 1.f, "EquipEnpower_DefenseNum.png"},
+         StatLine{Equipment::Hp, 1.f, "EquipEnpower_HP.png"}},
+        {{Equipment::Defence, 1.f, "EquipEnpower_DefenseNum.png"},
+         StatLine{Equipment::Agility, 100.f, "EquipEnpower_MoveSpeed.png"}},
+        {{Equipment::Hp, 1.f, "EquipEnpower_HP.png"},
+         StatLine{Equipment::CriticalHit, 100.f, "EquipEnpower_CriticalHit.png"}},
+        {{Equipment::Attack, 1.f, "EquipEnpower_AttackNum.png"},
+         StatLine{Equipment::CriticalRate, 100.f, "EquipEnpower_CriticalRate.png"}},
+    };
+    // a weapon's second line follows its second add-on kind
+    static const StatLine WEAPON_SECOND_LINES[] = {
+        {Equipment::Agility, 100.f, "EquipEnpower_MoveSpeed.png"},
+        {Equipment::CriticalRate, 100.f, "EquipEnpower_CriticalRate.png"},
+    };
+    if (piece.m_eType < 0 || piece.m_eType >= Equipment::TYPE_COUNT) {
+        return false;
     }
-    const bool byCoin = sender && sender == m_ptrUpLevelCoinButton;
-    const int32_t level = item->m_nEnpowerLv;
-    const std::vector<int32_t> money = item->getEnpowerMoney(); // coin base, diamond base, coal
-    if (money.size() < 3) {
-        return;
-    }
-    const int32_t coinPrice = money[0] * (level / 3 + 1);
-    const int32_t diamondPrice = static_cast<int32_t>(money[1] * (level * 0.2 / 3 + 1));
-    const int32_t coal = money[2];
-
-    Player* player = Player::getInstance();
-    DialogBoxLayer* host = m_ptrDialogBoxLayer.get();
-    if (byCoin && player->m_nCoin < coinPrice) {
-        showDialogPanel(host->m_ptrCoinTipPanel);
-        return;
-    }
-    if (!byCoin && player->m_nDiamond < diamondPrice) {
-        showDialogPanel(host->m_ptrDiamondTipPanel);
-        return;
-    }
-    if (coalHeld() < coal) {
-        showDialogPanel(host->m_ptrCoalTipPanel);
-        return;
-    }
-
-    removeCoal(coal);
-    // The spend is counted before the save below, so the save that records the payment records the
-    // achievement's count with it.
-    if (byCoin) {
-        player->m_nCoin -= coinPrice;
-        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_COIN_SLOT)) {
-            spent->spendCoinAchievement(coinPrice);
-        }
-    } else {
-        player->m_nDiamond -= diamondPrice;
-        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT)) {
-            spent->spendDiamondAchievement(diamondPrice);
+    const PartLines& lines = PART_LINES[piece.m_eType];
+    first = lines.first;
+    second = lines.second;
+    if (piece.m_eType == Equipment::Weapon && piece.m_vAddOns.size() > 1) {
+        for (const StatLine& line : WEAPON_SECOND_LINES) {
+            if (line.m_eKind == piece.m_vAddOns[1]) {
+                second = line;
+            }
         }
     }
-    m_bUpLevelByCoin = byCoin;
-
-    // A worn item comes off the hero (its worn copy first leaves the worn list) and goes back on
-    // strengthened, so its suit effects are counted from the new level.
-    std::vector<Equipment>& wornItems = player->m_vEquipments;
-    const auto worn = std::find_if(wornItems.begin(), wornItems.end(), [this](const Equipment& wornItem) {
-        return wornItem.m_eSerial == m_eSerial && wornItem.m_eType == m_eType;
-    });
-    const bool wasWorn = worn != wornItems.end();
-    if (wasWorn) {
-        Equipment off = *worn;
-        wornItems.erase(worn);
-        off.unEquip(Hero::s_ptrHero);
-    }
-    const bool success = item->enPower(byCoin);
-    if (wasWorn) {
-        wornItems.push_back(*item);
-        Equipment(*item).equip(Hero::s_ptrHero);
-    }
-    if (Achievement* maxLevel = Achievement::ofProfile(Achievement::ENPOWER_MAX_SLOT)) {
-        maxLevel->firstEnpowerToMaxLvAchievement(item->m_nEnpowerLv);
-    }
-
-    if (success) {
-        host->refresh_upLevelSuccessPanel(item);
-        showDialogPanel(host->m_ptrUpLevelSuccessPanel);
-    } else {
-        host->refresh_upLevelFailPanel(item);
-        showDialogPanel(host->m_ptrUpLevelFailPanel);
-    }
-    refreshFragmentAndCoalLabels();
-    player->save2Flash();
+    return true;
 }

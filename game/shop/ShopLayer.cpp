@@ -139,9 +139,10 @@ bool ShopLayer::init() {
     layerOffsetAdjustment(layout, "Shop_Title.png", "Title_Slot.png");
 
     // A piece the strengthening panel lacks fragments for comes first, so a tip about it opens on it.
-    if (const Enpower* enpower = Enpower::s_ptrEnpower; enpower && enpower->m_bLackFragment) {
-        m_vEquipOffers.push_back(
-            Equipment(enpower->m_eLackFragmentSerial, enpower->m_eLackFragmentType, false, 0, 1, 0, 0));
+    if (const Enpower* enpower = Enpower::s_ptrEnpower; enpower && enpower->m_bHasLackingPiece) {
+        m_vEquipOffers.push_back(Equipment(static_cast<Equipment::Serial>(enpower->m_nLackingPieceSerial),
+                                           static_cast<Equipment::Type>(enpower->m_nLackingPieceType), false,
+                                           0, 1, 0, 0));
     }
     showTab(SuitTab);
     return true;

@@ -171,8 +171,8 @@ void DialogBoxLayer::shopBuyFragmentButtonCallback(engine::Ref*, engine::ui::Wid
 
 void DialogBoxLayer::strengthenAgain() {
     if (Enpower* enpower = Enpower::s_ptrEnpower) {
-        enpower->upLevelOKButtonCallback(enpower->m_bUpLevelByCoin ? enpower->m_ptrUpLevelCoinButton
-                                                                   : enpower->m_ptrUpLevelDiamondButton,
+        enpower->upLevelOKButtonCallback(enpower->m_bUseCoin ? enpower->m_ptrUpLevelCoinButton
+                                                             : enpower->m_ptrUpLevelDiamondButton,
                                          ENDED);
     }
 }

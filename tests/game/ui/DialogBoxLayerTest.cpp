@@ -11,6 +11,7 @@
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Equipment.h"
 #include "game/shop/Enpower.h"
+#include "support/EnpowerPanel.h"
 #include "support/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -174,8 +175,9 @@ TEST_F(DialogBoxLayerTest, TheStarUpPanelLaysOutOneStarMoreThanTheItemHad) {
 }
 
 TEST_F(DialogBoxLayerTest, TheStrengtheningSuccessAtLevelTwentyLocksBothPlacesOfStrengthening) {
-    Enpower* enpower = Enpower::create(Equipment::RazorSaint, Equipment::UpperBody);
-    mainMenu->addChild(enpower);
+    Enpower* enpower = testsupport::addEnpowerPanel(mainMenu);
+    ASSERT_NE(enpower, nullptr);
+    enpower->upLevelCellClicked(&player()->m_vInventory[0][0]);
     engine::ui::Button* again = host->m_ptrUpLevelSuccessPanel_AgainButton;
 
     Equipment item(Equipment::RazorSaint, Equipment::UpperBody, false, 19, 1, 0, 0);

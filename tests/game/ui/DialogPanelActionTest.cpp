@@ -14,6 +14,7 @@
 #include "game/shop/EquipmentLayer.h"
 #include "game/shop/ShopLayer.h"
 #include "game/ui/TitleLayer.h"
+#include "support/EnpowerPanel.h"
 #include "support/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ using T = TalentPoint;
 const T kSavedTalent(T::Attack, T::Tier0, 0, 1);
 const T kNewTalent(T::Defence, T::Tier0, 0, 2);
 
+// frames past the strengthening result, which shows 1.7 s after the press
+constexpr int kResultFrames = 110;
+
 int32_t achievementCount(int32_t slot) {
     return Player::getInstance()->m_vAchievements[slot].m_nCount;
 }
@@ -36,6 +40,7 @@ int32_t achievementCount(int32_t slot) {
 class DialogPanelActionTest : public testsupport::MenuFixture {
 public:
     using MenuFixture::onSave;
+    using MenuFixture::runFrames;
     using MenuFixture::takeJavaCalls;
     using MenuFixture::tapWidget;
 
@@ -71,18 +76,32 @@ public:
         return host;
     }
 
-    // The strengthening panel of the first-start bag's RazorSaint upper body (level 0: every attempt
-    // succeeds) on the equipment screen, its host showing `panel` after a level-up paid as `byCoin`.
+    // The strengthening panel open on the level-up tab with the first-start bag's RazorSaint upper body
+    // (level 0: every attempt succeeds) on the equipment screen, its host showing `panel` after a
+    // level-up paid as `byCoin`.
     DialogBoxLayer* enpowerAfterALevelUp(bool byCoin, engine::ui::Layout* DialogBoxLayer::*panel) {
         EquipmentLayer* screen = EquipmentLayer::create();
         mainMenu->addChild(screen);
-        enpower = Enpower::create(E::RazorSaint, E::UpperBody);
-        screen->addChild(enpower);
-        enpower->m_bUpLevelByCoin = byCoin;
-        DialogBoxLayer* host = enpower->m_ptrDialogBoxLayer.get();
+        enpower = testsupport::addEnpowerPanel(screen);
+        enpower->setVisible(true);
+        enpower->upLevelNoChosenCallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        enpower->upLevelCellClicked(bagRecord(E::RazorSaint, E::UpperBody));
+        enpower->m_bUseCoin = byCoin;
+        DialogBoxLayer* host = enpower->m_ptrDialog.get();
         screen->addChild(host, 100);
         (host->*panel)->setVisible(true);
         return host;
+    }
+
+    static E* bagRecord(E::Serial serial, E::Type type) {
+        for (std::vector<E>& column : Player::getInstance()->m_vInventory) {
+            for (E& item : column) {
+                if (item.m_eSerial == serial && item.m_eType == type) {
+                    return &item;
+                }
+            }
+        }
+        return nullptr;
     }
 
     // Hero talent members compared through the stats they add to.
@@ -219,10 +238,11 @@ const ActionCase kActions[] = {
      1,
      {"eventLog2 \"RazorSaint_UpperBody_Lv\" \"1\""},
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
+         t.runFrames(kResultFrames);
          const Player* profile = Player::getInstance();
          EXPECT_EQ(profile->m_nCoin, 700);
          EXPECT_EQ(profile->m_nDiamond, 50);
-         EXPECT_EQ(t.enpower->getSelectedEquipment()->m_nEnpowerLv, 1);
+         EXPECT_EQ(t.enpower->upLevelEquipment()->m_nEnpowerLv, 1);
          EXPECT_EQ(std::count_if(profile->m_vSupplies.begin(), profile->m_vSupplies.end(),
                                  [](const Supply& supply) { return supply.m_eType == Supply::Coal; }),
                    1)
@@ -242,7 +262,8 @@ const ActionCase kActions[] = {
      &DialogBoxLayer::m_ptrUpLevelFailPanel_RetryButton,
      1,
      {"eventLog2 \"RazorSaint_UpperBody_Lv\" \"1\""},
-     [](DialogPanelActionTest&, DialogBoxLayer* host) {
+     [](DialogPanelActionTest& t, DialogBoxLayer* host) {
+         t.runFrames(kResultFrames);
          EXPECT_EQ(Player::getInstance()->m_nCoin, 1000);
          EXPECT_EQ(Player::getInstance()->m_nDiamond, 45);
          EXPECT_FALSE(host->m_ptrUpLevelFailPanel->isVisible());
@@ -254,11 +275,11 @@ const ActionCase kActions[] = {
          return t.enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
      },
      &DialogBoxLayer::m_ptrUpLevelSuccessPanel_AgainButton,
-     0,
+     1, // the panel saves after a tip too
      {},
      [](DialogPanelActionTest& t, DialogBoxLayer* host) {
          EXPECT_EQ(Player::getInstance()->m_nCoin, 299);
-         EXPECT_EQ(t.enpower->getSelectedEquipment()->m_nEnpowerLv, 0);
+         EXPECT_EQ(t.enpower->upLevelEquipment()->m_nEnpowerLv, 0);
          EXPECT_TRUE(host->m_ptrCoinTipPanel->isVisible());
          EXPECT_EQ(achievementCount(Achievement::SPEND_COIN_SLOT), 0);
      }},
@@ -270,7 +291,7 @@ const ActionCase kActions[] = {
          return t.enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
      },
      &DialogBoxLayer::m_ptrUpLevelSuccessPanel_AgainButton,
-     0,
+     1, // the panel saves after a tip too
      {},
      [](DialogPanelActionTest&, DialogBoxLayer* host) {
          EXPECT_EQ(Player::getInstance()->m_nCoin, 1000);
@@ -325,14 +346,14 @@ INSTANTIATE_TEST_SUITE_P(EachButton, DialogPanelAction, testing::ValuesIn(kActio
 TEST_F(DialogPanelActionTest, StrengtheningAWornItemAgainPutsItBackOnTheHeroAtItsNewLevel) {
     player()->m_nCoin = 1000;
     DialogBoxLayer* host = enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
-    const Equipment bagItem = *enpower->getSelectedEquipment();
+    const Equipment bagItem = *enpower->upLevelEquipment();
     player()->m_vEquipments.push_back(bagItem);
     Equipment(bagItem).equip(&hero);
 
     tapWidget(host->m_ptrUpLevelSuccessPanel_AgainButton);
     ASSERT_EQ(player()->m_vEquipments.size(), 1u);
     EXPECT_EQ(player()->m_vEquipments[0].m_nEnpowerLv, 1);
-    EXPECT_EQ(enpower->getSelectedEquipment()->m_nEnpowerLv, 1);
+    EXPECT_EQ(bagRecord(E::RazorSaint, E::UpperBody)->m_nEnpowerLv, 1) << "the bag copy takes the level";
     Hero wearingTheNewLevel;
     wearingTheNewLevel.level = hero.level;
     Equipment(player()->m_vEquipments[0]).equip(&wearingTheNewLevel);
@@ -344,12 +365,12 @@ TEST_F(DialogPanelActionTest, StrengtheningAWornItemAgainPutsItBackOnTheHeroAtIt
 TEST_F(DialogPanelActionTest, AnItemAtLevelTwentyIsNotStrengthenedOrCharged) {
     player()->m_nCoin = 100000;
     enpowerAfterALevelUp(true, &DialogBoxLayer::m_ptrUpLevelSuccessPanel);
-    enpower->getSelectedEquipment()->m_nEnpowerLv = 20;
+    enpower->upLevelEquipment()->m_nEnpowerLv = 20;
     saves = 0;
     enpower->upLevelOKButtonCallback(enpower->m_ptrUpLevelCoinButton,
                                      engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(player()->m_nCoin, 100000);
-    EXPECT_EQ(enpower->getSelectedEquipment()->m_nEnpowerLv, 20);
+    EXPECT_EQ(enpower->upLevelEquipment()->m_nEnpowerLv, 20);
     EXPECT_EQ(saves, 0);
 }
 
@@ -393,12 +414,11 @@ TEST_P(DialogShopJump, OpensANewShopOverTheScreenOnTheOfferTheTipIsAbout) {
     const ShopJump& jump = GetParam();
     EquipmentLayer* screen = EquipmentLayer::create();
     mainMenu->addChild(screen);
-    enpower = Enpower::create(E::Panda, E::Flag);
-    screen->addChild(enpower);
-    enpower->m_bLackFragment = true;
-    enpower->m_eLackFragmentSerial = E::MonkeyKing;
-    enpower->m_eLackFragmentType = E::Decoration;
-    DialogBoxLayer* host = enpower->m_ptrDialogBoxLayer.get();
+    enpower = testsupport::addEnpowerPanel(screen);
+    enpower->m_bHasLackingPiece = true;
+    enpower->m_nLackingPieceSerial = E::MonkeyKing;
+    enpower->m_nLackingPieceType = E::Decoration;
+    DialogBoxLayer* host = enpower->m_ptrDialog.get();
     screen->addChild(host, 100);
     (host->*jump.panel)->setVisible(true);
 
@@ -446,9 +466,8 @@ TEST_F(DialogPanelActionTest, TheDropStageButtonLeavesTheEquipmentScreenForThatS
     player()->m_nStage = 1;
     EquipmentLayer* screen = EquipmentLayer::create();
     mainMenu->addChild(screen);
-    enpower = Enpower::create(E::Panda, E::Flag);
-    screen->addChild(enpower);
-    DialogBoxLayer* host = enpower->m_ptrDialogBoxLayer.get();
+    enpower = testsupport::addEnpowerPanel(screen);
+    DialogBoxLayer* host = enpower->m_ptrDialog.get();
     screen->addChild(host, 100);
     host->m_ptrFragmentTipPanel->setVisible(true);
     host->showFragmentTipPanel2(true, 2, 6);

@@ -577,6 +577,13 @@ const std::vector<ArmatureUse>& armatureUses() {
              &NO_EVENTS,
              {{0, "", false, {}}, {1, "", true, {}}},
              {}},
+            // Movement 0 strikes on the star-up tab, movement 1 on the level-up tab; both once.
+            {"the strengthening panel's hammer",
+             "UI/MainMenu/Enpower/qianghua_dachui01.ExportJson",
+             "qianghua_dachui01",
+             &NO_EVENTS,
+             {{0, "", false, {}}, {1, "", false, {}}},
+             {}},
         };
         addCartoons(all);
         return all;
