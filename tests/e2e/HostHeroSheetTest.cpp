@@ -1,0 +1,91 @@
+// The hero sheet through game-host: a new player reads the hero's numbers; a level-5 player with coins
+// upgrades the first skill, and the store holds what it paid.
+#include "engine/json/JSONNode.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/profile/Achievement.h"
+#include "game/profile/Player.h"
+#include "game/services/Util.h"
+#include "support/HostProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TO_THE_HERO_SHEET = "wait 2.6\n"
+                                          "tap CoverImage\n"
+                                          "wait 2\n"
+                                          "expect-scene MainMenuScene\n"
+                                          "wait 1\n"
+                                          "tap MainMenu_CharacterButton\n"
+                                          "wait 0.1\n";
+
+// A player's data folder holding a first-start profile at hero level 5 with 1000 coins and every lesson
+// behind it.
+std::string levelFivePlayer() {
+    const fs::path folder = fs::path(testsupport::dataDir()) / "level-five";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    engine::KeyValueStore::setDirectory(folder.string());
+    Player* player = Player::getInstance();
+    player->initPlayerFirstTime();
+    player->m_nHeroLv = 5;
+    player->m_nCoin = 1000;
+    player->m_nGuideStep2 = ~0u;
+    player->save2Flash();
+    return folder.string();
+}
+
+engine::JSONNode storedProfile(const std::string& folder) {
+    const engine::KeyValueStore store(folder);
+    return engine::JSONNode::parse(store.getStringForKey(Util::TAG(Player::KEY_Player)));
+}
+
+int64_t number(const engine::JSONNode* node, const char* key) {
+    const engine::JSONNode* value = node ? node->find(Util::TAG(key)) : nullptr;
+    return value ? value->asInt() : -1;
+}
+
+} // namespace
+
+TEST(HostHeroSheet, ANewPlayerReadsTheHerosNumbers) {
+    const std::string script = testsupport::writeScript(
+        "hero-sheet.txt", std::string(TO_THE_HERO_SHEET) + "expect-text Character_AttackLabel 66\n"
+                                                           "expect-text Character_HpLabel 2497\n"
+                                                           "expect-text Character_CritHitLabel 200\n"
+                                                           "expect-text Character_NextExpLabel 18\n");
+    const testsupport::HostRun run =
+        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    EXPECT_EQ(run.linesStartingWith("expect ok").size(), 5u) << run.out;
+}
+
+TEST(HostHeroSheet, ALevelFivePlayerUpgradesWhirlWindAndTheStoreHoldsThePayment) {
+    const std::string folder = levelFivePlayer();
+    const std::string script = testsupport::writeScript(
+        "hero-upgrade.txt", std::string(TO_THE_HERO_SHEET) + "tap Character_Skill1\n"
+                                                             "expect-text Character_SkillNeedCoinLabel 154\n"
+                                                             "tap Character_SkillUpgradeButton\n"
+                                                             "expect-text Character_SkillCurrentLvLabel 2\n"
+                                                             "profile\n");
+    const testsupport::HostRun run = testsupport::runHost(
+        {"--screen", "1136x640", "--seed", "5", "--data-dir", folder, "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    EXPECT_EQ(run.linesStartingWith("java eventLog \"WhirlWind_Upgrade\"").size(), 1u) << run.out;
+
+    const engine::JSONNode profile = storedProfile(folder);
+    EXPECT_EQ(number(&profile, Player::KEY_Coin), 846);
+    const engine::JSONNode* skills = profile.find(Util::TAG(Player::KEY_Skill));
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(number(&skills->at(0), Player::KEY_SkillLv), 2);
+    const engine::JSONNode* achievements = profile.find(Util::TAG(Player::KEY_Achievement));
+    ASSERT_NE(achievements, nullptr);
+    EXPECT_EQ(number(&achievements->at(Achievement::SPEND_COIN_SLOT), Player::KEY_AchievementCount), 154);
+}
