@@ -195,6 +195,12 @@ void Networker::addGiftCode(Callback /*callback*/) {}
 void Networker::sendCloudCommand(engine::HttpRequest::Type type, const std::string& suffix,
                                  const std::string& body, const std::string& tag, Callback callback,
                                  engine::Node* host) {
+    sendRequest(type, suffix, body, tag, std::move(callback), host);
+    createWaittingPan(host);
+}
+
+void Networker::sendRequest(engine::HttpRequest::Type type, const std::string& suffix, const std::string& body,
+                            const std::string& tag, Callback callback, engine::Node* host) {
     std::string url;
     if (tag == TAG_EXCHANGE_GIFT_CODE || tag == TAG_DELETE_GIFT_CODE) {
         url = Cloud_Url_GiftCode + suffix;
@@ -231,7 +237,6 @@ void Networker::sendCloudCommand(engine::HttpRequest::Type type, const std::stri
     client->setTimeoutForConnect(TIMEOUT_SECONDS);
     client->setTimeoutForRead(TIMEOUT_SECONDS);
     client->send(request.get());
-    createWaittingPan(host);
 }
 
 // answers
@@ -240,12 +245,20 @@ void Networker::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::H
                                        bool succeeded, const std::string& body,
                                        const engine::WeakRef<engine::Node>& host) {
     Player* player = Player::getInstance();
-    // Nothing of this object is touched once a handler or the callback has run: either may close the
-    // screen this object belongs to.
+    // Nothing of this object is touched once a handler or the callback has run, unless it is still
+    // there: either may close the screen this object belongs to. Its token tells.
+    const OwnerToken self = m_ptrOwnerToken;
     if (!succeeded || !decodeResponseData(body, response->getTag())) {
         if (!player->m_bSuppressCallback) {
             notify(false);
         }
+    } else if (*self == this && !m_strGiftCodeToDelete.empty()) {
+        // A found code is granted only once the backend has deleted it: until that answer the caller
+        // waits, and so does the waiting panel, which the deletion's completion takes off.
+        sendRequest(engine::HttpRequest::Type::DELETE, "/" + EncodeURL(std::exchange(m_strGiftCodeToDelete, {})),
+                    "", TAG_DELETE_GIFT_CODE, m_callback, host.get());
+        player->m_bSuppressCallback = false;
+        return;
     }
     removeWaittingPan(host.get());
     player->m_bSuppressCallback = false;
@@ -265,7 +278,9 @@ bool Networker::decodeResponseData(const std::string& body, const std::string& t
     if (tag == TAG_CONFIGURE) {
         return handleCloudConfigure(answer);
     }
-    return true; // the deletion's answer is not read
+    // The deletion: its success is all there is to read.
+    notify(true);
+    return true;
 }
 
 bool Networker::handleCloudLogin(const engine::JSONNode& answer) {
@@ -382,13 +397,14 @@ bool Networker::handleExchangeGiftCode(const engine::JSONNode& answer) {
         }
         codeType = textOf(first, "CodeType");
         Player::getInstance()->m_strCodeType = codeType;
+        // A code of a kind the sign-in screen grants is used up first (the completion deletes it);
+        // one of another kind stays on the backend.
+        if (isRedeemableCodeType(codeType)) {
+            m_strGiftCodeToDelete = objectId;
+            return true;
+        }
     }
-    const OwnerToken token = m_ptrOwnerToken;
     notify(true);
-    // A code of a kind the sign-in screen does not grant stays on the backend.
-    if (!objectId.empty() && isRedeemableCodeType(codeType)) {
-        senderOf(token)->deleteGiftCode(objectId, Callback());
-    }
     return true;
 }
 

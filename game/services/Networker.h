@@ -66,16 +66,20 @@ public:
     void weChatShareLog(Callback callback, engine::Node* host);
     // The remote switches and the broadcast text.
     void cloudConfigure(Callback callback);
-    // Looks up the code the player typed; a found code of a redeemable kind is deleted on the backend.
+    // Looks up the code the player typed. A found code of a redeemable kind is then deleted on the
+    // backend, and the callback hears of the lookup only once the deletion has answered: true when it
+    // succeeded (the code is used up, its rewards in the profile's gift-code type text), false when it
+    // failed (the code stays redeemable); the waiting panel stays until then. Any other answer calls
+    // back at once: true (nothing found, or a code of another kind), false on failure.
     void exchangeGiftCode(const std::string& code, Callback callback, engine::Node* host);
-    // Deletes one gift-code record; the answer is not read.
+    // Deletes one gift-code record: the callback gets true when the backend confirms, false on failure.
     void deleteGiftCode(const std::string& objectId, Callback callback);
     // Does nothing.
     void addGiftCode(Callback callback);
 
     // Sends one request: the URL chosen by tag and suffix, the three header lines, the body when not
     // empty, 30 s time-outs; stores `callback` as this object's callback and shows the waiting panel on
-    // `host`.
+    // `host`, which the request's completion takes off again.
     void sendCloudCommand(engine::HttpRequest::Type type, const std::string& suffix, const std::string& body,
                           const std::string& tag, Callback callback, engine::Node* host);
     // The completion of a request sent through this object (main thread). The host is reached through
@@ -125,9 +129,14 @@ private:
     // The login record with the login counter: created (POST) while the profile has no record id,
     // else updated (PUT) under it.
     void sendLoginRecord(const std::string& tag, Callback callback, engine::Node* host);
+    // `sendCloudCommand` without showing a waiting panel: the completion still takes one off `host`.
+    void sendRequest(engine::HttpRequest::Type type, const std::string& suffix, const std::string& body,
+                     const std::string& tag, Callback callback, engine::Node* host);
     // Calls m_callback if set. It is copied first: it may send a new request through this object,
     // which replaces m_callback, or close the screen this object belongs to.
     void notify(bool success);
 
     OwnerToken m_ptrOwnerToken;
+    // The found gift code whose deletion the lookup's completion sends next (empty between answers).
+    std::string m_strGiftCodeToDelete;
 };

@@ -191,29 +191,36 @@ TEST_F(CloudClient, ConfigurationSwitchesAreWrittenIntoTheProfileAndSaved) {
     EXPECT_EQ(m_nSaves, 1);
 }
 
-TEST_F(CloudClient, AGiftCodeIsFoundRedeemedOnceAndDeleted) {
+TEST_F(CloudClient, AGiftCodeIsFoundDeletedAndOnlyThenReported) {
     // Quotes, a backslash, query syntax and a percent sign stay inside the where-clause's string.
     const std::string code = "A&B #1% \"x\\y\"=z";
     m_cloud.createObject("GiftCode", {{"Code", code}, {"CodeType", "4,30"}});
     m_cloud.createObject("GiftCode", {{"Code", "other"}, {"CodeType", "3,500"}});
     Calls calls;
-    m_pPlayer->exchangeGiftCode(code, calls.callback(), m_pMainMenu);
+    size_t codesWhenCalled = 0;
+    bool panelWhenCalled = false;
+    const Networker::Callback report = calls.callback();
+    m_pPlayer->exchangeGiftCode(
+        code,
+        [&](bool success, void* data) {
+            codesWhenCalled = m_cloud.getObjects("GiftCode").size();
+            panelWhenCalled = hasWaitingPanel(m_pMainMenu);
+            report(success, data);
+        },
+        m_pMainMenu);
     EXPECT_TRUE(hasWaitingPanel(m_pMainMenu));
     ASSERT_TRUE(runUntil([&] { return !calls.outcomes.empty(); }));
     const std::string where = R"({"Code":"A&B #1% \"x\\y\"=z"})";
     expectRequest(0, "GET", "/1.1/classes/GiftCode?where=" + Networker::EncodeURL(where), "");
     EXPECT_EQ(m_cloud.getRequests().at(0).params, (std::map<std::string, std::string>{{"where", where}}));
+    expectRequest(1, "DELETE", "/1.1/classes/GiftCode/000000000000000000000001", "");
     EXPECT_EQ(calls.outcomes, std::vector<bool>{true});
     EXPECT_EQ(calls.codeType, "4,30");
+    EXPECT_EQ(codesWhenCalled, 1u) << "told only after the deletion";
+    EXPECT_TRUE(panelWhenCalled) << "the panel waits for the deletion too";
     EXPECT_FALSE(hasWaitingPanel(m_pMainMenu));
-
-    ASSERT_TRUE(runUntilAnswered());
-    ASSERT_EQ(m_cloud.getRequests().size(), 2u);
-    EXPECT_EQ(m_cloud.getRequests().back().method, "DELETE");
-    EXPECT_EQ(m_cloud.getRequests().back().target, "/1.1/classes/GiftCode/000000000000000000000001");
     ASSERT_EQ(m_cloud.getObjects("GiftCode").size(), 1u);
     EXPECT_EQ(m_cloud.getObjects("GiftCode").at(0)["Code"], "other");
-    EXPECT_EQ(calls.outcomes.size(), 1u) << "the deletion's answer calls nobody";
 
     // The sign-in screen empties the kind after granting; the same code again finds nothing.
     m_pPlayer->m_strCodeType.clear();
@@ -222,6 +229,38 @@ TEST_F(CloudClient, AGiftCodeIsFoundRedeemedOnceAndDeleted) {
     EXPECT_EQ(calls.outcomes, (std::vector<bool>{true, true}));
     EXPECT_EQ(calls.codeType, "");
     EXPECT_EQ(m_cloud.getRequests().size(), 3u) << "nothing to delete";
+}
+
+// A deletion that fails leaves the code redeemable: the lookup is reported as a failed request.
+TEST_F(CloudClient, AGiftCodeWhoseDeletionFailsIsAFailedRequest) {
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    const struct {
+        const char* label;
+        std::function<void()> breakTheDeletion; // run as the lookup's answer arrives
+    } rows[] = {
+        {"server error", [&] { m_cloud.queueAnswer({500, R"({"code":1,"error":"Internal server error."})"}); }},
+        {"connection lost",
+         [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }},
+    };
+    m_cloud.createObject("GiftCode", {{"Code", "GIFT"}, {"CodeType", "4,30"}});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        client->setObserver([&](const engine::HttpRequest& request, bool, int32_t) {
+            if (request.getTag() == "exchangeGiftCode") {
+                row.breakTheDeletion();
+            }
+        });
+        Calls calls;
+        m_pPlayer->exchangeGiftCode("GIFT", calls.callback(), m_pMainMenu);
+        ASSERT_TRUE(runUntilAnswered());
+        ASSERT_TRUE(runUntilAnswered());
+        EXPECT_EQ(calls.outcomes, std::vector<bool>{false});
+        EXPECT_FALSE(hasWaitingPanel(m_pMainMenu));
+        EXPECT_EQ(m_cloud.getObjects("GiftCode").size(), 1u) << "still redeemable";
+        client->setOrigin(m_cloud.getOrigin());
+        m_pPlayer->m_strCodeType.clear();
+    }
+    EXPECT_EQ(m_nSaves, 0);
 }
 
 TEST_F(CloudClient, AnUnknownCodeOrAKindTheClientRejectsIsLeftOnTheBackend) {
