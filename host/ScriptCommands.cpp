@@ -4,6 +4,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/TextField.h"
 #include "game/profile/Player.h"
 #include "host/SceneDump.h"
 #include "host/ScriptRunner.h"
@@ -133,6 +134,16 @@ void runExpectText(ScriptRunner& runner, const ScriptLine& line) {
     runner.expect(line, text == line.values[1].text, "the text is \"" + text + "\"");
 }
 
+// Types into the text field that holds the keyboard, as the phone's keyboard does.
+void runType(ScriptRunner& runner, const ScriptLine& line) {
+    engine::ui::TextField* field = engine::ui::TextField::getAttachedField();
+    if (field == nullptr) {
+        runner.expect(line, false, "no text field holds the keyboard");
+        return;
+    }
+    field->insertText(line.values[0].text);
+}
+
 // The network's answers at a known frame: waits (real time, at most S seconds) until every HTTP request
 // sent has been answered, runs one frame to deliver the answers, and again while their completions send
 // more. A request still unanswered at the end fails the line.
@@ -165,6 +176,7 @@ const std::vector<ScriptCommand> COMMANDS = {
     {"tap", {Arg::WORD}, "tap NAME", nullptr, runTap},
     {"touch", {Arg::COORDINATE, Arg::COORDINATE}, "touch X Y", nullptr, runTouch},
     {"hold", {Arg::COORDINATE, Arg::COORDINATE, Arg::SECONDS}, "hold X Y S", nullptr, runHold},
+    {"type", {Arg::TEXT}, "type TEXT", nullptr, runType},
     {"drag",
      {Arg::COORDINATE, Arg::COORDINATE, Arg::COORDINATE, Arg::COORDINATE, Arg::SECONDS},
      "drag X1 Y1 X2 Y2 S",

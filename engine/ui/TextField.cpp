@@ -100,6 +100,10 @@ bool TextField::isAttachedWithIME() const {
     return attachedField().get() == this;
 }
 
+TextField* TextField::getAttachedField() {
+    return attachedField().get();
+}
+
 void TextField::insertText(const std::string& text) {
     if (!isAttachedWithIME()) {
         return;

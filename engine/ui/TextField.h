@@ -50,6 +50,8 @@ public:
     // Closes the keyboard when this field holds it.
     void didNotSelectSelf() { detachWithIME(); }
     bool isAttachedWithIME() const;
+    // The field holding the keyboard, null when none does.
+    static TextField* getAttachedField();
     // Typing while attached: appends what fits within the maximum length, then INSERT_TEXT. Ignored
     // while detached or when nothing fits.
     void insertText(const std::string& text);

@@ -60,12 +60,6 @@ std::string dayName(const char* prefix, int32_t day) {
     return prefix + Util::TtoS(day);
 }
 
-template <typename T> void showIf(T* widget, bool visible) {
-    if (widget) {
-        widget->setVisible(visible);
-    }
-}
-
 } // namespace
 
 bool SignLayer::isWebCastDue() {
@@ -118,7 +112,7 @@ LayerInterface::WidgetBindingTable SignLayer::bindingTable() {
             rows.emplace_back(&(*members)[day - 1], dayName(prefix, day), m_emptyTouchCallback);
         }
     }
-    // The share and gift-code buttons and the text field take no handler yet.
+    // The text field has a keyboard listener instead (initWidgets).
     const TouchCallback tab = touchHandler(&SignLayer::tabButtonCallback);
     const WidgetBindingTable tail = {
         {&m_ptrSignLayer_ReturnButton, "SignLayer_ReturnButton",
@@ -133,8 +127,9 @@ LayerInterface::WidgetBindingTable SignLayer::bindingTable() {
         {&m_ptrWeChatSharePanel, "WeChatSharePanel", m_emptyTouchCallback},
         {&m_ptrSignTabPanel, "SignTabPanel", m_emptyTouchCallback},
         {&m_ptrSign_MainMenuPanel, "Sign_MainMenuPanel", m_emptyTouchCallback},
-        {&m_ptrWeChatShareButton, "WeChatShareButton", m_emptyTouchCallback},
-        {&m_ptrGiftExchangeButton, "GiftExchangeButton", m_emptyTouchCallback},
+        {&m_ptrWeChatShareButton, "WeChatShareButton", touchHandler(&SignLayer::weChatShareButtonCallback)},
+        {&m_ptrGiftExchangeButton, "GiftExchangeButton",
+         touchHandler(&SignLayer::giftExchangeButtonCallback)},
         {&m_ptrGiftExchangeTextField, "GiftExchangeTextField", m_emptyTouchCallback},
         {&m_ptrGiftExchange_Image6, "GiftExchange_Image6", m_emptyTouchCallback},
         {&m_ptrGiftExchangeTab, "GiftExchangeTab", m_emptyTouchCallback},
@@ -162,7 +157,20 @@ bool SignLayer::initWidgets() {
         m_ptrSignLayer_GetButton->setTouchEnabled(true);
     }
     showPanelsOfKind();
+    if (m_ptrGiftExchangeTextField) {
+        m_ptrGiftExchangeTextField->addEventListener(
+            [this](engine::Ref* sender, engine::ui::TextField::EventType event) {
+                TextFieldEvent(sender, event);
+            });
+    }
+    showTabButtonsBySwitches();
     return true;
+}
+
+void SignLayer::showTabButtonsBySwitches() {
+    const Player* player = Player::getInstance();
+    showIf(m_ptrWeChatTabButton, player->m_bDomobVideo);
+    showIf(m_ptrGiftExchangeTabButton, player->m_bTestAd4AppStore);
 }
 
 void SignLayer::showPanelsOfKind() {
@@ -299,12 +307,16 @@ void SignLayer::saveReward() {
     default:
         break;
     }
+    refreshMenuHeader();
+    player->save2Flash();
+}
+
+void SignLayer::refreshMenuHeader() {
     if (MainMenuScene* menu = MainMenuScene::s_ptrMainMenuScene.get()) {
         if (TitleLayer* title = menu->getTitleLayer()) {
             title->refreshLabel();
         }
     }
-    player->save2Flash();
 }
 
 void SignLayer::grantOnce() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/ui/TextField.h"
 #include "game/services/Networker.h"
 #include "game/ui/LayerInterface.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -16,7 +18,6 @@ class Button;
 class ImageView;
 class Layout;
 class TextAtlas;
-class TextField;
 } // namespace engine::ui
 class DialogBoxLayer;
 
@@ -27,7 +28,11 @@ class DialogBoxLayer;
 // panel alone) or the award view of the main menu's award button (kind 2: calendar and tabs, nothing to
 // get). The openers add it to the main menu at z 9999. When it leaves it starts the map's camera flight
 // (kind 0), the first tutorial overlay while that step is not done, and the equipment red spot.
-// Main thread only.
+//
+// The layer is its own cloud client for its two tabs that talk to the backend: the gift-code tab
+// redeems a one-time code (its rewards granted and shown on a panel of the dialog host), and a share
+// reported through `shareCallback` earns 10 diamonds once per server day. A layer that goes before an
+// answer hears nothing of it. Main thread only.
 class SignLayer : public LayerInterface, public Networker {
 public:
     // One day's reward: `type` 0..3 supplies of that Supply::Type, 4 coins, 5 diamonds, 6 equipment of
@@ -101,6 +106,22 @@ public:
     void returnMainMenuButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Ended: shows the sender's tab page and picture, hides the others.
     void tabButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // Ended: the field's text as typed, the keyboard closed; an empty text ends there, any other is
+    // looked up on the backend under a waiting panel over the main menu. The answer: a toast for a
+    // failed request ("网络连接失败！") or a code that is unknown, used or lists no rewards in pairs
+    // ("礼品码无效！"); else the field is cleared and the rewards granted, saved once and shown on the
+    // panel for their number (up to three pairs). The profile's gift-code type text is emptied.
+    void giftExchangeButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // Does nothing: a share is started outside the game and reported through `shareCallback`.
+    void weChatShareButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    // The gift-code field's keyboard: attaching hides the hint picture, detaching an empty field shows
+    // it again.
+    void TextFieldEvent(engine::Ref* sender, engine::ui::TextField::EventType event);
+    // Asks the backend for the share reward, under a waiting panel over this layer. When it is due
+    // (the first share of a server day) the diamonds are in the profile and saved by then, and the
+    // layer shows them on a reward panel; otherwise nothing shows.
+    void weChatShareCallback();
 
     // members, in this order
     // the dialog host of the last reward panel shown; owned by the scene graph
@@ -148,9 +169,30 @@ protected:
     SignLayer() = default;
 
 private:
+    // Shows or hides a bound widget, when the layout has it.
+    template <typename T> static void showIf(T* widget, bool visible) {
+        if (widget) {
+            widget->setVisible(visible);
+        }
+    }
     WidgetBindingTable bindingTable();
     void showPanelsOfKind();
     // The reward row of `signDay`, null for a day outside the cycle.
     const SignReward* todaysReward() const;
     void grantOnce();
+    void showTabButtonsBySwitches();
+    // The coin and diamond labels of the main menu's header bar, when the menu is there.
+    static void refreshMenuHeader();
+    // the cloud replies
+    void giftExchangeReply(bool success);
+    void grantGiftCode(const std::string& codeType);
+    void shareReply(bool success);
+    // A new dialog host on this layer, kept in `dialogBox`; null when none can be made.
+    DialogBoxLayer* openDialogBox();
+    void showToast(const std::wstring& text);
 };
+
+// The platform's report of a finished share, callable from any thread: with status 200 the open
+// sign-in layer, if there is one when the main thread takes the report, asks for the share reward.
+// Any other status does nothing. The first and third arguments are not read.
+void shareCallback(int, int status, const std::string& text);

@@ -199,8 +199,9 @@ void Networker::sendCloudCommand(engine::HttpRequest::Type type, const std::stri
     createWaittingPan(host);
 }
 
-void Networker::sendRequest(engine::HttpRequest::Type type, const std::string& suffix, const std::string& body,
-                            const std::string& tag, Callback callback, engine::Node* host) {
+void Networker::sendRequest(engine::HttpRequest::Type type, const std::string& suffix,
+                            const std::string& body, const std::string& tag, Callback callback,
+                            engine::Node* host) {
     std::string url;
     if (tag == TAG_EXCHANGE_GIFT_CODE || tag == TAG_DELETE_GIFT_CODE) {
         url = Cloud_Url_GiftCode + suffix;
@@ -255,8 +256,9 @@ void Networker::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::H
     } else if (*self == this && !m_strGiftCodeToDelete.empty()) {
         // A found code is granted only once the backend has deleted it: until that answer the caller
         // waits, and so does the waiting panel, which the deletion's completion takes off.
-        sendRequest(engine::HttpRequest::Type::DELETE, "/" + EncodeURL(std::exchange(m_strGiftCodeToDelete, {})),
-                    "", TAG_DELETE_GIFT_CODE, m_callback, host.get());
+        sendRequest(engine::HttpRequest::Type::DELETE,
+                    "/" + EncodeURL(std::exchange(m_strGiftCodeToDelete, {})), "", TAG_DELETE_GIFT_CODE,
+                    m_callback, host.get());
         player->m_bSuppressCallback = false;
         return;
     }

@@ -61,3 +61,50 @@ TEST(HostSignIn, TheFirstDayPaysItsCoinsAndClosingStartsTheTutorial) {
     EXPECT_TRUE(has("GuideLayer")) << "the first tutorial runs";
     EXPECT_FALSE(has("SignLayer_Panel")) << "closed";
 }
+
+// A gift code typed on the award view's gift-code tab pays its diamonds once: the same code again is
+// no longer there.
+TEST(HostSignIn, AGiftCodePaysOnceAndTheSameCodeAgainIsInvalid) {
+    tools::LoopbackCloud cloud(credential(Networker::Application_Id), credential(Networker::REST_API_Key));
+    ASSERT_TRUE(cloud.start());
+    cloud.createObject("GiftCode", {{"Code", "ABC"}, {"CodeType", "4,30"}});
+    const std::string redeem = "tap GiftExchangeTextField\n"
+                               "type ABC\n"
+                               "tap GiftExchangeButton\n"
+                               "http-wait 10\n";
+    const std::string script = testsupport::writeScript("gift.txt", "http-wait 10\n"
+                                                                    "wait 2.6\n"
+                                                                    "tap CoverImage\n"
+                                                                    "wait 2\n"
+                                                                    "tap SignLayer_ReturnButton\n"
+                                                                    "wait 1.1\n"
+                                                                    "profile\n"
+                                                                    "tap MainMenu_AwardButton\n"
+                                                                    "tap GiftExchangeTabButton\n" +
+                                                                        redeem +
+                                                                        "expect-text Gift3DiamondLabel 30\n"
+                                                                        "profile\n"
+                                                                        "tap Gift3YesButton\n" +
+                                                                        redeem + "dump\n");
+    const testsupport::HostRun run = testsupport::runHost(
+        {"--cloud", cloud.getOrigin(), "--screen", "1136x640", "--seed", "5", "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    const std::vector<std::string> profiles = run.linesStartingWith("profile {");
+    ASSERT_EQ(profiles.size(), 2u) << run.out;
+    const std::string diamonds = "\"" + Util::TAG(Player::KEY_Diamond) + "\":";
+    const auto diamondsIn = [&diamonds](const std::string& profile) {
+        const size_t at = profile.find(diamonds);
+        return at == std::string::npos ? -1 : std::stoi(profile.substr(at + diamonds.size()));
+    };
+    EXPECT_EQ(diamondsIn(profiles[1]), diamondsIn(profiles[0]) + 30) << profiles[1];
+    EXPECT_TRUE(cloud.getObjects("GiftCode").empty());
+
+    const std::vector<std::string> dump = run.linesStartingWith("dump");
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const std::string& line) {
+        return line.find("ToastLayer") != std::string::npos;
+    })) << run.out;
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const std::string& line) {
+        return line.find("礼品码无效！") != std::string::npos;
+    })) << run.out;
+}

@@ -7,6 +7,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextField.h"
 #include "host/Script.h"
 #include "host/ScriptCommands.h"
 #include "host/ScriptRunner.h"
@@ -94,4 +95,29 @@ TEST_F(HostWidgetTest, ScriptCanRaiseTheRendererRecreatedEvent) {
                                                            [&](engine::EventCustom*) { ++heard; });
     timelineOf("renderer-recreated\nrenderer-recreated\n");
     EXPECT_EQ(heard, 2);
+}
+
+// `type` writes into the field a tap gave the keyboard, as the phone's keyboard does; with no field
+// holding it the line fails.
+TEST_F(HostWidgetTest, TypeWritesIntoTheFieldThatHoldsTheKeyboard) {
+    engine::Scene* scene = engine::Scene::create();
+    TextField* field = TextField::create();
+    field->setName("Code");
+    field->ignoreContentAdaptWithSize(false);
+    field->setContentSize({200, 40});
+    field->setPosition({300, 300});
+    scene->addChild(field);
+    director->runWithScene(scene);
+    runner.runFrames(1);
+    std::vector<TextField::EventType> heard;
+    field->addEventListener([&](engine::Ref*, TextField::EventType type) { heard.push_back(type); });
+
+    const std::vector<std::string> before = timelineOf("type ABC\n");
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0], "expect failed type ABC: no text field holds the keyboard");
+    EXPECT_EQ(timelineOf("tap Code\ntype AB C\n"), std::vector<std::string>{});
+    EXPECT_EQ(field->getString(), "AB C");
+    EXPECT_EQ(heard, (std::vector<TextField::EventType>{TextField::EventType::ATTACH_WITH_IME,
+                                                        TextField::EventType::INSERT_TEXT}));
+    field->detachWithIME();
 }

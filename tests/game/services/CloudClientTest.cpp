@@ -238,7 +238,10 @@ TEST_F(CloudClient, AGiftCodeWhoseDeletionFailsIsAFailedRequest) {
         const char* label;
         std::function<void()> breakTheDeletion; // run as the lookup's answer arrives
     } rows[] = {
-        {"server error", [&] { m_cloud.queueAnswer({500, R"({"code":1,"error":"Internal server error."})"}); }},
+        {"server error",
+         [&] {
+             m_cloud.queueAnswer({500, R"({"code":1,"error":"Internal server error."})"});
+         }},
         {"connection lost",
          [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }},
     };
