@@ -1,5 +1,5 @@
 // The hero sheet through game-host: a new player reads the hero's numbers; a level-5 player with coins
-// upgrades the first skill, and the store holds what it paid.
+// upgrades the first skill, and the store holds what it paid; the same player reads the talent trees.
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Achievement.h"
@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,4 +90,36 @@ TEST(HostHeroSheet, ALevelFivePlayerUpgradesWhirlWindAndTheStoreHoldsThePayment)
     const engine::JSONNode* achievements = profile.find(Util::TAG(Player::KEY_Achievement));
     ASSERT_NE(achievements, nullptr);
     EXPECT_EQ(number(&achievements->at(Achievement::SPEND_COIN_SLOT), Player::KEY_AchievementCount), 154);
+}
+
+TEST(HostHeroSheet, ALevelFivePlayerReadsItsPointsOnTheTalentTab) {
+    const std::string folder = levelFivePlayer();
+    const std::string script = testsupport::writeScript(
+        "hero-talents.txt", std::string(TO_THE_HERO_SHEET) + "tap CharacterTab_TalentNoChosen\n"
+                                                             "wait 0.1\n"
+                                                             "expect-text Talent_UsablePointAtlasLabel 5\n"
+                                                             "expect-text Talent_ToAddPointAtlasLabel 6\n"
+                                                             "tap Talent_DefenceIcon\n"
+                                                             "wait 0.1\n"
+                                                             "tap Talent_Defence_DefAddedImage\n"
+                                                             "wait 0.1\n"
+                                                             "expect-text Talent_ToAddPointAtlasLabel 3\n"
+                                                             "dump\n");
+    const testsupport::HostRun run = testsupport::runHost(
+        {"--screen", "1136x640", "--seed", "5", "--data-dir", folder, "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    const std::vector<std::string> dump = run.linesStartingWith("dump");
+    const auto line = std::find_if(dump.begin(), dump.end(), [](const std::string& text) {
+        return text.find("name=\"Talent_Defence_DefAddedImage\"") != std::string::npos;
+    });
+    ASSERT_NE(line, dump.end()) << run.out;
+    // the icon's children are the lines below it that stand further in
+    const auto depth = [](const std::string& text) { return text.find_first_not_of(' ', 4); };
+    bool greyed = false;
+    for (auto child = line + 1; child != dump.end() && depth(*child) > depth(*line); ++child) {
+        greyed = greyed || child->find("name=\"GreyEffect\"") != std::string::npos;
+    }
+    EXPECT_TRUE(greyed)
+        << "a talent behind a root with no points is greyed";
 }
