@@ -1,14 +1,24 @@
+// The shop's catalogue and its frame: making, the tabs, the header refresh, the success tip, leaving.
 #include "game/shop/ShopLayer.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/development/BattlePrepare.h"
+#include "game/heroes/Hero.h"
+#include "game/menu/MainMenuScene.h"
 #include "game/services/Util.h"
-#include "game/shop/Enpower.h"
-#include "game/ui/PlaceholderWidgets.h"
+#include "game/shop/BagEquipedProperty.h"
+#include "game/ui/DialogBoxLayer.h"
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
+#include <optional>
 
 ShopLayer* ShopLayer::s_ptrShopLayer = nullptr;
 
@@ -63,11 +73,47 @@ const ShopLayer::Price* ShopLayer::mentorPrice(int32_t kind) {
 
 namespace {
 
-constexpr const char* TAB_NAMES[ShopLayer::TAB_COUNT][2] = {
-    {"Shop_EquipNoChosenButton", "Shop_EquipPanel"},       {"Shop_MentorNoChosenButton", "Shop_MentorPanel"},
-    {"Shop_SuitNoChosenButton", "Shop_SuitPanel"},         {"Shop_PropNoChosenButton", "Shop_PropPanel"},
-    {"Shop_RechargeNoChosenButton", "Shop_RechargePanel"},
+constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
+
+// Each tab's unchosen button, chosen button and panel, by Tab.
+struct TabRow {
+    engine::ui::Button* ShopLayer::*unchosen;
+    engine::ui::Button* ShopLayer::*chosen;
+    engine::ui::Layout* ShopLayer::*panel;
 };
+const TabRow TABS[ShopLayer::TAB_COUNT] = {
+    {&ShopLayer::m_ptrShop_EquipNoChosenButton, &ShopLayer::m_ptrShop_EquipChosenButton,
+     &ShopLayer::m_ptrShop_EquipPanel},
+    {&ShopLayer::m_ptrShop_MentorNoChosenButton, &ShopLayer::m_ptrShop_MentorChosenButton,
+     &ShopLayer::m_ptrShop_MentorPanel},
+    {&ShopLayer::m_ptrShop_SuitNoChosenButton, &ShopLayer::m_ptrShop_SuitChosenButton,
+     &ShopLayer::m_ptrShop_SuitPanel},
+    {&ShopLayer::m_ptrShop_PropNoChosenButton, &ShopLayer::m_ptrShop_PropChosenButton,
+     &ShopLayer::m_ptrShop_PropPanel},
+    {&ShopLayer::m_ptrShop_RechargeNoChosenButton, &ShopLayer::m_ptrShop_RechargeChosenButton,
+     &ShopLayer::m_ptrShop_AndroidRechargePanel},
+};
+
+constexpr const char* TAB_SOUND = "Audio/MainMenu/tab_click";
+constexpr const char* PROP_DESCRIPTION = "Shop_PropDes.png";
+constexpr const char* COAL_DESCRIPTION = "Shop_PropCoalDes.png";
+constexpr float SUCCESS_TIP_RISE = 150.f;
+constexpr float SUCCESS_TIP_SECONDS = 0.4f;
+
+// Where the success tip starts, taken from the first shop that shows one and kept for the process.
+std::optional<engine::Vec2> s_successTipStart;
+
+void setShown(engine::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
+void refreshBar(const LayerInterface* screen) {
+    if (TitleLayer* bar = screen ? screen->getTitleLayer() : nullptr) {
+        bar->refreshLabel();
+    }
+}
 
 } // namespace
 
@@ -84,10 +130,11 @@ void ShopLayer::showRechargeTabOver(engine::Node* parent) {
         parent->addChild(shop);
     }
     if (ShopLayer* shop = s_ptrShopLayer) {
-        shop->shopTabCallback(shop->m_ptrShop_RechargeNoChosenButton,
-                              engine::ui::Widget::TouchEventType::ENDED);
+        shop->shopTabCallback(shop->m_ptrShop_RechargeNoChosenButton, ENDED);
     }
 }
+
+ShopLayer::ShopLayer() = default;
 
 ShopLayer::~ShopLayer() {
     if (s_ptrShopLayer == this) {
@@ -99,105 +146,164 @@ bool ShopLayer::init() {
     if (!LayerInterface::init()) {
         return false;
     }
-    s_ptrShopLayer = this;
     m_ptrTitleLayer = TitleLayer::createTitle(this);
-
-    engine::ui::Layout* layout = PlaceholderWidgets::panel("Shop_BGPanel", nullptr, true);
-    for (int32_t tab = 0; tab < TAB_COUNT; ++tab) {
-        PlaceholderWidgets::button(layout, TAB_NAMES[tab][0], 100.f + 90.f * tab, 520);
-        PlaceholderWidgets::panel(TAB_NAMES[tab][1], layout);
+    auto* panel = new BagEquipedProperty();
+    panel->m_ptrHero = Hero::s_ptrHero;
+    m_ptrEquipProperty = engine::initAndAutorelease(panel);
+    m_ptrDialog = DialogBoxLayer::createDialogBoxLayer(this);
+    s_ptrShopLayer = this;
+    if (!initWidgets()) {
+        return false;
     }
-    engine::ui::Widget* propPanel = engine::ui::Widget::seekWidgetByName(layout, "Shop_PropPanel");
-    for (int32_t cell = 0; cell < PROP_CELL_COUNT; ++cell) {
-        PlaceholderWidgets::image(propPanel, "Shop_PropBG" + Util::TtoS(cell + 1), 120.f + 100.f * cell, 300);
-    }
-    PlaceholderWidgets::image(engine::ui::Widget::seekWidgetByName(layout, "Shop_EquipPanel"),
-                              "Shop_EquipBG1", 120, 300);
-
-    m_vPropCells.assign(PROP_CELL_COUNT, nullptr);
-    WidgetBindingTable rows = {
-        {&m_ptrShade, "Shop_BGPanel", m_emptyTouchCallback},
-        {&m_ptrShop_BGPanel, "Shop_BGPanel", m_emptyTouchCallback},
-        {&m_ptrShop_EquipNoChosenButton, TAB_NAMES[EquipTab][0], touchHandler(&ShopLayer::shopTabCallback)},
-        {&m_ptrShop_MentorNoChosenButton, TAB_NAMES[MentorTab][0], touchHandler(&ShopLayer::shopTabCallback)},
-        {&m_ptrShop_SuitNoChosenButton, TAB_NAMES[SuitTab][0], touchHandler(&ShopLayer::shopTabCallback)},
-        {&m_ptrShop_PropNoChosenButton, TAB_NAMES[PropTab][0], touchHandler(&ShopLayer::shopTabCallback)},
-        {&m_ptrShop_RechargeNoChosenButton, TAB_NAMES[RechargeTab][0],
-         touchHandler(&ShopLayer::shopTabCallback)},
-        {&m_ptrShop_EquipPanel, TAB_NAMES[EquipTab][1], m_emptyTouchCallback},
-        {&m_ptrShop_MentorPanel, TAB_NAMES[MentorTab][1], m_emptyTouchCallback},
-        {&m_ptrShop_SuitPanel, TAB_NAMES[SuitTab][1], m_emptyTouchCallback},
-        {&m_ptrShop_PropPanel, TAB_NAMES[PropTab][1], m_emptyTouchCallback},
-        {&m_ptrShop_RechargePanel, TAB_NAMES[RechargeTab][1], m_emptyTouchCallback},
-        {&m_ptrShop_EquipBG1, "Shop_EquipBG1", touchHandler(&ShopLayer::shopEquipBGCallback)},
-    };
-    for (int32_t cell = 0; cell < PROP_CELL_COUNT; ++cell) {
-        rows.push_back({&m_vPropCells[cell], "Shop_PropBG" + Util::TtoS(cell + 1),
-                        touchHandler(&ShopLayer::shopPropBGCallback)});
-    }
-    initLayout(layout, rows);
-    layerOffsetAdjustment(layout, "Shop_Title.png", "Title_Slot.png");
-
-    // A piece the strengthening panel lacks fragments for comes first, so a tip about it opens on it.
-    if (const Enpower* enpower = Enpower::s_ptrEnpower; enpower && enpower->m_bHasLackingPiece) {
-        m_vEquipOffers.push_back(Equipment(static_cast<Equipment::Serial>(enpower->m_nLackingPieceSerial),
-                                           static_cast<Equipment::Type>(enpower->m_nLackingPieceType), false,
-                                           0, 1, 0, 0));
-    }
-    showTab(SuitTab);
+    setTouchListener();
+    scheduleUpdate();
     return true;
 }
 
-std::vector<engine::ui::Button*> ShopLayer::tabButtons() const {
-    return {m_ptrShop_EquipNoChosenButton, m_ptrShop_MentorNoChosenButton, m_ptrShop_SuitNoChosenButton,
-            m_ptrShop_PropNoChosenButton, m_ptrShop_RechargeNoChosenButton};
-}
-
-std::vector<engine::ui::Layout*> ShopLayer::tabPanels() const {
-    return {m_ptrShop_EquipPanel, m_ptrShop_MentorPanel, m_ptrShop_SuitPanel, m_ptrShop_PropPanel,
-            m_ptrShop_RechargePanel};
-}
-
-void ShopLayer::showTab(Tab tab) {
-    m_eCurrentTab = tab;
-    const std::vector<engine::ui::Button*> buttons = tabButtons();
-    const std::vector<engine::ui::Layout*> panels = tabPanels();
-    for (int32_t each = 0; each < TAB_COUNT; ++each) {
-        if (buttons[each]) {
-            // the chosen tab shows its chosen look
-            buttons[each]->setBright(each != tab);
-        }
-        if (panels[each]) {
-            panels[each]->setVisible(each == tab);
-        }
+bool ShopLayer::initWidgets() {
+    if (!initLayout(engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE), bindingRows())) {
+        return false;
     }
+    layerOffsetAdjustment(m_ptrShop_ShopLayerPanel, "Shop_NameImage.png", "Title_Slot.png");
+    initShopLayerTab();
+    initRechargePanel();
+    initPropPanel();
+    initEquipPanel();
+    initMentorPanel();
+    initSuitPanel();
+    return true;
+}
+
+void ShopLayer::initShopLayerTab() {
+    for (int32_t tab = 0; tab < TAB_COUNT; ++tab) {
+        const bool suits = tab == SuitTab;
+        // the prop and exchange tabs' unchosen buttons keep the layout's look
+        if (tab != PropTab && tab != RechargeTab) {
+            setShown(this->*TABS[tab].unchosen, !suits);
+        }
+        setShown(this->*TABS[tab].chosen, suits);
+        setShown(this->*TABS[tab].panel, suits);
+    }
+}
+
+void ShopLayer::setTouchListener() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool ShopLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+    shopSuitBGTurn();
+    setShown(m_ptrEquipProperty.get(), false);
+    return true;
 }
 
 void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED) {
+    if (type != ENDED) {
         return;
     }
-    const std::vector<engine::ui::Button*> buttons = tabButtons();
-    const auto found = std::find(buttons.begin(), buttons.end(), sender);
-    if (sender && found != buttons.end()) {
-        Util::playSound("Audio/MainMenu/tab_click");
-        showTab(static_cast<Tab>(found - buttons.begin()));
+    for (const TabRow& tab : TABS) {
+        engine::ui::Button* unchosen = this->*tab.unchosen;
+        const bool chosen = sender && sender == unchosen;
+        if (chosen) {
+            const bool onMainMenu = getParent() && getParent() == MainMenuScene::s_ptrMainMenuScene.get();
+            if (onMainMenu || !m_bFirstTabSwitchSilent) {
+                Util::playSound(TAB_SOUND);
+            }
+            m_bFirstTabSwitchSilent = false;
+        }
+        setShown(unchosen, !chosen);
+        setShown(this->*tab.chosen, chosen);
+        setShown(this->*tab.panel, chosen);
+    }
+    setShown(m_ptrShop_EquipDesPanel, false);
+    setShown(m_ptrShop_EquipDes, true);
+    for (engine::Sprite* frame : {m_ptrPropEquipFrame.get(), m_ptrRechargeFrame.get(), m_ptrMentorFrame.get(),
+                                  m_ptrSuitFrame.get()}) {
+        if (frame) {
+            frame->removeFromParent();
+        }
+    }
+    if (m_ptrShop_PropDes) {
+        m_ptrShop_PropDes->loadTexture(PROP_DESCRIPTION, engine::ui::TextureResType::PLIST);
+    }
+    shopSuitBGTurn();
+    if (m_ptrShop_EquipChosenButton && m_ptrShop_EquipChosenButton->isVisible()) {
+        shopEquipBGCallback(m_vEquipCells[0], ENDED);
+    }
+    if (m_ptrShop_PropChosenButton && m_ptrShop_PropChosenButton->isVisible()) {
+        // the first good, framed without the selection's sound and without touching the buy button
+        m_ptrChosenPropCell = m_vPropCells[0];
+        if (m_ptrPropEquipFrame && m_vPropCells[0]) {
+            m_ptrPropEquipFrame->removeFromParent();
+            m_vPropCells[0]->addChild(m_ptrPropEquipFrame.get());
+        }
+        if (m_ptrShop_PropDes) {
+            m_ptrShop_PropDes->loadTexture(COAL_DESCRIPTION, engine::ui::TextureResType::PLIST);
+        }
     }
 }
 
-void ShopLayer::shopPropBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type != engine::ui::Widget::TouchEventType::ENDED) {
-        return;
-    }
-    const auto found = std::find(m_vPropCells.begin(), m_vPropCells.end(), sender);
-    if (sender && found != m_vPropCells.end()) {
-        m_nSelectedPropCell = static_cast<int32_t>(found - m_vPropCells.begin());
+void ShopLayer::refreshTitleLayerMoney() {
+    refreshBar(this);
+    refreshBar(MainMenuScene::s_ptrMainMenuScene.get());
+    if (BattlePrepare* prepare = BattlePrepare::s_ptrBattlePrepareLayer; prepare && getParent() == prepare) {
+        refreshBar(prepare);
     }
 }
 
-void ShopLayer::shopEquipBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (type == engine::ui::Widget::TouchEventType::ENDED && sender && sender == m_ptrShop_EquipBG1 &&
-        !m_vEquipOffers.empty()) {
-        m_nSelectedEquipOffer = 0;
+void ShopLayer::showBuyingSuccessTip() {
+    engine::ui::ImageView* tip = m_ptrShop_BuySuccessTip;
+    if (!tip) {
+        return;
     }
+    if (!s_successTipStart) {
+        s_successTipStart = tip->getPosition();
+    }
+    const engine::Vec2 start = *s_successTipStart;
+    tip->setVisible(false);
+    tip->setPosition(start);
+    tip->runAction(engine::Sequence::create(
+        engine::Show::create(),
+        engine::MoveTo::create(SUCCESS_TIP_SECONDS, engine::Vec2(start.x, start.y + SUCCESS_TIP_RISE)),
+        engine::Hide::create()));
+}
+
+void ShopLayer::update(float) {
+    if (MainMenuScene* menu = MainMenuScene::s_ptrMainMenuScene.get()) {
+        menu->removeUsedProjectile();
+    }
+}
+
+void ShopLayer::onExitTransitionDidStart() {
+    m_ptrDialog.reset();
+    s_ptrShopLayer = nullptr;
+    LayerInterface::onExitTransitionDidStart();
+}
+
+void ShopLayer::onExit() {
+    m_ptrRechargeFrame.reset();
+    m_ptrPropEquipFrame.reset();
+    m_ptrMentorFrame.reset();
+    m_ptrSuitFrame.reset();
+    for (const engine::WeakRef<Hero>& figure : m_vSuitHeroes) {
+        if (Hero* hero = figure.get()) {
+            hero->removeFromParentAndCleanup(true);
+        }
+    }
+    m_vSuitHeroes.clear();
+    for (const engine::WeakRef<Mentor>& figure : m_vMentorFigures) {
+        if (Mentor* mentor = figure.get()) {
+            mentor->removeFromParentAndCleanup(true);
+        }
+    }
+    m_vMentorFigures.clear();
+    // the main menu forgets its own pointer first when it leaves: a shop leaving with it finds no list
+    if (MainMenuScene* menu = MainMenuScene::s_ptrMainMenuScene.get()) {
+        menu->projectiles.clear();
+    }
+    LayerInterface::onExit();
 }

@@ -161,7 +161,7 @@ void DialogBoxLayer::shopBuyFragmentButtonCallback(engine::Ref*, engine::ui::Wid
     if (engine::Node* parent = getParent()) {
         if (ShopLayer* shop = addNewShop(parent)) {
             shop->shopTabCallback(shop->m_ptrShop_EquipNoChosenButton, ENDED);
-            shop->shopEquipBGCallback(shop->m_ptrShop_EquipBG1, ENDED);
+            shop->shopEquipBGCallback(shop->m_vEquipCells[0], ENDED);
         }
     }
     hideAndLeave(m_ptrFragmentTipPanel);

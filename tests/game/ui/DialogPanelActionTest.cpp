@@ -16,6 +16,7 @@
 #include "game/ui/TitleLayer.h"
 #include "support/EnpowerPanel.h"
 #include "support/MenuFixture.h"
+#include "support/ShopChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -423,12 +424,15 @@ TEST_P(DialogShopJump, OpensANewShopOverTheScreenOnTheOfferTheTipIsAbout) {
     (host->*jump.panel)->setVisible(true);
 
     tapWidget(host->*jump.button);
+    EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/tab_click.ogg"), 0u) << "off the main menu";
     ShopLayer* shop = ShopLayer::s_ptrShopLayer;
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getParent(), screen);
-    EXPECT_EQ(shop->getCurrentTab(), jump.tab);
-    EXPECT_EQ(shop->getSelectedPropCell(), jump.propCell);
-    EXPECT_EQ(shop->getSelectedEquipOffer(), jump.equipOffer);
+    EXPECT_EQ(testsupport::shownShopTab(shop), jump.tab);
+    const engine::Ref* propCell = jump.propCell < 0 ? nullptr : shop->m_vPropCells[jump.propCell];
+    const engine::Ref* offerCell = jump.equipOffer < 0 ? nullptr : shop->m_vEquipCells[jump.equipOffer];
+    EXPECT_EQ(shop->m_ptrChosenPropCell, propCell);
+    EXPECT_EQ(shop->m_ptrChosenEquipCell, offerCell);
     if (jump.equipOffer == 0) {
         EXPECT_EQ(shop->m_vEquipOffers[0].m_eSerial, E::MonkeyKing);
         EXPECT_EQ(shop->m_vEquipOffers[0].m_eType, E::Decoration);
@@ -454,7 +458,7 @@ TEST_F(DialogPanelActionTest, ACoinTipShownByTheShopOnlySwitchesThatShopToRechar
 
     tapWidget(host->m_ptrCoinTipPanel_BuyButton);
     EXPECT_EQ(ShopLayer::s_ptrShopLayer, shop);
-    EXPECT_EQ(shop->getCurrentTab(), ShopLayer::RechargeTab);
+    EXPECT_EQ(testsupport::shownShopTab(shop), ShopLayer::RechargeTab);
     for (engine::Node* child : shop->getChildren()) {
         EXPECT_EQ(dynamic_cast<ShopLayer*>(child), nullptr) << "no second shop";
     }

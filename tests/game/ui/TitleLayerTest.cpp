@@ -15,6 +15,7 @@
 #include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "support/MenuFixture.h"
+#include "support/ShopChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -268,14 +269,14 @@ TEST_F(TitleLayerTest, TheMoneySlotsOpenTheShopOnItsRechargeTabAndOnTheShopOnlyS
     ShopLayer* shop = ShopLayer::s_ptrShopLayer;
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getParent(), screen);
-    EXPECT_EQ(shop->getCurrentTab(), ShopLayer::RechargeTab);
+    EXPECT_EQ(testsupport::shownShopTab(shop), ShopLayer::RechargeTab);
     EXPECT_TRUE(screen->getTitleLayer()->m_ptrCoinSlot->isTouchEnabled());
 
     shop->shopTabCallback(shop->m_ptrShop_PropNoChosenButton, engine::ui::Widget::TouchEventType::ENDED);
     runFrames(10);
     tapWidget(shop->getTitleLayer()->m_ptrDiamondSlot);
     EXPECT_EQ(ShopLayer::s_ptrShopLayer, shop) << "no second shop";
-    EXPECT_EQ(shop->getCurrentTab(), ShopLayer::RechargeTab);
+    EXPECT_EQ(testsupport::shownShopTab(shop), ShopLayer::RechargeTab);
     size_t shops = 0;
     for (engine::Node* child : shop->getChildren()) {
         shops += dynamic_cast<ShopLayer*>(child) != nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "game/shop/ShopLayer.h"
+
+namespace testsupport {
+
+// The tab the shop shows: the one whose chosen button and panel are visible and whose unchosen button is
+// hidden, while every other tab shows only its unchosen button; -1 when the tabs do not look like that.
+inline int32_t shownShopTab(const ShopLayer* shop) {
+    const engine::ui::Button* unchosen[] = {
+        shop->m_ptrShop_EquipNoChosenButton, shop->m_ptrShop_MentorNoChosenButton,
+        shop->m_ptrShop_SuitNoChosenButton, shop->m_ptrShop_PropNoChosenButton,
+        shop->m_ptrShop_RechargeNoChosenButton};
+    const engine::ui::Button* chosen[] = {shop->m_ptrShop_EquipChosenButton,
+                                          shop->m_ptrShop_MentorChosenButton,
+                                          shop->m_ptrShop_SuitChosenButton, shop->m_ptrShop_PropChosenButton,
+                                          shop->m_ptrShop_RechargeChosenButton};
+    const engine::ui::Layout* panels[] = {shop->m_ptrShop_EquipPanel, shop->m_ptrShop_MentorPanel,
+                                          shop->m_ptrShop_SuitPanel, shop->m_ptrShop_PropPanel,
+                                          shop->m_ptrShop_AndroidRechargePanel};
+    int32_t shown = -1;
+    for (int32_t tab = 0; tab < ShopLayer::TAB_COUNT; ++tab) {
+        const bool isShown = chosen[tab]->isVisible();
+        if (panels[tab]->isVisible() != isShown || unchosen[tab]->isVisible() == isShown) {
+            return -1;
+        }
+        if (isShown) {
+            if (shown != -1) {
+                return -1;
+            }
+            shown = tab;
+        }
+    }
+    return shown;
+}
+
+} // namespace testsupport
