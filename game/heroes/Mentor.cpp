@@ -6,9 +6,14 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
+#include "game/heroes/Aldren.h"
+#include "game/heroes/BovrakChieftain2.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/Luminar.h"
 #include "game/heroes/MentorData.h"
 #include "game/heroes/MentorEventHelper.h"
+#include "game/heroes/Orvenko2.h"
+#include "game/heroes/Selvyne.h"
 #include "game/heroes/TheldrinBear2.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
@@ -180,14 +185,14 @@ Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, 
     // its own yet stands on the base.
     using Maker = Mentor* (*)(Mentor* source);
     static const Maker MAKERS[MENTOR_TYPE_COUNT] = {
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // BovrakChieftain2
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Orvenko2
+        [](Mentor*) -> Mentor* { return new ::BovrakChieftain2(); },           // BovrakChieftain2
+        [](Mentor*) -> Mentor* { return new ::Orvenko2(); },                   // Orvenko2
         [](Mentor*) -> Mentor* { return new Mentor(); },                       // Theldrin2
         [](Mentor*) -> Mentor* { return new Mentor(); },                       // Vessaran2
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Selvyne
+        [](Mentor*) -> Mentor* { return new ::Selvyne(); },                    // Selvyne
         [](Mentor*) -> Mentor* { return new Mentor(); },                       // Elsmere
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Luminar
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Aldren
+        [](Mentor*) -> Mentor* { return new ::Luminar(); },                    // Luminar
+        [](Mentor*) -> Mentor* { return new ::Aldren(); },                     // Aldren
         [](Mentor* source) -> Mentor* { return new ::TheldrinBear2(source); }, // TheldrinBear2
         [](Mentor*) -> Mentor* { return new Mentor(); },                       // VessaranDemon2
     };

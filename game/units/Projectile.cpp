@@ -7,6 +7,7 @@
 #include "game/battle/BattleScene.h"
 #include "game/battle/EnemyCreateManager.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
 #include "game/heroes/Skill.h"
 #include "game/services/Util.h"
 #include "game/stage/StageConfigBaseInfor.h"
@@ -38,8 +39,9 @@ const FlightRow FLIGHTS[] = {
 };
 // clang-format on
 
-// The hero's piercing shot.
+// The hero's piercing shot, and the archer assisting hero's.
 constexpr int32_t HERO_PIERCING_TYPE = 13;
+constexpr int32_t ARCHER_PIERCING_TYPE = 10;
 // The share of its skill's effect a shot of the hero fired during a skill deals.
 constexpr double HERO_SKILL_SHOT_DIVISOR = 3.0;
 // The shot that knocks back what it hits.
@@ -59,6 +61,13 @@ constexpr float SPIN_TIME = 5.f;
 constexpr float SPIN_ANGLE = 1080.f;
 // An animated shot's frame names end in the frame number and ".png".
 constexpr size_t FRAME_NAME_ENDING = 5;
+
+// The archer assisting hero's shot of `type`, when that is its piercing arrow (which carries its second
+// skill's damage); null otherwise.
+Mentor* archersPiercingShooter(UnitInterface* firing, int32_t type) {
+    auto* mentor = firing && firing->isMentor ? dynamic_cast<Mentor*>(firing) : nullptr;
+    return type == ARCHER_PIERCING_TYPE && mentor && mentor->mentorType == Mentor::Selvyne ? mentor : nullptr;
+}
 
 } // namespace
 
@@ -81,7 +90,7 @@ bool Projectile::initWithShooter(UnitInterface* firing) {
     flightTime = info.flightTime;
     direction = firing->isEnemy ? -1 : 1;
     setRotationSkewY(firing->isEnemy ? 180.f : 0.f);
-    piercing = type == HERO_PIERCING_TYPE && firing->isHero;
+    piercing = (type == HERO_PIERCING_TYPE && firing->isHero) || archersPiercingShooter(firing, type);
     return true;
 }
 
@@ -171,7 +180,7 @@ void Projectile::launchBall(bool spinning) {
 // --- hits
 
 int Projectile::getDamage() const {
-    const UnitInterface* firing = shooter.get();
+    UnitInterface* firing = shooter.get();
     if (!firing) {
         return 0;
     }
@@ -180,6 +189,9 @@ int Projectile::getDamage() const {
         if (const Skill* skill = hero->getUsingSkill(); skill->type != Skill::NoSkill) {
             return static_cast<int>(skill->getCurrentEffect() / HERO_SKILL_SHOT_DIVISOR);
         }
+    }
+    if (Mentor* archer = archersPiercingShooter(firing, type)) {
+        return archer->getSkill2Effect();
     }
     return firing->attackPower;
 }

@@ -43,7 +43,9 @@ public:
     // One frame of hit tests against `targets`, the opposing list sorted by near edges (the playfield
     // calls it while `active`). A shooter that is gone or off the playfield's lists hits nothing.
     void updateProjectile(const std::vector<UnitInterface*>& targets);
-    // The damage of each hit: the shooter's attack; 0 without a shooter.
+    // The damage of each hit: the shooter's attack (a third of the skill's effect for the hero's shot of a
+    // skill, the second skill's damage for the archer assisting hero's piercing arrow); 0 without a
+    // shooter.
     int getDamage() const;
     // One hit on `unit`; a shot that does not pierce is used by it.
     void hitTarget(UnitInterface* unit);

@@ -17,6 +17,7 @@
 #include "game/bosses/Boss.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/MentorData.h"
+#include "game/heroes/Selvyne.h"
 #include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingScene.h"
 #include "game/profile/Player.h"
@@ -154,7 +155,8 @@ TEST_F(BattleBuild, EachStageKindBuildsItsWorld) {
              const auto* steered = dynamic_cast<const Mentor*>(field.getControlledUnit());
              ASSERT_NE(steered, nullptr);
              EXPECT_EQ(steered->mentorType, Mentor::Selvyne);
-             EXPECT_EQ(steered->hp, MentorData::HP[Mentor::Selvyne][24]) << "level 25, no talents";
+             EXPECT_EQ(steered->hp, Selvyne::STEERED_HP) << "the steered archer's own hit points";
+             EXPECT_EQ(steered->attackPower, MentorData::ATTACK[Mentor::Selvyne][24]) << "level 25, no talents";
              EXPECT_EQ(scene.dashBoard->heroHpLabel->getString(), std::to_string(steered->hp));
              ASSERT_NE(scene.dashBoard->heroIcon, nullptr);
              EXPECT_EQ(scene.dashBoard->heroIcon->getTextureFile(), "Dash_Selvyne.png");

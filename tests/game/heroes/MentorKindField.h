@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/heroes/HeroFieldFixture.h"
+#include "game/heroes/Mentor.h"
+#include "game/services/RandomScript.h"
+
+#include <string>
+#include <vector>
+
+namespace herotest {
+
+// A running battle with every assisting hero's skeleton cached and the real hero standing on the field,
+// still: the kinds are made by the factory as the HUD's summon makes them.
+class MentorKindField : public HeroField {
+protected:
+    // A plain hit's looks draw: the hit effect's turn, place (x, y) and length, then the damage
+    // number's height and place. A test scripting a draw after a hit scripts these first.
+    static std::vector<int> hitDraws() { return {10, 0, 0, 5, 0, 0}; }
+
+    void SetUp() override {
+        HeroField::SetUp();
+        for (int kind = 0; kind < Mentor::MENTOR_TYPE_COUNT; ++kind) {
+            cacheSkeleton(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind]);
+        }
+        leader = placeHero(100);
+        if (leader) {
+            leader->active = false;
+        }
+    }
+
+    // A unit of `kind` summoned at `level` while the battle runs, on the field at x, still (the playfield
+    // does not update it) unless `moving`.
+    template <typename Kind>
+    Kind* summon(Mentor::MentorType kind, int level, float x, bool permanent = false, bool moving = false) {
+        Util::scriptRandom({0, 0}); // its place beside the hero
+        auto* made = dynamic_cast<Kind*>(Mentor::createMentor(kind, level, 0, false, nullptr, permanent, false));
+        EXPECT_NE(made, nullptr) << "kind " << kind;
+        if (made) {
+            field()->addChild(made, BattleField::unitZOrder(0));
+            made->setPositionX(x);
+            made->active = moving;
+        }
+        return made;
+    }
+
+    // A still enemy test unit at x.
+    testsupport::ArenaUnit* enemyAt(float x, int32_t hitPoints = 100000) {
+        return placeBystander(true, x, hitPoints);
+    }
+
+    Hero* leader = nullptr;
+};
+
+} // namespace herotest
