@@ -182,6 +182,14 @@ void MainMenuScene::refreshEnpowerLayer() {
     if (!enpower) {
         return;
     }
+    if (enpower->m_keyShownStarEquipment) {
+        const Enpower::PieceKey& shown = *enpower->m_keyShownStarEquipment;
+        enpower->m_nFragmentOwned =
+            Equipment(shown.m_eSerial, shown.m_eType, true, 0, 1, 0, 0).getFragmentCount();
+        if (enpower->m_ptrUpStar_EquipFragmentAtlasLabel1) {
+            enpower->m_ptrUpStar_EquipFragmentAtlasLabel1->setString(Util::TtoS(enpower->m_nFragmentOwned));
+        }
+    }
     enpower->m_nCoalOwned = Supply::countOf(Player::getInstance()->m_vSupplies, Supply::Coal);
     if (enpower->m_ptrCommmonCarbonLabel1) {
         enpower->m_ptrCommmonCarbonLabel1->setString(Util::TtoS(enpower->m_nCoalOwned));

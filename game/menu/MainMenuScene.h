@@ -181,8 +181,8 @@ public:
     void stageButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // --- refreshes other screens call
-    // The open strengthening panel's coal count, recounted from the profile, and its label; nothing when
-    // no panel is open.
+    // The open strengthening panel's fragments of its star-up piece and its coal, recounted from the
+    // profile, and their labels; nothing when no panel is open.
     void refreshEnpowerLayer();
     // The open equipment screen: hides its detail window, refreshes its suit panel and header labels.
     void refreshEquipmentLayer();

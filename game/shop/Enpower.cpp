@@ -380,6 +380,19 @@ void Enpower::removeTouchBlocker() {
     m_ptrTouchBlocker = nullptr;
 }
 
+engine::Sprite* Enpower::showPiecePicture(engine::Node* holder, const Equipment& piece) {
+    if (!holder) {
+        return nullptr;
+    }
+    holder->removeAllChildren();
+    engine::Sprite* sprite = piece.getSprite();
+    if (sprite) {
+        sprite->setAnchorPoint({0.f, 0.f});
+        holder->addChild(sprite);
+    }
+    return sprite;
+}
+
 void Enpower::greyButton(engine::ui::Widget* button) {
     if (!button) {
         return;

@@ -109,10 +109,30 @@ public:
     void coalBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // star-up tab
+    // Makes `piece` (a record of the profile or an equipment screen's placeholder) the star-up piece:
+    // the button usable (at star 3 it answers with the 3-star tip), its pictures, price, fragments,
+    // values and stars, and its drop stage. The main menu's refresh reads the same piece.
+    void upStarCellClicked(Equipment* piece);
+    // Currency and price of the next star, fragments needed and owned, the two stats before and after
+    // the next star, the small picture; then the labels.
+    void setUpgradePanelInfor(const Equipment* piece);
     void refreshUpStarPanelLabel(int firstBefore, int secondBefore, int firstAfter, int secondAfter,
                                  int price, int fragmentNeed, int fragmentOwned);
-    void upStarOKButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // Shows and places the star pictures for a piece of `star` stars (1 to 3) before and after the next
+    // star; any other number changes nothing.
+    void upStarPanel_showEquipStar(int star);
+    // The first stage (chapters 1 to 6, stages 1 to 10) that drops the piece's fragments; none: not
+    // found, chapter 6, stage 11.
+    void calculateFragementChapterStage(const Equipment* piece);
+    // Shows the fragment box with the drop stage, or closes it again when no stage drops the piece.
     void fragmentBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // One star-up of the star-up piece (ended event only). At star 3 the 3-star tip; coins short
+    // (coin-priced) the coin tip; fragments short, by the profile's own count, the fragment tip with the
+    // drop stage and the piece remembered as lacking; diamonds short (diamond-priced) the diamond tip;
+    // nothing is taken or saved then. Otherwise the fragments' count and the price go at once; 0.8 s
+    // later the success panel, the star raised (on the worn copy when worn), the bag copies, the marks,
+    // the header bars, the max-star achievement and the save.
+    void upStarOKButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // shared
     // Hides the panel and shows the equipment screen's people panel again.
@@ -125,6 +145,9 @@ public:
     // The profile's record of the level-up piece now: its worn copy when worn, else its bag record;
     // null before a choice or when the player does not own it. Valid until the profile's lists change.
     Equipment* upLevelEquipment() const;
+    // The same for the star-up piece and for the star-up piece the main menu's refresh reads.
+    Equipment* upStarEquipment() const;
+    Equipment* shownStarEquipment() const;
 
     // members, in the panel's order
     std::vector<engine::ui::TextAtlas*> m_vUpStarLabels;
@@ -266,6 +289,9 @@ private:
     void showDialogPanel(engine::ui::Widget* panel);
     void addTouchBlocker();
     void removeTouchBlocker();
+    // A new picture of `piece` anchored at its corner, as the only child of `holder`; returned (null
+    // when the frame is missing).
+    static engine::Sprite* showPiecePicture(engine::Node* holder, const Equipment& piece);
     // Grey and untouchable, or usable again.
     static void greyButton(engine::ui::Widget* button);
     static void ungreyButton(engine::ui::Widget* button);
@@ -274,6 +300,14 @@ private:
     bool attemptOnWornCopyOrBag();
     // Gives every bag record of the piece `field` of its record now (the worn copy when worn).
     static void copyToBag(const std::optional<PieceKey>& key, int32_t Equipment::*field);
+    // The star-up piece as it is now: the profile's record, or a new piece of its suit and part when the
+    // player does not own it; nothing before a choice.
+    std::optional<Equipment> upStarPiece() const;
+    // The 0.8 s result of a star-up: the success panel, the star raised and everything it changes.
+    void completeUpStar();
+    // The fragment mark on the piece's cell of the equipment screen, and on the main menu's button.
+    static void markUpStarCell(const Equipment& piece);
+    static void markEquipmentButton();
     // The level-up result 1.7 s after the press, and the refresh 1.8 s after it.
     void showUpLevelResult(bool success);
     void refreshAfterUpLevel();

@@ -49,18 +49,6 @@ void loadFrame(engine::ui::ImageView* image, const char* frame) {
     }
 }
 
-// The piece's picture, anchored at its corner, as the only child of `holder`.
-void showPiece(engine::Node* holder, const Equipment& piece) {
-    if (!holder) {
-        return;
-    }
-    holder->removeAllChildren();
-    if (engine::Sprite* sprite = piece.getSprite()) {
-        sprite->setAnchorPoint({0.f, 0.f});
-        holder->addChild(sprite);
-    }
-}
-
 int32_t clampedLevel(int32_t level) {
     return std::clamp(level, 0, EquipmentData::MAX_ENPOWER_LEVEL);
 }
@@ -102,7 +90,7 @@ void Enpower::upLevelCellClicked(Equipment* piece) {
     }
     ungreyButton(m_ptrUpLevelCoinButton);
     ungreyButton(m_ptrUpLevelDiamondButton);
-    showPiece(m_ptrUpLevel_EquipBackgroundImage, *piece);
+    showPiecePicture(m_ptrUpLevel_EquipBackgroundImage, *piece);
     if (piece->m_nEnpowerLv > MAX_ENPOWER_LEVEL - 1) {
         greyButton(m_ptrUpLevelCoinButton);
         greyButton(m_ptrUpLevelDiamondButton);

@@ -35,60 +35,7 @@ constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEv
 constexpr int kResultFrames = 104;
 constexpr int kRefreshFrames = 110;
 
-class EnpowerTest : public testsupport::MenuFixture {
-protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        // the screens open over the main menu, whose sheet holds the red spot and the data pack
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "UI/MainMenu/MainMenuScene/MainMenuScene.plist");
-        Hero::s_ptrHero = &hero;
-        screen = EquipmentLayer::create();
-        ASSERT_NE(screen, nullptr);
-        scene->addChild(screen);
-        panel = testsupport::addEnpowerPanel(screen);
-        ASSERT_NE(panel, nullptr);
-        runFrames(1);
-    }
-    void TearDown() override {
-        Util::scriptRandom({});
-        Hero::s_ptrHero = nullptr;
-        MenuFixture::TearDown();
-    }
-
-    static E* bagRecord(E::Serial serial, E::Type type) {
-        for (std::vector<E>& column : player()->m_vInventory) {
-            for (E& item : column) {
-                if (item.m_eSerial == serial && item.m_eType == type) {
-                    return &item;
-                }
-            }
-        }
-        return nullptr;
-    }
-    static void setCoal(int count) {
-        auto& supplies = player()->m_vSupplies;
-        supplies.erase(std::remove_if(supplies.begin(), supplies.end(),
-                                      [](const Supply& supply) { return supply.m_eType == Supply::Coal; }),
-                       supplies.end());
-        supplies.insert(supplies.end(), size_t(count), Supply(Supply::Coal));
-    }
-    static int coalHeld() { return Supply::countOf(player()->m_vSupplies, Supply::Coal); }
-    static int achievementCount(int32_t slot) { return player()->m_vAchievements[size_t(slot)].m_nCount; }
-
-    // The panel shown on its level-up tab with `piece` chosen, as the detail window's strengthen button
-    // opens it.
-    void openLevelUp(E* piece) {
-        panel->setVisible(true);
-        panel->upLevelNoChosenCallback(nullptr, ENDED);
-        panel->upLevelCellClicked(piece);
-    }
-    D* host() const { return panel->m_ptrDialog.get(); }
-
-    Hero hero;
-    EquipmentLayer* screen = nullptr;
-    Enpower* panel = nullptr;
-};
+using EnpowerTest = testsupport::EnpowerFixture;
 
 TEST_F(EnpowerTest, TheLayoutHoldsEveryBoundNameAsTheKindItsMemberTakes) {
     engine::RefPtr<engine::ui::Widget> file(
