@@ -7,7 +7,9 @@
 #include "engine/ui/TextAtlas.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/heroes/Hero.h"
+#include "game/menu/GuideLayer.h"
 #include "game/profile/Player.h"
+#include "game/services/Util.h"
 #include "game/ui/DialogBoxLayer.h"
 
 NewTalent* NewTalent::s_ptrNewTalent = nullptr;
@@ -27,6 +29,10 @@ const std::array<std::array<const char*, NewTalent::TREE_ICON_COUNT>, NewTalent:
 namespace {
 
 const std::string EFFECT_FOLDER = "UI/MainMenu/NewTalent/";
+constexpr const char* BUTTON_SOUND = "Audio/MainMenu/main_button_click";
+constexpr int SAVE_PANEL_Z_ORDER = 100;
+constexpr int RESET_PANEL_Z_ORDER = 999;
+constexpr Player::GuideStep TALENT_STEP = 2;
 
 // The one talent icon whose widget name has no "Image" ending.
 constexpr const char* ICON_WITHOUT_IMAGE_ENDING = "90PerHpAttackAdded";
@@ -98,9 +104,9 @@ LayerInterface::WidgetBindingTable NewTalent::bindingRows() {
         {&m_ptrTalent_SecondSymbol, "Talent_SecondSymbol", none},
         {&m_ptrTalent_PercentSymbol, "Talent_PercentSymbol", none},
         {&m_ptrTalent_CurrentPointText, "Talent_CurrentPointText", none},
-        // the plus and minus buttons get their handlers with the point editing
-        {&m_ptrTalent_MinusSignButton, "Talent_MinusSignButton", none},
-        {&m_ptrTalent_PlusSignButton, "Talent_PlusSignButton", none},
+        {&m_ptrTalent_MinusSignButton, "Talent_MinusSignButton",
+         touchHandler(&NewTalent::Talent_MinusSignButtonCallback)},
+        {&m_ptrTalent_PlusSignButton, "Talent_PlusSignButton", touchHandler(&NewTalent::Talent_PlusSignButtonCallback)},
         {&m_ptrResetTalentPointButton, "ResetTalentPointButton",
          touchHandler(&NewTalent::resetTalentPointButtonCallback)},
         {&m_ptrSaveTalentPointButton, "SaveTalentPointButton", touchHandler(&NewTalent::saveTalentPointButtonCallback)},
@@ -169,22 +175,31 @@ void NewTalent::initWidgets() {
     adjustInstructionTextPostion(m_ptrAttackChosenIcon);
 }
 
-DialogBoxLayer* NewTalent::showHeroScreenHost() {
-    NewCharacterLayer* heroScreen = NewCharacterLayer::s_ptrNewCharacterLayer;
+DialogBoxLayer* NewTalent::showHeroScreenHost(int zOrder) {
+    NewCharacterLayer* heroScreen = m_ptrOwner.get();
     if (!heroScreen || !heroScreen->dialogBox) {
         return nullptr;
     }
-    DialogBoxLayer* host = heroScreen->dialogBox.get();
-    heroScreen->addChild(host, 100);
-    return host;
+    const engine::RefPtr<DialogBoxLayer> host = heroScreen->dialogBox;
+    host->removeFromParent();
+    heroScreen->addChild(host.get(), zOrder);
+    return host.get();
 }
 
 void NewTalent::saveTalentPointButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) {
         return;
     }
-    if (DialogBoxLayer* host = showHeroScreenHost(); host && host->m_ptrTalent_ConfirmSavePanel) {
+    Util::playSound(BUTTON_SOUND);
+    if (DialogBoxLayer* host = showHeroScreenHost(SAVE_PANEL_Z_ORDER); host && host->m_ptrTalent_ConfirmSavePanel) {
         host->m_ptrTalent_ConfirmSavePanel->setVisible(true);
+    }
+    // The lesson ends with the press, whatever the answer.
+    if (!GuideLayer::isStepFinished(TALENT_STEP)) {
+        if (GuideLayer* overlay = GuideLayer::s_ptrGuideLayer.get()) {
+            overlay->removeFromParent();
+        }
+        GuideLayer::finishStep(TALENT_STEP);
     }
 }
 
@@ -192,7 +207,8 @@ void NewTalent::resetTalentPointButtonCallback(engine::Ref*, engine::ui::Widget:
     if (type != engine::ui::Widget::TouchEventType::ENDED) {
         return;
     }
-    if (DialogBoxLayer* host = showHeroScreenHost(); host && host->m_ptrTalent_ConfirmResetPanel) {
+    Util::playSound(BUTTON_SOUND);
+    if (DialogBoxLayer* host = showHeroScreenHost(RESET_PANEL_Z_ORDER); host && host->m_ptrTalent_ConfirmResetPanel) {
         host->m_ptrTalent_ConfirmResetPanel->setVisible(true);
     }
 }

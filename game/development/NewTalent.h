@@ -92,8 +92,12 @@ public:
     void Talent_DefenceNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void Talent_MentorNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
-    // Show the hero screen's dialog host over the hero screen (z-order 100) with the save or the reset
-    // confirmation.
+    // One point more, or one of this edit's points back, on the selected talent of the tree on show; the
+    // hero (Hero::s_ptrHero) takes the change at once. Reached only while the button shows.
+    void Talent_PlusSignButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void Talent_MinusSignButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // Show the hero screen's dialog host over the hero screen with the save (z-order 100) or the reset
+    // (z-order 999) confirmation; the save press also ends the talent lesson, whatever the answer.
     void saveTalentPointButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void resetTalentPointButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
@@ -165,8 +169,15 @@ private:
     void showTree(int tree);
     bool isFull(const engine::ui::ImageView* icon) const;
     bool isPending(const TalentPoint& talent) const;
-    // Adds the hero screen's dialog host to the hero screen at z-order 100; null without either.
-    DialogBoxLayer* showHeroScreenHost();
+    static bool isSamePlace(const TalentPoint& a, const TalentPoint& b);
+    // The edits of the selected talent shown by `icon`, in the order the page and the hero take them.
+    void addPoint(engine::ui::ImageView* icon);
+    void removePoint(engine::ui::ImageView* icon);
+    void refreshAfterEdit(engine::ui::ImageView* icon);
+    // The working-list entry of `talent`'s place; end() when it has none.
+    std::vector<TalentPoint>::iterator workingEntry(const TalentPoint& talent);
+    // Moves the hero screen's dialog host onto the hero screen at `zOrder`; null without either.
+    DialogBoxLayer* showHeroScreenHost(int zOrder);
 
     engine::WeakRef<NewCharacterLayer> m_ptrOwner;
     engine::WeakRef<Hero> m_ptrHero;

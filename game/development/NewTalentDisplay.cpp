@@ -105,10 +105,6 @@ TalentPoint talentAt(int tree, int place) {
     return TalentPoint(static_cast<TalentPoint::Type>(tree), TalentPoint::Tier1, place - 1, 0);
 }
 
-bool samePlace(const TalentPoint& a, const TalentPoint& b) {
-    return a.m_eType == b.m_eType && a.m_eHierarchy == b.m_eHierarchy && a.m_nIndex == b.m_nIndex;
-}
-
 // The effect table's cell for the talent's place and points; none outside the table.
 std::optional<TalentPoint::EffectValue> effectValue(const TalentPoint& talent) {
     const TalentPoint::EffectTable* tables[] = {&TalentPoint::ATTACK_EFFECT_VALUE, &TalentPoint::DEFENCE_EFFECT_VALUE,
@@ -178,7 +174,7 @@ TalentPoint NewTalent::getTalentByImageView(const ImageView* icon) const {
     }
     const TalentPoint fresh = talentAt(tree, place);
     for (const TalentPoint& talent : m_vTalentPoints) {
-        if (samePlace(talent, fresh)) {
+        if (isSamePlace(talent, fresh)) {
             return talent;
         }
     }
@@ -208,9 +204,13 @@ bool NewTalent::isFull(const ImageView* icon) const {
     return talent.m_nPoint >= talent.getFullPoint();
 }
 
+bool NewTalent::isSamePlace(const TalentPoint& a, const TalentPoint& b) {
+    return a.m_eType == b.m_eType && a.m_eHierarchy == b.m_eHierarchy && a.m_nIndex == b.m_nIndex;
+}
+
 bool NewTalent::isPending(const TalentPoint& talent) const {
     for (const TalentPoint& added : m_vAddedTalentPoints) {
-        if (samePlace(added, talent)) {
+        if (isSamePlace(added, talent)) {
             return true;
         }
     }

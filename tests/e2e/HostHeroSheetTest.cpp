@@ -1,5 +1,6 @@
 // The hero sheet through game-host: a new player reads the hero's numbers; a level-5 player with coins
-// upgrades the first skill, and the store holds what it paid; the same player reads the talent trees.
+// upgrades the first skill, and the store holds what it paid; the same player reads the talent trees; a
+// level-3 player spends, takes back and saves a talent point.
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Achievement.h"
@@ -27,16 +28,16 @@ constexpr const char* TO_THE_HERO_SHEET = "wait 2.6\n"
                                           "tap MainMenu_CharacterButton\n"
                                           "wait 0.1\n";
 
-// A player's data folder holding a first-start profile at hero level 5 with 1000 coins and every lesson
-// behind it.
-std::string levelFivePlayer() {
-    const fs::path folder = fs::path(testsupport::dataDir()) / "level-five";
+// A player's data folder holding a first-start profile at hero level `level` with 1000 coins and every
+// lesson behind it.
+std::string playerAtLevel(int level) {
+    const fs::path folder = fs::path(testsupport::dataDir()) / ("level-" + std::to_string(level));
     fs::remove_all(folder);
     fs::create_directories(folder);
     engine::KeyValueStore::setDirectory(folder.string());
     Player* player = Player::getInstance();
     player->initPlayerFirstTime();
-    player->m_nHeroLv = 5;
+    player->m_nHeroLv = level;
     player->m_nCoin = 1000;
     player->m_nGuideStep2 = ~0u;
     player->save2Flash();
@@ -69,7 +70,7 @@ TEST(HostHeroSheet, ANewPlayerReadsTheHerosNumbers) {
 }
 
 TEST(HostHeroSheet, ALevelFivePlayerUpgradesWhirlWindAndTheStoreHoldsThePayment) {
-    const std::string folder = levelFivePlayer();
+    const std::string folder = playerAtLevel(5);
     const std::string script = testsupport::writeScript(
         "hero-upgrade.txt", std::string(TO_THE_HERO_SHEET) + "tap Character_Skill1\n"
                                                              "expect-text Character_SkillNeedCoinLabel 154\n"
@@ -93,7 +94,7 @@ TEST(HostHeroSheet, ALevelFivePlayerUpgradesWhirlWindAndTheStoreHoldsThePayment)
 }
 
 TEST(HostHeroSheet, ALevelFivePlayerReadsItsPointsOnTheTalentTab) {
-    const std::string folder = levelFivePlayer();
+    const std::string folder = playerAtLevel(5);
     const std::string script = testsupport::writeScript(
         "hero-talents.txt", std::string(TO_THE_HERO_SHEET) + "tap CharacterTab_TalentNoChosen\n"
                                                              "wait 0.1\n"
@@ -122,4 +123,44 @@ TEST(HostHeroSheet, ALevelFivePlayerReadsItsPointsOnTheTalentTab) {
     }
     EXPECT_TRUE(greyed)
         << "a talent behind a root with no points is greyed";
+}
+
+TEST(HostHeroSheet, ALevelThreePlayerSavesOneTalentPointAndLeavesWithoutTheReminder) {
+    const std::string folder = playerAtLevel(3);
+    const std::string script = testsupport::writeScript(
+        "hero-talent-edit.txt", std::string(TO_THE_HERO_SHEET) + "tap CharacterTab_TalentNoChosen\n"
+                                                                 "wait 0.1\n"
+                                                                 "tap Talent_PlusSignButton\n"
+                                                                 "wait 0.1\n"
+                                                                 "tap Talent_PlusSignButton\n"
+                                                                 "wait 0.1\n"
+                                                                 "expect-text Talent_AttackPointAtlasLabel 2\n"
+                                                                 "expect-text Talent_UsablePointAtlasLabel 1\n"
+                                                                 "expect-text Talent_ToAddPointAtlasLabel 4\n"
+                                                                 "expect-text Talent_ChosenAtlasLabel 4\n"
+                                                                 "tap Talent_MinusSignButton\n"
+                                                                 "wait 0.1\n"
+                                                                 "tap SaveTalentPointButton\n"
+                                                                 "tap Talent_ConfirmSaveYesButton\n"
+                                                                 "tap Title_ReturnButton\n"
+                                                                 "wait 0.1\n"
+                                                                 "dump\n");
+    const testsupport::HostRun run = testsupport::runHost(
+        {"--screen", "1136x640", "--seed", "5", "--data-dir", folder, "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    const std::vector<std::string> dump = run.linesStartingWith("dump");
+    EXPECT_TRUE(std::none_of(dump.begin(), dump.end(), [](const std::string& line) {
+        return line.find("name=\"Character_Panel\"") != std::string::npos;
+    })) << "the return closed the sheet at once";
+
+    const engine::JSONNode profile = storedProfile(folder);
+    const engine::JSONNode* talents = profile.find(Util::TAG(Player::KEY_TalentPoints));
+    ASSERT_NE(talents, nullptr);
+    ASSERT_EQ(talents->size(), 1u);
+    const engine::JSONNode& talent = talents->at(0);
+    EXPECT_EQ(number(&talent, Player::KEY_TalentPointType), 0);
+    EXPECT_EQ(number(&talent, Player::KEY_TalentPointHierarchy), 0);
+    EXPECT_EQ(number(&talent, Player::KEY_TalentPointIndex), 0);
+    EXPECT_EQ(number(&talent, Player::KEY_TalentPointPoint), 1);
 }

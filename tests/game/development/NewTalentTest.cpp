@@ -9,7 +9,10 @@
 #include "game/development/NewCharacterLayer.h"
 #include "game/heroes/Hero.h"
 #include "engine/scene/ParticleSystem.h"
+#include "game/menu/GuideLayer.h"
 #include "game/menu/MainMenuScene.h"
+#include "game/ui/DialogBoxLayer.h"
+#include "game/ui/TitleLayer.h"
 #include "host/SceneDump.h"
 #include "support/MenuFixture.h"
 
@@ -461,3 +464,188 @@ TEST_F(NewTalentTest, ATapOnATalentThatLeavesWithThePageStopsNothingLater) {
 }
 
 } // namespace
+
+// --- the edit
+
+class NewTalentEditTest : public NewTalentTest {
+protected:
+    // Selects the talent at `place` of the tree on show, then presses plus (+1) or minus (-1).
+    void press(NewTalent* page, int tree, int place, int step) {
+        tapWidget(page->m_ptrTalentIcons[tree][place]);
+        runFrames(4); // past the click guards
+        tapWidget(step > 0 ? page->m_ptrTalent_PlusSignButton : page->m_ptrTalent_MinusSignButton);
+        runFrames(4);
+    }
+};
+
+TEST_F(NewTalentEditTest, PointsGoOnAndComeOffTheWorkingAndPendingLists) {
+    struct Press {
+        int place;
+        int step;
+    };
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<T> saved;
+        std::vector<Press> presses; // on the attack tree
+        std::vector<T> working;
+        std::vector<T> pending;
+        bool plus;  // with the last pressed talent selected
+        bool minus;
+    };
+    const std::vector<Case> cases = {
+        {"level 1: one point on the root", 1, {}, {{0, +1}}, {T(T::Attack, T::Tier0, 0, 1)},
+         {T(T::Attack, T::Tier0, 0, 1)}, false, true},
+        {"two on, one back", 10, {}, {{0, +1}, {0, +1}, {0, -1}}, {T(T::Attack, T::Tier0, 0, 1)},
+         {T(T::Attack, T::Tier0, 0, 1)}, true, true},
+        {"the last point back drops the entry, the others keep their order", 10,
+         {T(T::Defence, T::Tier0, 0, 1), T(T::Mentor, T::Tier0, 0, 1)}, {{0, +1}, {0, -1}},
+         {T(T::Defence, T::Tier0, 0, 1), T(T::Mentor, T::Tier0, 0, 1)}, {}, true, false},
+        {"a new entry goes last", 10, {T(T::Defence, T::Tier0, 0, 1)}, {{0, +1}},
+         {T(T::Defence, T::Tier0, 0, 1), T(T::Attack, T::Tier0, 0, 1)}, {T(T::Attack, T::Tier0, 0, 1)}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero.level = c.level;
+        NewTalent* page = openPage(c.saved);
+        for (const Press& p : c.presses) {
+            press(page, T::Attack, p.place, p.step);
+        }
+        EXPECT_EQ(page->m_vTalentPoints, c.working);
+        EXPECT_EQ(page->m_vAddedTalentPoints, c.pending);
+        EXPECT_EQ(page->m_ptrTalent_PlusSignButton->isVisible(), c.plus);
+        EXPECT_EQ(page->m_ptrTalent_MinusSignButton->isVisible(), c.minus);
+        EXPECT_EQ(player()->m_vTalentPoints, c.saved) << "the profile waits for the save";
+        heroScreen->removeFromParent();
+    }
+}
+
+TEST_F(NewTalentEditTest, ARootFilledInThisEditCannotBeTakenBackOnceItsHeadHasAPoint) {
+    hero.level = 10;
+    NewTalent* page = openPage();
+    for (int point = 0; point < 6; ++point) {
+        press(page, T::Attack, 0, +1);
+    }
+    press(page, T::Attack, 1, +1);
+    EXPECT_TRUE(page->m_ptrTalent_MinusSignButton->isVisible()) << "the head's own point";
+    tapWidget(page->m_ptrTalentIcons[T::Attack][0]);
+    runFrames(4);
+    EXPECT_FALSE(page->m_ptrTalent_MinusSignButton->isVisible()) << "the head stands on the root";
+    EXPECT_FALSE(page->m_ptrTalent_PlusSignButton->isVisible()) << "the root is full";
+}
+
+TEST_F(NewTalentEditTest, TheHeroTakesEachPointAtOnceAndGivesItBackExactly) {
+    hero.level = 10;
+    NewTalent* page = openPage();
+    const int32_t attack = hero.getAttack();
+    press(page, T::Attack, 0, +1);
+    press(page, T::Attack, 0, +1);
+    EXPECT_GT(hero.getAttack(), attack);
+    press(page, T::Attack, 0, -1);
+    press(page, T::Attack, 0, -1);
+    EXPECT_EQ(hero.getAttack(), attack);
+
+    tapWidget(page->m_ptrTalent_MentorNoChosenImage);
+    runFrames(4);
+    const float agility = hero.talentMentorAgility;
+    // MentorAgilityAdded (tier 1 index 4) stands behind the full root and the full head of its branch
+    for (int point = 0; point < 6; ++point) {
+        press(page, T::Mentor, 0, +1);
+    }
+    for (int point = 0; point < 3; ++point) {
+        press(page, T::Mentor, 4, +1);
+    }
+    EXPECT_EQ(hero.talentMentorAgility, agility);
+    press(page, T::Mentor, 5, +1);
+    EXPECT_FLOAT_EQ(hero.talentMentorAgility, agility + 0.1f);
+    EXPECT_EQ(static_cast<int>((1.f + hero.talentMentorAgility) * 100.f), 110);
+}
+
+TEST_F(NewTalentEditTest, TheSavePanelKeepsTheEditAndTheRemindPanelSavesOrDiscardsIt) {
+    hero.level = 10;
+    NewTalent* page = openPage();
+    DialogBoxLayer* host = heroScreen->dialogBox.get();
+    const int32_t attack = hero.getAttack();
+    press(page, T::Attack, 0, +1);
+
+    tapWidget(page->m_ptrSaveTalentPointButton);
+    ASSERT_EQ(host->getParent(), heroScreen);
+    EXPECT_EQ(host->getLocalZOrder(), 100);
+    EXPECT_TRUE(host->m_ptrTalent_ConfirmSavePanel->isVisible());
+    tapWidget(host->m_ptrTalent_ConfirmSaveNoButton);
+    EXPECT_FALSE(page->m_vAddedTalentPoints.empty()) << "No keeps the edit pending";
+    EXPECT_TRUE(player()->m_vTalentPoints.empty());
+
+    heroScreen->getTitleLayer()->backButtonCallback(nullptr, Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(host->m_ptrTalent_RemindSavePanel->isVisible());
+    EXPECT_EQ(NewCharacterLayer::s_ptrNewCharacterLayer, heroScreen) << "the sheet stays";
+    const int savesBefore = saves;
+    tapWidget(host->m_ptrTalent_RemindSaveNoButton);
+    EXPECT_EQ(NewCharacterLayer::s_ptrNewCharacterLayer, nullptr) << "discarded and closed";
+    EXPECT_EQ(saves, savesBefore);
+    EXPECT_TRUE(player()->m_vTalentPoints.empty());
+    EXPECT_EQ(hero.getAttack(), attack) << "the hero is back at the saved talents";
+
+    page = openPage();
+    host = heroScreen->dialogBox.get();
+    press(page, T::Attack, 0, +1);
+    heroScreen->getTitleLayer()->backButtonCallback(nullptr, Widget::TouchEventType::ENDED);
+    tapWidget(host->m_ptrTalent_RemindSaveYesButton);
+    EXPECT_EQ(NewCharacterLayer::s_ptrNewCharacterLayer, nullptr);
+    EXPECT_EQ(player()->m_vTalentPoints, (std::vector<T>{T(T::Attack, T::Tier0, 0, 1)}));
+    EXPECT_EQ(saves, savesBefore + 1);
+}
+
+TEST_F(NewTalentEditTest, TheResetPanelComesOverEverythingOnTheSheet) {
+    NewTalent* page = openPage({T(T::Attack, T::Tier0, 0, 1)});
+    tapWidget(page->m_ptrResetTalentPointButton);
+    DialogBoxLayer* host = heroScreen->dialogBox.get();
+    ASSERT_EQ(host->getParent(), heroScreen);
+    EXPECT_EQ(host->getLocalZOrder(), 999);
+    EXPECT_TRUE(host->m_ptrTalent_ConfirmResetPanel->isVisible());
+    player()->m_nDiamond = 9;
+    tapWidget(host->m_ptrTalent_ConfirmResetYesButton);
+    EXPECT_TRUE(host->m_ptrDiamondTipPanel->isVisible());
+    EXPECT_EQ(page->m_vTalentPoints.size(), 1u) << "nothing changes without the diamonds";
+}
+
+TEST_F(NewTalentEditTest, TheTalentLessonLeadsToThePlusAndEndsWithTheSavePressWhateverTheAnswer) {
+    hero.level = 10;
+    player()->m_vTalentPoints.clear();
+    player()->m_nGuideStep2 |= (1u << 10) | (1u << 11);
+    player()->m_nGuideStep2 &= ~(1u << 2);
+    heroScreen = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
+    mainMenu->addChild(heroScreen);
+    runFrames(1);
+    tapWidget(heroScreen->m_ptrCharacterTab_TalentNoChosen);
+    runFrames(1);
+    GuideLayer* lesson = GuideLayer::overlayOf(heroScreen);
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_TRUE(lesson->isPanelVisible(7));
+    for (const char* background : {"GuideBGPanel_7", "GuideBGPanel_8"}) {
+        engine::Node* target = nullptr;
+        for (Widget* each : lesson->tapTargets) {
+            target = each && each->getName() == background ? each : target;
+        }
+        ASSERT_NE(target, nullptr) << background;
+        lesson->BGCallback(target, Widget::TouchEventType::ENDED);
+    }
+    EXPECT_TRUE(lesson->isPanelVisible(9));
+    NewTalent* page = heroScreen->talentPage.get();
+    page->Talent_PlusSignButtonCallback(page->m_ptrTalent_PlusSignButton, Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(lesson->isPanelVisible(9));
+    EXPECT_TRUE(lesson->isPanelVisible(10));
+
+    takeJavaCalls();
+    const int savesBefore = saves;
+    page->saveTalentPointButtonCallback(page->m_ptrSaveTalentPointButton, Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(GuideLayer::isStepFinished(2));
+    EXPECT_EQ(saves, savesBefore + 1);
+    EXPECT_EQ(takeJavaCalls(), (std::vector<std::string>{"eventLog \"GuideStep3\""}));
+    EXPECT_EQ(GuideLayer::overlayOf(heroScreen), nullptr);
+    DialogBoxLayer* host = heroScreen->dialogBox.get();
+    tapWidget(host->m_ptrTalent_ConfirmSaveNoButton);
+    EXPECT_TRUE(GuideLayer::isStepFinished(2)) << "the answer No keeps the lesson done";
+    EXPECT_TRUE(player()->m_vTalentPoints.empty());
+}
