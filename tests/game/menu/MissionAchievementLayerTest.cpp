@@ -64,6 +64,7 @@ protected:
             runPastMenuEntry();
         }
         tapWidget(menu->m_ptrMainMenu_MissionButton);
+        runFrames(1); // from now on only its parent holds the screen
         MissionAchievementLayer* screen = nullptr;
         for (engine::Node* child : menu->getChildren()) {
             if (auto* found = dynamic_cast<MissionAchievementLayer*>(child)) {
@@ -531,13 +532,13 @@ TEST_F(MissionScreen, GoToButtonsLeaveForWhereTheProgressIsMade) {
         const size_t row = static_cast<size_t>(std::find(slots.begin(), slots.end(), c.slot) - slots.begin());
         ASSERT_LT(row, slots.size());
         Button* goTo = child<Button>(rowsOf(list)[row], GO_TO);
-        const engine::RefPtr<MissionAchievementLayer> watch(screen);
+        const engine::WeakRef<MissionAchievementLayer> watch(screen);
         if (c.daily) {
             screen->missionGoToButtonCallBack(goTo, Widget::TouchEventType::ENDED);
         } else {
             screen->achievementGoToButtonCallBack(goTo, Widget::TouchEventType::ENDED);
         }
-        EXPECT_EQ(watch->getParent(), nullptr) << "the missions screen is gone";
+        EXPECT_TRUE(!watch || watch->getParent() == nullptr) << "the missions screen is gone";
         ASSERT_FALSE(menu->getChildren().empty());
         engine::Node* opened = menu->getChildren().back();
         EXPECT_TRUE(c.opened(opened)) << opened->getDescription();
