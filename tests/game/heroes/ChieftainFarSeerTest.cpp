@@ -141,6 +141,8 @@ TEST_F(FarSeerField, ItsTotemsStandAtTheirPlacesWithAThirdOfItsHitPointsAndTheTa
         // the offset.
         EXPECT_FLOAT_EQ(totem->getPositionY(), at.y + expected[i].offset.y + BattleField::GROUND_Y);
     }
+    EXPECT_TRUE(dumpShows(field(), "Totem pos=" + std::to_string(static_cast<int>(at.x)) + ","))
+        << "the dump shows the guard totem";
     EXPECT_EQ(totems[0]->attackPower, values.fireAttack);
     EXPECT_FLOAT_EQ(totems[1]->guardFactor, values.guardRate);
     EXPECT_FLOAT_EQ(totems[2]->healAmount, static_cast<float>(values.healPoints));

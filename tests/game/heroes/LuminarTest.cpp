@@ -81,6 +81,22 @@ TEST_F(LuminarField, ItsNumbersSerialAndShot) {
     EXPECT_EQ(enemy->maxHp - enemy->hp, being->attackPower);
 }
 
+// On the helper AI, with a target anywhere ahead it blesses first (any reach), then beams once the
+// target is within 1050, through its skeleton's own events.
+TEST_F(LuminarField, SummonedItBlessesFirstThenBeamsOnItsAnimationsEvents) {
+    DashBoard* hud = battleScene()->dashBoard;
+    hud->initFuryKillProgress(30.f, 0.f);
+    Luminar* being = summon<Luminar>(Mentor::Luminar, 1, 300, false, true);
+    ASSERT_NE(being, nullptr);
+    ArenaUnit* enemy = enemyAt(900);
+    runUntil([&] { return being->state == Mentor::MentorStateSkill3; }, framesOf(1.f));
+    runUntil([&] { return being->state == Mentor::UnitStateIdle; }, framesOf(2.f));
+    EXPECT_FLOAT_EQ(hud->getFuryPercent(), 100.f);
+    runUntil([&] { return being->state == Mentor::MentorStateSkill1; }, framesOf(3.f));
+    runUntil([&] { return enemy->hp < enemy->maxHp; }, framesOf(2.f));
+    EXPECT_EQ(enemy->maxHp - enemy->hp, being->getSkillEffect());
+}
+
 // At a mark chance of 0.4 a roll of 40 marks and 41 does not. Either way the hit itself is not doubled;
 // a marked enemy then takes twice every hit, from anyone, and loses the mark (and its picture) 5 s
 // after the marking beam.

@@ -9,7 +9,12 @@
 #include "game/bosses/DarkBlade.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroEventHelper.h"
+#include "game/heroes/Aldren.h"
+#include "game/heroes/BovrakChieftain2.h"
+#include "game/heroes/Luminar.h"
 #include "game/heroes/Mentor.h"
+#include "game/heroes/Orvenko2.h"
+#include "game/heroes/Selvyne.h"
 #include "game/heroes/MentorEventHelper.h"
 #include "game/heroes/Skill.h"
 #include "game/menu/MainMenuScene.h"
@@ -342,6 +347,39 @@ TEST_F(StandInAnimationCheck, TheAssistingHeroesTablesNameWhatTheirFilesHold) {
         SCOPED_TRACE("assisting hero kind " + std::to_string(kind));
         checkCodeNames(Mentor::SPINE_RES[static_cast<size_t>(kind)],
                        Mentor::ARMATURE_SCALE[static_cast<size_t>(kind)], standins::MENTOR_EVENTS, baseStates);
+    }
+}
+
+// The kinds with classes of their own play their serials' skills (the chieftain and the far-seer their
+// first skill under its own name, the chieftain its rise besides) on their kinds' files.
+TEST_F(StandInAnimationCheck, TheAssistingHeroKindsPlayWhatTheirFilesHold) {
+    useResourceRoot(testsupport::assetsDir());
+    // Constructed only (never made into units): the constructors fill the serials.
+    auto adopt = [](Mentor* made) {
+        const engine::RefPtr<Mentor> held(made);
+        made->release();
+        return held;
+    };
+    const engine::RefPtr<Mentor> kinds[] = {adopt(new BovrakChieftain2()), adopt(new Orvenko2()),
+                                            adopt(new Selvyne()), adopt(new Luminar()), adopt(new Aldren())};
+    const Mentor::MentorType types[] = {Mentor::BovrakChieftain2, Mentor::Orvenko2, Mentor::Selvyne,
+                                        Mentor::Luminar, Mentor::Aldren};
+    for (size_t i = 0; i < std::size(types); ++i) {
+        const Mentor::MentorType kind = types[i];
+        SCOPED_TRACE("assisting hero kind " + std::to_string(kind));
+        std::vector<std::string> names;
+        for (const int32_t state : kinds[i]->stateSerial) {
+            names.push_back(Mentor::ARMATURE_STATE.at(static_cast<size_t>(state)));
+        }
+        if (kind == Mentor::BovrakChieftain2 || kind == Mentor::Orvenko2) {
+            std::replace(names.begin(), names.end(), Mentor::ARMATURE_STATE[Mentor::MentorStateSkill1],
+                         std::string(kind == Mentor::Orvenko2 ? Orvenko2::STRIKE_ANIMATION
+                                                              : BovrakChieftain2::STOMP_ANIMATION));
+        }
+        if (kind == Mentor::BovrakChieftain2) {
+            names.push_back(BovrakChieftain2::RISE_ANIMATION);
+        }
+        checkCodeNames(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind], standins::MENTOR_EVENTS, names);
     }
 }
 
