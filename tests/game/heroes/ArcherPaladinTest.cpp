@@ -5,6 +5,7 @@
 #include "game/heroes/Aldren.h"
 #include "game/heroes/MentorData.h"
 #include "game/heroes/Selvyne.h"
+#include "game/menu/MainMenuScene.h"
 #include "game/units/Projectile.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,25 @@ TEST_F(ArcherField, TheLongStrikeReachesEighteenHundredAhead) {
     archer->skill();
     EXPECT_EQ(inReach->maxHp - inReach->hp, MentorData::Selvyne_Skill1_ATK[0]);
     EXPECT_EQ(beyond->hp, beyond->maxHp);
+}
+
+// Beside a menu's figure the attack event shows the normal arrow, the second skill's event (only in that
+// state) the piercing one.
+TEST_F(ArcherField, ItsMenuPreviewsShootTheArrowOfTheirEvent) {
+    auto* archer = summon<Selvyne>(Mentor::Selvyne, 1, 300);
+    ASSERT_NE(archer, nullptr);
+    MainMenuScene* menu = MainMenuScene::create();
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu);
+    archer->showAttackInMainMenu();
+    archer->showSkillInMainMenu();
+    ASSERT_EQ(menu->projectiles.size(), 1u) << "the skill's preview only in the second skill's state";
+    EXPECT_EQ(menu->projectiles.back()->type, 9);
+    archer->setState(Mentor::MentorStateSkill2, Mentor::ARMATURE_STATE[Mentor::MentorStateSkill2], true);
+    archer->showSkillInMainMenu();
+    ASSERT_EQ(menu->projectiles.size(), 2u);
+    EXPECT_EQ(menu->projectiles.back()->type, 10);
+    EXPECT_TRUE(field()->projectiles.empty());
 }
 
 class PaladinField : public herotest::MentorKindField {};
