@@ -1,6 +1,8 @@
-// The equipment screen: its layout and bindings, its two tabs and its place on wide screens.
+// The equipment screen: its layout and bindings, tabs, wide screens, cells, slots, taps, figures and its
+// tutorial steps.
 
 #include "game/shop/EquipmentLayer.h"
+#include "game/shop/EquipmentProperty.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -8,8 +10,12 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/menu/GuideLayer.h"
+#include "game/services/RandomScript.h"
+#include "game/shop/Enpower.h"
+#include "game/ui/DialogBoxLayer.h"
 #include "game/ui/TitleLayer.h"
-#include "support/MenuFixture.h"
+#include "support/EquipmentScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,45 +25,10 @@ namespace {
 
 using E = Equipment;
 
-class EquipmentLayerTest : public testsupport::MenuFixture {
+class EquipmentLayerTest : public testsupport::EquipmentScreenFixture {
 protected:
-    // the screen opens over the main menu, whose sheet holds the red spot
-    void SetUp() override {
-        MenuFixture::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "UI/MainMenu/MainMenuScene/MainMenuScene.plist");
-    }
-
-    // A bag of the given pieces, one column per piece, with that many fragments of each.
-    static void fillBag(std::initializer_list<std::pair<E, int>> pieces) {
-        Player* profile = player();
-        profile->m_vInventory.clear();
-        profile->m_vFragments.clear();
-        for (const auto& [piece, fragments] : pieces) {
-            profile->m_vInventory.push_back({piece});
-            profile->m_vFragments.insert(profile->m_vFragments.end(), fragments,
-                                         E(piece.m_eSerial, piece.m_eType, true, 0, 1, 0, 0));
-        }
-    }
-
-    static size_t childrenNamed(const engine::Node* node, const std::string& name) {
-        size_t found = 0;
-        for (const engine::Node* child : node->getChildren()) {
-            found += child->getName() == name;
-        }
-        return found;
-    }
-
     void useScreenWidth(float width) {
         director->setOpenGLView(engine::GLView::createWithRect("test", engine::Rect(0, 0, width, 640)));
-    }
-
-    EquipmentLayer* openScreen() {
-        EquipmentLayer* screen = EquipmentLayer::create();
-        if (screen) {
-            scene->addChild(screen);
-        }
-        return screen;
     }
 };
 
@@ -113,12 +84,12 @@ TEST_F(EquipmentLayerTest, TheTabsSwitchTheRightHalfAndWhichFigureTakesTaps) {
         SCOPED_TRACE("opened");
         expectLook(common);
     }
-    screen->m_ptrEquipment_DetailPanel->setVisible(true);
+    screen->m_ptrPropertyWindow->setVisible(true);
     tapWidget(screen->m_ptrBag_ConsumableNochosenImage);
     {
         SCOPED_TRACE("super-suit tab");
         expectLook(superSuit);
-        EXPECT_FALSE(screen->m_ptrEquipment_DetailPanel->isVisible())
+        EXPECT_FALSE(screen->m_ptrPropertyWindow->isVisible())
             << "a tab switch closes the detail window";
     }
     tapWidget(screen->m_ptrBag_EquipmentNochosenImage);
@@ -147,9 +118,9 @@ TEST_F(EquipmentLayerTest, OnWideScreensTheHalvesMoveApartAndTheDetailWindowSits
         EXPECT_EQ(screen->m_ptrEquipment_PeoplePanel->getPositionX(), -c.shift);
         EXPECT_EQ(screen->m_ptrEquipment_Panel->getPositionX(), (c.width - 960.f) / 2);
         EXPECT_EQ(screen->getTitleLayer()->getParent(), screen->m_ptrEquipment_Panel);
-        EXPECT_EQ(screen->m_ptrEquipment_DetailPanel->getParent(), screen->m_ptrEquipment_SuitPanel);
-        EXPECT_EQ(screen->m_ptrEquipment_DetailPanel->getPosition(), engine::Vec2(170, 190));
-        EXPECT_FALSE(screen->m_ptrEquipment_DetailPanel->isVisible());
+        EXPECT_EQ(screen->m_ptrPropertyWindow->getParent(), screen->m_ptrEquipment_SuitPanel);
+        EXPECT_EQ(screen->m_ptrPropertyWindow->getPosition(), engine::Vec2(170, 190));
+        EXPECT_FALSE(screen->m_ptrPropertyWindow->isVisible());
         screen->removeFromParent();
     }
 }
@@ -288,10 +259,10 @@ TEST_F(EquipmentLayerTest, SlotsShowTheWornPiecesAndATapOpensTheDetailWindowOfTh
     const size_t before = selects();
     tapWidget(screen->m_ptrBag_UpperBodyCellImage);
     EXPECT_EQ(selects(), before) << "an empty slot plays no sound";
-    EXPECT_FALSE(screen->m_ptrEquipment_DetailPanel->isVisible());
+    EXPECT_FALSE(screen->m_ptrPropertyWindow->isVisible());
     tapWidget(weaponSlot);
     EXPECT_EQ(selects(), before + 1);
-    EXPECT_TRUE(screen->m_ptrEquipment_DetailPanel->isVisible());
+    EXPECT_TRUE(screen->m_ptrPropertyWindow->isVisible());
 
     // a strengthening moves the worn copy to the end and the hero's init refills the list: each slot
     // still finds its own piece
@@ -311,6 +282,221 @@ TEST_F(EquipmentLayerTest, SlotsShowTheWornPiecesAndATapOpensTheDetailWindowOfTh
     EXPECT_EQ(screen->slotPiece(E::Weapon), nullptr);
     EXPECT_EQ(childrenNamed(screen->m_ptrBag_FlagCellImage, "Equiped"), 1u);
     EXPECT_EQ(childrenNamed(screen->m_ptrBag_FlagCellImage, "EnpowerLabel"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A tap on a cell: the sound, the frame on that cell and the detail window on its piece; a touch no
+// widget takes closes the window and takes the frame off.
+TEST_F(EquipmentLayerTest, ACellTapFramesTheCellAndShowsItsPieceAndATouchElsewhereUndoesBoth) {
+    fillBag({{E(E::RazorSaint, E::Flag, false, 7, 2, 0, 0), 0}});
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    runFrames(1);
+    EquipmentProperty* window = screen->m_ptrPropertyWindow.get();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* label;
+        engine::ui::Widget* cell;
+        E::Serial serial;
+        E::Type part;
+        int32_t level, star;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"owned flag", screen->m_vSuitCells[0][E::Flag], E::RazorSaint, E::Flag, 7, 2, true},
+        {"missing moss hermit weapon", screen->m_vSuitCells[1][E::Weapon], E::MossHermit, E::Weapon, 0, 1, false},
+        {"missing super-suit decoration", screen->m_vSuperSuitCells[E::Decoration], E::BrassKnight, E::Decoration,
+         0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const size_t before = plays("Audio/MainMenu/item_select");
+        screen->equipCellButtonCallback(c.cell, engine::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(plays("Audio/MainMenu/item_select"), before + 1);
+        EXPECT_EQ(screen->m_ptrChosenCell, c.cell);
+        EXPECT_EQ(screen->m_ptrShineFrame->getParent(), c.cell);
+        EXPECT_TRUE(window->isVisible());
+        const Equipment* shown = window->shownEquipment();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->m_eSerial, c.serial);
+        EXPECT_EQ(shown->m_eType, c.part);
+        EXPECT_EQ(shown->m_nEnpowerLv, c.level);
+        EXPECT_EQ(shown->m_nStar, c.star);
+        EXPECT_EQ(window->m_ptrBagEquiped_GetButton->isVisible(), !c.owned);
+        EXPECT_EQ(window->m_ptrBag_EquipButton->isVisible(), c.owned);
+
+        tap(5, 5); // beside every widget
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(screen->m_ptrShineFrame->getParent(), nullptr);
+    }
+}
+
+// The tutorial's steps on entry: at most one overlay, the open-strengthening flag cleared either way.
+TEST_F(EquipmentLayerTest, OnEntryTheDueTutorialStepShowsItsPanelAndTheStrengtheningFlagIsCleared) {
+    constexpr uint32_t STEP1 = 1u << 1, STEP3 = 1u << 3, STEP6 = 1u << 6, STEP9 = 1u << 9, STEP14 = 1u << 14;
+    struct Case {
+        const char* label;
+        uint32_t mask;
+        bool starterColumn;
+        int32_t weaponStar;
+        int fragments;
+        int overlayStep; // 0: none
+        int panel;
+        uint32_t maskAfter;
+        bool strengthening; // the flag opens the strengthening panel: no overlay was shown
+    };
+    const Case cases[] = {
+        {"step 3 due", STEP1, true, 1, 0, 3, 1, STEP1, false},
+        {"step 9 due, the weapon can gain its star", STEP1 | STEP3 | STEP6, true, 1, 10, 9, 5,
+         STEP1 | STEP3 | STEP6, false},
+        {"step 9 due, too few fragments", STEP1 | STEP3 | STEP6, true, 1, 9, 0, 0, STEP1 | STEP3 | STEP6, false},
+        {"step 9 met by a weapon at star 2", STEP1 | STEP3 | STEP6, true, 2, 0, 14, 6,
+         STEP1 | STEP3 | STEP6 | STEP9, false},
+        {"step 9 due without a starting suit", STEP1 | STEP3 | STEP6, false, 1, 30, 0, 0, STEP1 | STEP3 | STEP6,
+         false},
+        {"step 14 due", STEP1 | STEP3 | STEP9, true, 1, 0, 14, 6, STEP1 | STEP3 | STEP9, false},
+        {"all done", STEP1 | STEP3 | STEP6 | STEP9 | STEP14, true, 1, 10, 0, 0,
+         STEP1 | STEP3 | STEP6 | STEP9 | STEP14, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        player()->m_nGuideStep2 = c.mask;
+        player()->m_bBeStronger = true;
+        if (c.starterColumn) {
+            fillBag({{E(E::RazorSaint, E::Weapon, false, 0, c.weaponStar, 0, 0), c.fragments}});
+        } else {
+            fillBag({{E(E::MossHermit, E::Weapon, false, 0, 1, 0, 0), c.fragments}});
+        }
+        takeJavaCalls();
+        const int savesBefore = saves;
+        EquipmentLayer* screen = openScreen();
+        ASSERT_NE(screen, nullptr);
+        runFrames(1);
+        const engine::Node* overlay = screen->getChildByName("GuideLayer");
+        EXPECT_EQ(overlay != nullptr, c.overlayStep != 0);
+        if (overlay && c.overlayStep != 0) {
+            ASSERT_NE(GuideLayer::s_ptrGuideLayer.get(), nullptr);
+            EXPECT_EQ(GuideLayer::s_ptrGuideLayer->step, c.overlayStep);
+            EXPECT_TRUE(GuideLayer::s_ptrGuideLayer->isPanelVisible(c.panel));
+        }
+        EXPECT_EQ(player()->m_nGuideStep2, c.maskAfter);
+        EXPECT_EQ(saves - savesBefore, c.maskAfter != c.mask ? 1 : 0);
+        EXPECT_TRUE(takeJavaCalls().empty()) << "the entry reports no step";
+        EXPECT_FALSE(player()->m_bBeStronger);
+        ASSERT_NE(screen->m_ptrEnpower.get(), nullptr);
+        EXPECT_EQ(screen->m_ptrEnpower->isVisible(), c.strengthening);
+        EXPECT_EQ(screen->m_ptrEquipment_PeoplePanel->isVisible(), !c.strengthening);
+        screen->removeFromParent();
+        runFrames(1);
+    }
+}
+
+// Under the step-3 overlay a red-spot cell opens the detail window, and every cell tap moves the overlay
+// from its panel 3 to its panel 4; under the step-9 overlay the red-spot cell finishes step 9.
+TEST_F(EquipmentLayerTest, UnderTheTutorialsOverlaysACellTapMovesTheStepOn) {
+    fillBag({{E(E::RazorSaint, E::Weapon, false, 0, 1, 0, 0), 10}});
+    struct Case {
+        const char* label;
+        uint32_t mask;
+        int shownPanel, nextPanel;
+        bool detailWindow; // else the strengthening panel, the frame taken off again
+        uint32_t maskAfter;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"step 3", 1u << 1, 3, 4, true, 1u << 1, {}},
+        {"step 9", (1u << 1) | (1u << 3) | (1u << 6), 5, 0, false, (1u << 1) | (1u << 3) | (1u << 6) | (1u << 9),
+         {"eventLog \"GuideStep10\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        player()->m_nGuideStep2 = c.mask;
+        EquipmentLayer* screen = openScreen();
+        ASSERT_NE(screen, nullptr);
+        runFrames(1);
+        GuideLayer* guide = GuideLayer::s_ptrGuideLayer.get();
+        ASSERT_NE(guide, nullptr);
+        guide->showPanel(c.shownPanel);
+        takeJavaCalls();
+        engine::ui::Widget* cell = screen->m_vSuitCells[0][E::Weapon];
+        ASSERT_NE(cell->getChildByName("RedSpot"), nullptr);
+        screen->equipCellButtonCallback(cell, engine::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(screen->m_ptrPropertyWindow->isVisible(), c.detailWindow);
+        ASSERT_NE(screen->m_ptrEnpower.get(), nullptr);
+        EXPECT_EQ(screen->m_ptrEnpower->isVisible(), !c.detailWindow);
+        EXPECT_EQ(screen->m_ptrEquipment_PeoplePanel->isVisible(), c.detailWindow);
+        EXPECT_EQ(screen->m_ptrShineFrame->getParent() == cell, c.detailWindow);
+        EXPECT_FALSE(guide->isPanelVisible(c.shownPanel));
+        if (c.nextPanel != 0) {
+            EXPECT_TRUE(guide->isPanelVisible(c.nextPanel));
+        }
+        EXPECT_EQ(player()->m_nGuideStep2, c.maskAfter);
+        EXPECT_EQ(takeJavaCalls(), c.calls);
+        screen->removeFromParent();
+        runFrames(1);
+    }
+}
+
+// Each tap on a figure gives it another look than the one it has: attack (the worn suit's own for
+// the hero, suit 0's for the super-suit figure), idle or run.
+TEST_F(EquipmentLayerTest, FigureTapsNeverRepeatTheFiguresLook) {
+    player()->m_eHeroSuit = E::Panda; // the panda's attack is its own state
+    makeHero();
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->getSuperSuitHero(), nullptr);
+    struct Case {
+        const char* label;
+        Hero* figure;
+        engine::ui::Button* button;
+        bool superSuitTab;
+        std::vector<int> draws;
+        std::vector<int32_t> states;
+    };
+    const Case cases[] = {
+        // idle -> [attack, run]: 0 attack (the panda's 12), then 12 is none of the three: [attack, idle]
+        {"hero", screen->getHero(), screen->m_ptrBag_BGClickButton, false, {0, 1, 1, 0, 1},
+         {Hero::HeroStatePanda2, UnitInterface::UnitStateIdle, UnitInterface::UnitStateRun,
+          Hero::HeroStatePanda2, UnitInterface::UnitStateIdle}},
+        {"super-suit figure", screen->getSuperSuitHero(), screen->m_ptrBag_BGClickButton1, true, {0, 0, 1, 1},
+         {Hero::HeroStateBrassKnight, UnitInterface::UnitStateIdle, UnitInterface::UnitStateRun,
+          UnitInterface::UnitStateIdle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NE(c.figure, nullptr);
+        if (c.superSuitTab) {
+            tapWidget(screen->m_ptrBag_ConsumableNochosenImage);
+        }
+        runFrames(4);
+        Util::scriptRandom(c.draws);
+        for (int32_t expected : c.states) {
+            const int32_t before = c.figure->state;
+            if (c.superSuitTab) {
+                screen->BGClickButtonCallback1(c.button, engine::ui::Widget::TouchEventType::ENDED);
+            } else {
+                screen->BGClickButtonCallback(c.button, engine::ui::Widget::TouchEventType::ENDED);
+            }
+            EXPECT_EQ(c.figure->state, expected);
+            EXPECT_NE(c.figure->state, before);
+        }
+        EXPECT_EQ(Util::scriptedRandomLeft(), 0u);
+    }
+}
+
+// The screen holds its dialog host from init on; leaving forgets the screen and gives up the frame.
+TEST_F(EquipmentLayerTest, TheDialogHostIsHeldAndLeavingForgetsTheScreen) {
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    runFrames(1);
+    ASSERT_NE(screen->m_ptrDialog.get(), nullptr);
+    EXPECT_EQ(screen->m_ptrDialog->getParent(), nullptr) << "held, not shown";
+    EXPECT_EQ(EquipmentLayer::s_ptrEquipmentLayer, screen);
+    screen->removeFromParent();
+    EXPECT_EQ(EquipmentLayer::s_ptrEquipmentLayer, nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/development/NewTalent.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/shop/EquipmentLayer.h"
+#include "game/shop/EquipmentProperty.h"
 #include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "support/MenuFixture.h"
@@ -193,7 +194,7 @@ TEST_F(TitleLayerTest, BackOnTheHeroScreenWithoutUnsavedTalentsClosesIt) {
 TEST_F(TitleLayerTest, BackRefreshesTheOpenScreensBelowTheOneItCloses) {
     EquipmentLayer* equipment = EquipmentLayer::create();
     mainMenu->addChild(equipment);
-    equipment->m_ptrEquipment_DetailPanel->setVisible(true);
+    equipment->m_ptrPropertyWindow->setVisible(true);
     auto* shop = new ShopLayer();
     ASSERT_TRUE(shop->init());
     shop->autorelease();
@@ -203,7 +204,7 @@ TEST_F(TitleLayerTest, BackRefreshesTheOpenScreensBelowTheOneItCloses) {
     tapWidget(shop->getTitleLayer()->m_ptrReturnButton);
     runFrames(1);
     EXPECT_EQ(ShopLayer::s_ptrShopLayer, nullptr);
-    EXPECT_FALSE(equipment->m_ptrEquipment_DetailPanel->isVisible());
+    EXPECT_FALSE(equipment->m_ptrPropertyWindow->isVisible());
     EXPECT_EQ(equipment->getTitleLayer()->m_ptrCoinLabel->getString(), "777");
 }
 

@@ -584,6 +584,12 @@ const std::vector<ArmatureUse>& armatureUses() {
              &NO_EVENTS,
              {{0, "", false, {}}, {1, "", false, {}}},
              {}},
+            {"the equipment screen's super-suit pedestal",
+             "UI/MainMenu/EquipmentLayer/shen_donghua.ExportJson",
+             "shen_donghua",
+             &NO_EVENTS,
+             {{0, "", true, {}}},
+             {}},
         };
         addCartoons(all);
         return all;
