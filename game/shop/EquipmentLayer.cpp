@@ -198,21 +198,6 @@ Hero* makeHeroFigure() {
     return engine::initAndAutorelease(new Hero());
 }
 
-// The widget named `name` in a layer's widget tree.
-engine::ui::Widget* widgetOf(const engine::Node* layer, const std::string& name) {
-    if (!layer) {
-        return nullptr;
-    }
-    for (engine::Node* child : layer->getChildren()) {
-        if (auto* root = dynamic_cast<engine::ui::Widget*>(child)) {
-            if (engine::ui::Widget* found = engine::ui::Widget::seekWidgetByName(root, name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 bool isShown(const engine::Node* node) {
     return node && node->isVisible();
 }
@@ -420,15 +405,15 @@ void EquipmentLayer::bagLayerOffsetAdjustment() {
 }
 
 void EquipmentLayer::initEnpower() {
-    Enpower* panel = Enpower::create(Equipment::RazorSaint, Equipment::Weapon);
-    if (!panel) {
-        return;
+    auto* panel = new Enpower();
+    if (panel->init()) {
+        addChild(panel);
+        panel->setVisible(false);
+        const float half = (engine::Director::getInstance()->getVisibleSize().width - DESIGN_WIDTH) * 0.5f;
+        panel->setPositionX(panel->getPositionX() + half * 11.f / 16.f);
+        m_ptrEnpower = panel;
     }
-    addChild(panel);
-    panel->setVisible(false);
-    const float half = (engine::Director::getInstance()->getVisibleSize().width - DESIGN_WIDTH) * 0.5f;
-    panel->setPositionX(panel->getPositionX() + half * 11.f / 16.f);
-    m_ptrEnpower = panel;
+    panel->release();
 }
 
 void EquipmentLayer::initPropertyWindow() {
@@ -459,8 +444,8 @@ void EquipmentLayer::hidePropertyLayer() {
     }
     showNode(m_ptrPropertyWindow.get(), false);
     if (Enpower* panel = m_ptrEnpower.get(); isShown(panel)) {
-        showNode(widgetOf(panel, "CoalTipBG"), false);
-        showNode(widgetOf(panel, "FragmentTipBG"), false);
+        showNode(panel->m_ptrCoalTipBG, false);
+        showNode(panel->m_ptrFragmentTipBG, false);
     }
 }
 
@@ -783,16 +768,16 @@ void EquipmentLayer::showStatistics() {
     };
     // in placement order: attack, defence, hit points, agility, critical hit, critical rate
     std::array<StatRow, 6> rows = {{
-        {m_ptrBag_AttackNumLabel, m_ptrBag_AttackAddLabel, m_ptrBag_AttackLeftBracket, m_ptrBag_AttackRightBracket},
+        {m_ptrBag_AttackNumLabel, m_ptrBag_AttackAddLabel, m_ptrBag_AttackLeftBracket, m_ptrBag_AttackRightBracket, 0, 0},
         {m_ptrBag_DefenseNumLabel, m_ptrBag_DefenceAddLabel, m_ptrBag_DefenceLeftBracket,
-         m_ptrBag_DefenceRightBracket},
-        {m_ptrBag_HpNumLabel, m_ptrBag_HpAddLabel, m_ptrBag_HpLeftBracket, m_ptrBag_HpRightBracket},
+         m_ptrBag_DefenceRightBracket, 0, 0},
+        {m_ptrBag_HpNumLabel, m_ptrBag_HpAddLabel, m_ptrBag_HpLeftBracket, m_ptrBag_HpRightBracket, 0, 0},
         {m_ptrBag_AgilityLabel, m_ptrBag_AgilityAddLabel, m_ptrBag_AgilityLeftBracket,
-         m_ptrBag_AgilityRightBracket},
+         m_ptrBag_AgilityRightBracket, 0, 0},
         {m_ptrBag_CritHitLabel, m_ptrBag_CritHitAddLabel, m_ptrBag_CritHitLeftBracket,
-         m_ptrBag_CritHitRightBracket},
+         m_ptrBag_CritHitRightBracket, 0, 0},
         {m_ptrBag_CritRateNumLabel, m_ptrBag_CritRateAddLabel, m_ptrBag_CritRateLeftBracket,
-         m_ptrBag_CritRateRightBracket},
+         m_ptrBag_CritRateRightBracket, 0, 0},
     }};
     for (const StatRow& row : rows) {
         for (engine::ui::TextAtlas* label : {row.number, row.add}) {
@@ -1000,7 +985,7 @@ void EquipmentLayer::equipCellButtonCallback(engine::Ref* sender, TouchEventType
             showNode(m_ptrEquipment_PeoplePanel, true);
             setupEquipPropertyLayer(piece);
         } else {
-            enpowerItemChosen(piece);
+            enpowerItemChosen(piece, true);
         }
     } else if (cell->getChildByName(MainMenuScene::RED_SPOT_NAME)) {
         if (enpowerStepDue || !panel) {
@@ -1043,8 +1028,8 @@ void EquipmentLayer::figureTapped(engine::Ref* sender, TouchEventType type, Hero
         return;
     }
     // attack (the super suit's own), idle, run: never the look the figure has now
-    std::vector<int32_t> candidates = {heroFigure ? UnitInterface::UnitStateAttack : Hero::HeroStateBrassKnight,
-                                       UnitInterface::UnitStateIdle, UnitInterface::UnitStateRun};
+    const int32_t attack = heroFigure ? int32_t{UnitInterface::UnitStateAttack} : int32_t{Hero::HeroStateBrassKnight};
+    std::vector<int32_t> candidates = {attack, UnitInterface::UnitStateIdle, UnitInterface::UnitStateRun};
     candidates.erase(std::remove(candidates.begin(), candidates.end(), figure->state), candidates.end());
     int32_t state = candidates[Util::random(0, 1)];
     if (heroFigure && state == UnitInterface::UnitStateAttack) {
@@ -1169,19 +1154,43 @@ void EquipmentLayer::openEnpowerOnLevelUp(Equipment* piece) {
     }
     panel->setVisible(true);
     showNode(m_ptrEquipment_PeoplePanel, false);
-    enpowerLevelUpTab();
+    panel->upLevelNoChosenCallback(nullptr, TouchEventType::ENDED);
     if (piece) {
-        enpowerItemChosen(piece);
+        enpowerItemChosen(piece, false);
     }
 }
 
 // the strengthening panel's entry points
 
-void EquipmentLayer::enpowerItemChosen(Equipment*) {}
+void EquipmentLayer::enpowerItemChosen(Equipment* piece, bool followTips) {
+    Enpower* panel = m_ptrEnpower.get();
+    if (!panel) {
+        return;
+    }
+    panel->upLevelCellClicked(piece);
+    panel->upStarCellClicked(piece);
+    if (!followTips) {
+        return;
+    }
+    if (isShown(panel->m_ptrFragmentTipBG)) {
+        panel->fragmentBGCallback(nullptr, TouchEventType::ENDED);
+    }
+    if (isShown(panel->m_ptrCoalTipBG)) {
+        panel->coalBGCallback(nullptr, TouchEventType::ENDED);
+    }
+}
 
-void EquipmentLayer::enpowerStarUp(Equipment*) {}
-
-void EquipmentLayer::enpowerLevelUpTab() {}
+void EquipmentLayer::enpowerStarUp(Equipment* piece) {
+    Enpower* panel = m_ptrEnpower.get();
+    if (!panel) {
+        return;
+    }
+    panel->upStarNoChosenCallback(panel->m_ptrEquipEnpower_UpStarNoChosenImage, TouchEventType::ENDED);
+    panel->upStarCellClicked(piece);
+    if (isShown(panel->m_ptrFragmentTipBG)) {
+        panel->fragmentBGCallback(nullptr, TouchEventType::ENDED);
+    }
+}
 
 // entry and exit
 

@@ -260,11 +260,10 @@ private:
     GuideLayer* guideOverlay() const;
     GuideLayer* addGuideOverlay(Player::GuideStep step, int panel);
     void enterTutorial();
-    // The strengthening panel, shown: `piece` becomes its level-up and star-up item (its open tip
-    // follows); the star-up tab for `piece`; the level-up tab without the tab sound.
-    void enpowerItemChosen(Equipment* piece);
+    // The strengthening panel's piece: `piece` becomes its level-up and star-up piece (an open tip
+    // follows it when `followTips`); the star-up tab on `piece`, with the tab sound.
+    void enpowerItemChosen(Equipment* piece, bool followTips);
     void enpowerStarUp(Equipment* piece);
-    void enpowerLevelUpTab();
     void slotTapped(engine::Ref* sender, engine::ui::Widget::TouchEventType type, engine::ui::Widget* slot);
     void fillSuitButtons();
     void showSuitEffects();

@@ -500,3 +500,99 @@ TEST_F(EquipmentLayerTest, TheDialogHostIsHeldAndLeavingForgetsTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// With the strengthening panel open a tap chooses its piece; a missing piece of either suit half goes to
+// the detail window instead and can never be paid for as if owned.
+TEST_F(EquipmentLayerTest, WithTheStrengtheningPanelOpenOwnedPiecesAreChosenAndMissingOnesOpenTheDetailWindow) {
+    player()->m_vInventory = {wholeSuit(E::RazorSaint), {E(E::BrassKnight, E::Weapon, false, 2, 1, 0, 0)}};
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    runFrames(1);
+    Enpower* panel = screen->m_ptrEnpower.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), screen);
+    EXPECT_FALSE(panel->isVisible());
+    struct Case {
+        const char* label;
+        engine::ui::Widget* cell;
+        bool missing;
+        E::Serial serial;
+        E::Type part;
+    };
+    const Case cases[] = {
+        {"owned common piece", screen->m_vSuitCells[0][E::Flag], false, E::RazorSaint, E::Flag},
+        {"owned super-suit piece", screen->m_vSuperSuitCells[E::Weapon], false, E::BrassKnight, E::Weapon},
+        {"missing common piece", screen->m_vSuitCells[1][E::Weapon], true, E::MossHermit, E::Weapon},
+        {"missing super-suit piece", screen->m_vSuperSuitCells[E::Flag], true, E::BrassKnight, E::Flag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        screen->openEnpowerOnLevelUp(nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_FALSE(screen->m_ptrEquipment_PeoplePanel->isVisible());
+        screen->equipCellButtonCallback(c.cell, engine::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(panel->isVisible(), !c.missing);
+        EXPECT_EQ(screen->m_ptrEquipment_PeoplePanel->isVisible(), c.missing);
+        EXPECT_EQ(screen->m_ptrPropertyWindow->isVisible(), c.missing);
+        const Equipment* chosen = c.missing ? screen->m_ptrPropertyWindow->shownEquipment() : panel->upStarEquipment();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->m_eSerial, c.serial);
+        EXPECT_EQ(chosen->m_eType, c.part);
+        if (c.missing) {
+            EXPECT_EQ(chosen->m_nEnpowerLv, 0);
+            EXPECT_EQ(chosen->m_nStar, 1);
+            EXPECT_FALSE(screen->m_ptrPropertyWindow->isShownOwned());
+        } else {
+            ASSERT_NE(panel->upLevelEquipment(), nullptr);
+            EXPECT_EQ(panel->upLevelEquipment()->m_eType, c.part);
+        }
+        screen->hidePropertyLayer();
+    }
+}
+
+// A red-spot cell without the step-3 overlay opens the strengthening panel on its star-up tab for that
+// piece and leaves no frame on any cell; the detail window's strengthen button opens the level-up tab.
+TEST_F(EquipmentLayerTest, TheRedSpotOpensTheStarUpTabAndTheStrengthenButtonTheLevelUpTab) {
+    fillBag({{E(E::RazorSaint, E::Weapon, false, 0, 1, 0, 0), 10}});
+    EquipmentLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    runFrames(1);
+    Enpower* panel = screen->m_ptrEnpower.get();
+    ASSERT_NE(panel, nullptr);
+    const size_t tabSounds = plays("Audio/MainMenu/tab_click");
+    screen->equipCellButtonCallback(screen->m_vSuitCells[0][E::Weapon], engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->m_ptrEquipEnpower_UpStarPanel->isVisible());
+    EXPECT_EQ(plays("Audio/MainMenu/tab_click"), tabSounds + 1) << "the tab is switched as by a tap";
+    EXPECT_FALSE(screen->m_ptrEquipment_PeoplePanel->isVisible());
+    EXPECT_FALSE(screen->m_ptrPropertyWindow->isVisible());
+    EXPECT_EQ(screen->m_ptrShineFrame->getParent(), nullptr);
+    ASSERT_NE(panel->upStarEquipment(), nullptr);
+    EXPECT_EQ(panel->upStarEquipment(), &player()->m_vInventory[0][0]);
+
+    // the strengthen button under the step-3 overlay: the level-up tab, and step 3 is finished
+    panel->setVisible(false);
+    screen->m_ptrEquipment_PeoplePanel->setVisible(true);
+    player()->m_nGuideStep2 = 1u << 1;
+    GuideLayer* guide = GuideLayer::createGuideLayer(3);
+    ASSERT_NE(guide, nullptr);
+    screen->addChild(guide, EquipmentLayer::GUIDE_Z_ORDER, EquipmentLayer::GUIDE_LAYER_NAME);
+    guide->showPanel(4);
+    screen->setupEquipPropertyLayer(screen->suitCellPiece(0, E::Weapon));
+    takeJavaCalls();
+    const int savesBefore = saves;
+    EquipmentProperty* window = screen->m_ptrPropertyWindow.get();
+    window->equipEnpowerCallback(window->m_ptrBag_Property_Enpower, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->m_ptrEquipEnpower_UpLevelPanel->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(panel->upLevelEquipment(), &player()->m_vInventory[0][0]);
+    EXPECT_FALSE(guide->isPanelVisible(4));
+    EXPECT_EQ(player()->m_nGuideStep2, (1u << 1) | (1u << 3));
+    EXPECT_EQ(saves, savesBefore + 1);
+    EXPECT_EQ(takeJavaCalls(), std::vector<std::string>{"eventLog \"GuideStep4\""});
+}
+
+} // namespace
