@@ -1,0 +1,347 @@
+// Whole battles in-process, as a player who only taps the dialogue lines away plays them: a first-start
+// profile with every tutorial step done, the main menu's and the battle's loading screens first, then
+// frames of 1/60 s from the battle's entry until its result state (a win or a loss),
+// at most 15 game minutes. The hero stands and fights. One iteration is one whole stage; its time is
+// the mean frame, its counters the whole stage: frames, game seconds, wall ms, game seconds per wall
+// second, the frame's mean, 99th percentile and maximum in microseconds, and the most units alive.
+//
+// The busiest stage is the one with the most units alive at once under this policy, found by sweeping
+// all sixty stages: BATTLE_BENCH_SWEEP=1 build/default/bench --benchmark_filter=StageSweep.
+//
+// The fullest frame: the busiest stage replayed to its fullest moment, every unit and fort then made
+// unbreakable so the crowd stays, and one frame timed per iteration for ten game seconds (waves may
+// still join), as SoldierBattleFrame/40 times a crowd of 40 a side.
+#include "BenchFrames.h"
+#include "BenchPairs.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/RandomDevice.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/menu/LoadingScene.h"
+#include "game/menu/MainMenuScene.h"
+#include "game/profile/Player.h"
+#include "game/stage/StageConfig.h"
+#include "game/units/Fort.h"
+#include "game/units/UnitInterface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StageId {
+    int chapter;
+    int stage;
+};
+constexpr StageId kFirstStage{1, 1};
+// Found by the sweep (see the file comment): 47 units alive at once, 8,447 frames. Under this policy a
+// first-start hero wins only 1-1; every other stage ends when the hero falls.
+constexpr StageId kBusiestStage{2, 6};
+
+constexpr uint32_t kEveryTutorialStep = 0x7fff;
+constexpr int kMaxBattleFrames = 15 * 60 * 60;
+// Frames a loading screen may take before the bench gives up on it.
+constexpr int kMaxLoadingFrames = 600;
+// A dialogue line is tapped away every this many frames, at the screen's middle.
+constexpr int kDialogueTapFrames = 6;
+const engine::Vec2 kDialogueTap(568.f, 400.f);
+constexpr int32_t kUnbreakable = 100000000;
+constexpr unsigned kSeed = 7;
+constexpr time_t kStartTime = 1767225600;
+
+// What one whole stage took.
+struct StageRun {
+    bool reachedEnd = false; // the result state, within the cap
+    bool won = false;
+    int frames = 0;
+    double wallSeconds = 0.0;
+    std::vector<double> frameMicros;
+    size_t mostUnits = 0;
+    int fullestFrame = 0; // the first frame with the most units alive
+};
+
+// The process-wide set-up, once: fixed random device and clocks, the store in memory.
+void setUpOnce() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    engine::RandomDevice::setFixedValue(kSeed);
+    engine::Clock::setFixedTime(kStartTime);
+    engine::Clock::setFixedMonotonic(0);
+    engine::Clock::setFollowFrames(true);
+    engine::FileUtils::getInstance()->setResourceRoot(GAME_ASSETS_DIR);
+    const std::filesystem::path parent =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    static std::string folder = (parent / "bench-battle-XXXXXX").string();
+    if (mkdtemp(folder.data()) != nullptr) {
+        engine::KeyValueStore::setDirectory(folder);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
+}
+
+// A running scene on the bench's view for one benchmark run, whatever ran before; ended afterwards.
+class BenchDirector {
+public:
+    BenchDirector() {
+        setUpOnce();
+        bench::startScene();
+    }
+    ~BenchDirector() { engine::Director::getInstance()->end(); }
+    BenchDirector(const BenchDirector&) = delete;
+    BenchDirector& operator=(const BenchDirector&) = delete;
+};
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+void firstStartProfile(StageId id) {
+    Player& player = *Player::getInstance();
+    player = Player();
+    player.initPlayerFirstTime();
+    player.m_nGuideStep2 = kEveryTutorialStep;
+    player.m_nChapter = id.chapter;
+    player.m_nStage = id.stage;
+}
+
+template <typename Done> bool runFramesUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+        director()->mainLoop(bench::kFrame);
+    }
+    return done();
+}
+
+bool battleRunning() {
+    BattleScene* battle = BattleScene::s_ptrBattleScene;
+    return battle && battle->battleField && battle->getScene() == director()->getRunningScene();
+}
+
+// The main menu's loading screen and the map, then the battle's loading screen; true once the battle
+// of that stage runs.
+bool enterBattle(StageId id) {
+    firstStartProfile(id);
+    director()->replaceScene(LoadingScene::createLoadingScene(LoadingScene::ENTER_MAIN_MENU));
+    if (!runFramesUntil([] { return MainMenuScene::s_ptrMainMenuScene.get() != nullptr; },
+                        kMaxLoadingFrames)) {
+        return false;
+    }
+    Player::getInstance()->m_nCurChapter = id.chapter;
+    Player::getInstance()->m_nCurStage = id.stage;
+    director()->replaceScene(LoadingScene::createLoadingScene(LoadingScene::ENTER_BATTLE));
+    return runFramesUntil(battleRunning, kMaxLoadingFrames);
+}
+
+bool waitsForATap(BattleField::GameState state) {
+    return state == BattleField::GAME_STATE_PREPARE || state == BattleField::GAME_STATE_WAIT_DIALOGUE;
+}
+
+bool isOver(BattleField::GameState state) {
+    return state == BattleField::GAME_STATE_RESULT;
+}
+
+// Both ends reach the result state; a win has met the stage's last goal.
+bool metEveryGoal(const BattleField& field) {
+    const Player& player = *Player::getInstance();
+    const StageConfigBaseInfor* record = StageConfig::getInstance()->chapterRecord(player.m_nCurChapter);
+    const auto* goals =
+        record ? StageConfigBaseInfor::perStage(record->vStageGoals, player.m_nCurStage) : nullptr;
+    return goals && field.goalIndex >= static_cast<int32_t>(goals->size());
+}
+
+size_t unitsAlive(const BattleField& field) {
+    return field.allyUnits.size() + field.enemyUnits.size();
+}
+
+void tapDialogue() {
+    engine::GLView* view = director()->getOpenGLView();
+    view->handleTouchBegan(1, kDialogueTap);
+    view->handleTouchEnded(1, kDialogueTap);
+}
+
+// Frames from the battle's entry until it is over or `stopAt` frames have run; each frame timed alone.
+StageRun playBattle(int stopAt = kMaxBattleFrames) {
+    StageRun run;
+    run.frameMicros.reserve(static_cast<size_t>(std::min(stopAt, 20000)));
+    for (int frame = 0; frame < stopAt; ++frame) {
+        BattleField* field = BattleScene::runningField();
+        if (!field || isOver(field->gameState)) {
+            break;
+        }
+        if (waitsForATap(field->gameState) && frame % kDialogueTapFrames == 0) {
+            tapDialogue();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        director()->mainLoop(bench::kFrame);
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        run.frameMicros.push_back(micros);
+        run.wallSeconds += micros * 1e-6;
+        run.frames += 1;
+        if (BattleField* after = BattleScene::runningField(); after && unitsAlive(*after) > run.mostUnits) {
+            run.mostUnits = unitsAlive(*after);
+            run.fullestFrame = frame;
+        }
+    }
+    const BattleField* field = BattleScene::runningField();
+    run.reachedEnd = field && isOver(field->gameState);
+    run.won = run.reachedEnd && metEveryGoal(*field);
+    return run;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+void reportStage(benchmark::State& state, const StageRun& run) {
+    const double gameSeconds = run.frames * bench::kFrame;
+    state.counters["frames"] = run.frames;
+    state.counters["game_s"] = gameSeconds;
+    state.counters["wall_ms"] = run.wallSeconds * 1e3;
+    state.counters["game_per_wall"] = run.wallSeconds > 0.0 ? gameSeconds / run.wallSeconds : 0.0;
+    state.counters["us_mean"] = run.frames > 0 ? run.wallSeconds * 1e6 / run.frames : 0.0;
+    state.counters["us_p99"] = percentile(run.frameMicros, 0.99);
+    state.counters["us_max"] =
+        run.frameMicros.empty() ? 0.0 : *std::max_element(run.frameMicros.begin(), run.frameMicros.end());
+    state.counters["units_max"] = static_cast<double>(run.mostUnits);
+    state.counters["won"] = run.won ? 1 : 0;
+}
+
+void WholeStage(benchmark::State& state) {
+    const BenchDirector running;
+    const StageId id{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    StageRun last;
+    for (auto _ : state) {
+        if (!enterBattle(id)) {
+            state.SkipWithError("the battle did not start");
+            return;
+        }
+        last = playBattle();
+        if (!last.reachedEnd) {
+            state.SkipWithError("the battle did not end within 15 game minutes");
+            return;
+        }
+        state.SetIterationTime(last.wallSeconds / last.frames);
+    }
+    reportStage(state, last);
+}
+
+void makeUnbreakable(BattleField& field) {
+    for (std::vector<UnitInterface*>* side : {&field.allyUnits, &field.enemyUnits}) {
+        for (UnitInterface* unit : *side) {
+            unit->maxHp = unit->hp = kUnbreakable;
+        }
+    }
+    for (Fort* fort : {field.heroFort.get(), field.enemyFort.get()}) {
+        if (fort) {
+            fort->maxHp = fort->hp = kUnbreakable;
+        }
+    }
+}
+
+void FullestFrame(benchmark::State& state) {
+    const BenchDirector running;
+    const StageId id{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    if (!enterBattle(id)) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    const StageRun first = playBattle();
+    // The same battle again (the random device and the clocks are fixed) up to its fullest frame.
+    if (!enterBattle(id)) {
+        state.SkipWithError("the battle did not start again");
+        return;
+    }
+    playBattle(first.fullestFrame + 1);
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        state.SkipWithError("no battle at its fullest frame");
+        return;
+    }
+    makeUnbreakable(*field);
+    for (auto _ : state) {
+        director()->mainLoop(bench::kFrame);
+    }
+    state.counters["units"] = static_cast<double>(unitsAlive(*field));
+    state.counters["units_max"] = static_cast<double>(first.mostUnits);
+}
+
+// Every stage once under the same policy, one line each; the busiest is the one with the most units.
+void StageSweep(benchmark::State& state) {
+    const BenchDirector running;
+    for (auto _ : state) {
+        StageId busiest{0, 0};
+        size_t mostUnits = 0;
+        for (int chapter = 1; chapter <= 6; ++chapter) {
+            for (int stage = 1; stage <= 10; ++stage) {
+                if (!enterBattle({chapter, stage})) {
+                    std::printf("%d-%d did not start\n", chapter, stage);
+                    continue;
+                }
+                const StageRun run = playBattle();
+                std::printf("%d-%d %s frames %d units_max %zu us_mean %.1f us_max %.1f\n", chapter, stage,
+                            !run.reachedEnd ? "capped"
+                            : run.won       ? "won"
+                                            : "lost",
+                            run.frames, run.mostUnits, run.frames ? run.wallSeconds * 1e6 / run.frames : 0.0,
+                            run.frameMicros.empty()
+                                ? 0.0
+                                : *std::max_element(run.frameMicros.begin(), run.frameMicros.end()));
+                if (run.mostUnits > mostUnits) {
+                    mostUnits = run.mostUnits;
+                    busiest = {chapter, stage};
+                }
+            }
+        }
+        std::printf("busiest: %d-%d with %zu units\n", busiest.chapter, busiest.stage, mostUnits);
+    }
+}
+
+BENCHMARK(WholeStage)
+    ->Args({kFirstStage.chapter, kFirstStage.stage})
+    ->Args({kBusiestStage.chapter, kBusiestStage.stage})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullestFrame)
+    ->Args({kBusiestStage.chapter, kBusiestStage.stage})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+const bool g_bSweep = [] {
+    if (std::getenv("BATTLE_BENCH_SWEEP")) {
+        benchmark::RegisterBenchmark("StageSweep", StageSweep)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+const bool g_bPairs = addBenchPairs({
+    {"whole stage 1-1, mean frame (goal: 2,000x real time, 8.3 us), beside 40 a side", "WholeStage/1/1",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"whole busiest stage, mean frame (goal: 2,000x real time, 8.3 us), beside 40 a side", "WholeStage/2/6",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"busiest stage's fullest frame (goal: 100 us), beside 40 a side", "FullestFrame/2/6",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Cpu},
+});
+
+} // namespace
