@@ -3,6 +3,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/profile/Player.h"
 #include "game/profile/Supply.h"
@@ -47,6 +48,7 @@ bool MentorUpgradeLayer::init() {
     const WidgetBindingTable rows = {
         {&m_ptrShade, "MentorUpgrade_BGPanel", m_emptyTouchCallback},
         {&m_ptrMentorUpgrade_Panel, "MentorUpgrade_Panel", m_emptyTouchCallback},
+        {&m_ptrMentorUpgrade_ScrollView, "MentorUpgrade_ScrollView", m_emptyTouchCallback},
         {&m_ptrMentorUpgrade_DrugTick, "MentorUpgrade_DrugTick", m_emptyTouchCallback},
         {&m_ptrMentorUpgrade_SuperDrugTick, "MentorUpgrade_SuperDrugTick", m_emptyTouchCallback},
         {&m_ptrMentorUpgrade_BigExpNum, "MentorUpgrade_BigExpNum", m_emptyTouchCallback},

@@ -8,6 +8,7 @@
 namespace engine::ui {
 class ImageView;
 class Layout;
+class ScrollView;
 class TextAtlas;
 } // namespace engine::ui
 
@@ -42,6 +43,8 @@ public:
     Mentor::BasicInfo* m_ptrSelectedRecord = nullptr;
     // widgets, owned by the layout
     engine::ui::Layout* m_ptrMentorUpgrade_Panel = nullptr;
+    // the list of the assisting heroes; the roster page scrolls it to the chosen one
+    engine::ui::ScrollView* m_ptrMentorUpgrade_ScrollView = nullptr;
     engine::ui::ImageView* m_ptrMentorUpgrade_DrugTick = nullptr;
     engine::ui::ImageView* m_ptrMentorUpgrade_SuperDrugTick = nullptr;
     engine::ui::TextAtlas* m_ptrMentorUpgrade_BigExpNum = nullptr;

@@ -470,14 +470,7 @@ void NewCharacterLayer::setTouchListener() {
 bool NewCharacterLayer::onTouchBegan(engine::Touch*, engine::Event*) {
     hideSkillPanel();
     if (MentorLayer* page = mentorPage.get()) {
-        engine::ui::Layout* panels[] = {page->m_ptrCharacter_SkillProperty1BackGround,
-                                        page->m_ptrCharacter_SkillProperty2BackGround,
-                                        page->m_ptrCharacter_SkillProperty3BackGround};
-        for (engine::ui::Layout* panel : panels) {
-            if (panel) {
-                panel->setVisible(false);
-            }
-        }
+        page->hideSkillPanels();
     }
     return true;
 }

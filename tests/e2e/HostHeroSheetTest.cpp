@@ -1,6 +1,7 @@
 // The hero sheet through game-host: a new player reads the hero's numbers; a level-5 player with coins
 // upgrades the first skill, and the store holds what it paid; the same player reads the talent trees; a
-// level-3 player spends, takes back and saves a talent point.
+// level-3 player spends, takes back and saves a talent point; a player's first assisting hero shows its
+// numbers and a skill on the roster tab.
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Achievement.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,8 @@ constexpr const char* TO_THE_HERO_SHEET = "wait 2.6\n"
                                           "wait 0.1\n";
 
 // A player's data folder holding a first-start profile at hero level `level` with 1000 coins and every
-// lesson behind it.
-std::string playerAtLevel(int level) {
+// lesson behind it, then `adjust`ed.
+std::string playerAtLevel(int level, const std::function<void(Player&)>& adjust = {}) {
     const fs::path folder = fs::path(testsupport::dataDir()) / ("level-" + std::to_string(level));
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -40,6 +42,9 @@ std::string playerAtLevel(int level) {
     player->m_nHeroLv = level;
     player->m_nCoin = 1000;
     player->m_nGuideStep2 = ~0u;
+    if (adjust) {
+        adjust(*player);
+    }
     player->save2Flash();
     return folder.string();
 }
@@ -163,4 +168,29 @@ TEST(HostHeroSheet, ALevelThreePlayerSavesOneTalentPointAndLeavesWithoutTheRemin
     EXPECT_EQ(number(&talent, Player::KEY_TalentPointHierarchy), 0);
     EXPECT_EQ(number(&talent, Player::KEY_TalentPointIndex), 0);
     EXPECT_EQ(number(&talent, Player::KEY_TalentPointPoint), 1);
+}
+
+TEST(HostHeroSheet, TheFirstAssistingHeroShowsItsNumbersAndItsSecondSkillOnTheRosterTab) {
+    const std::string folder = playerAtLevel(5, [](Player& player) {
+        Mentor::BasicInfo& first = player.m_vMentorInfos.front();
+        first.m_bLock = false;
+        first.m_nLv = 5;
+        first.m_nExp = 462;
+    });
+    const std::string script = testsupport::writeScript(
+        "hero-roster.txt", std::string(TO_THE_HERO_SHEET) + "tap CharacterTab_MentorNoChosen\n"
+                                                            "wait 0.1\n"
+                                                            "expect-text Character_AttackLabel 141\n"
+                                                            "expect-text Character_HpLabel 5598\n"
+                                                            "expect-text Character_CurrentExpLabel 125\n"
+                                                            "tap Character_Skill2\n"
+                                                            "expect-node Character_SkillProperty1BackGround\n"
+                                                            "expect-text Character_SkillCurrentLvLabel1 3\n"
+                                                            "expect-text Character_SkillCurrentEffectLabel1 70\n"
+                                                            "expect-text Character_SkillNextEffectLabel1 80\n");
+    const testsupport::HostRun run = testsupport::runHost(
+        {"--screen", "1136x640", "--seed", "5", "--data-dir", folder, "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    EXPECT_EQ(run.linesStartingWith("expect ok").size(), 8u) << run.out;
 }
