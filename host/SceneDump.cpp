@@ -34,7 +34,8 @@ std::string formatNumber(float value) {
 }
 
 std::string describeColor(const engine::Color3B& color) {
-    return " color=" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b);
+    return " color=" + std::to_string(color.r) + "," + std::to_string(color.g) + "," +
+           std::to_string(color.b);
 }
 
 std::string describe(const engine::Node* node) {
@@ -58,8 +59,9 @@ std::string describe(const engine::Node* node) {
     // A coloured layer shows its colour, opacity and size: a darkening cover, a flash of the screen.
     if (dynamic_cast<const engine::LayerColor*>(node)) {
         line += describeColor(node->getColor()) +
-                engine::Node::describeField("opacity", static_cast<float>(node->getOpacity())) + " size=" +
-                formatNumber(node->getContentSize().width) + "x" + formatNumber(node->getContentSize().height);
+                engine::Node::describeField("opacity", static_cast<float>(node->getOpacity())) +
+                " size=" + formatNumber(node->getContentSize().width) + "x" +
+                formatNumber(node->getContentSize().height);
     }
     // A gauge shows how full it is: the fury gauge, a cool-down's sweep.
     if (const auto* progress = dynamic_cast<const engine::ProgressTimer*>(node)) {
@@ -87,6 +89,10 @@ std::string describe(const engine::Node* node) {
         }
     }
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node)) {
+        // A turned widget: the lucky wheel's disk where it stopped.
+        if (widget->getRotation() != 0.f) {
+            line += engine::Node::describeField("rotation", widget->getRotation());
+        }
         line += widget->getWidgetDescription();
     }
     if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node)) {

@@ -78,6 +78,7 @@ bool MainMenuScene::init() {
     m_ptrPanZoomLayer = PanZoomLayer::create();
     setTouchListener();
     initWidgets();
+    schedule(&MainMenuScene::updateLuckyWheel, LUCKY_WHEEL_CHECK_SECONDS);
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {

@@ -57,6 +57,8 @@ public:
     static constexpr int EQUIPMENT_SHORTCUT_Z_ORDER = 1001;
     static constexpr int FIRST_GUIDE_Z_ORDER = 999;
     static constexpr float FIRST_GUIDE_REVEAL_SECONDS = 1.f;
+    // how often the wheel button's red spot is checked
+    static constexpr float LUCKY_WHEEL_CHECK_SECONDS = 60.f;
     // the double tap: the window for the second tap, and the scale above which it zooms out
     static constexpr float DOUBLE_TAP_SECONDS = 0.25f;
     static constexpr float ZOOMED_IN_SCALE = 0.6f;
@@ -171,6 +173,9 @@ public:
     // The sign-in screen of `kind` for `day` at z 9999, named when `name` is not empty. False when
     // it could not be made.
     bool openSignLayer(int32_t kind, int32_t day, const std::string& name);
+    // Every 60 s from `init`, by the device's clock: in the wheel's windows (hours 11, 12, 19, 20) one
+    // red spot on the wheel button unless that window's spin is recorded for today, none otherwise.
+    void updateLuckyWheel(float dt);
 
     // --- handlers
     // With event 2: the click sound, then the sender's screen added over the map at z 0 (not when its

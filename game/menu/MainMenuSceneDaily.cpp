@@ -1,6 +1,10 @@
-// The main menu's daily pop-ups: the sign-in screen on a new day, the web-cast notice otherwise.
+// The main menu's daily pop-ups (the sign-in screen on a new day, the web-cast notice otherwise) and
+// the lucky wheel's red spot.
 #include "game/menu/MainMenuScene.h"
 
+#include "engine/platform/Clock.h"
+#include "engine/ui/Button.h"
+#include "game/menu/LuckyWheel.h"
 #include "game/menu/SignLayer.h"
 #include "game/profile/Mission.h"
 #include "game/profile/Player.h"
@@ -29,4 +33,22 @@ bool MainMenuScene::openSignLayer(int32_t kind, int32_t day, const std::string& 
     }
     addChild(layer, SignLayer::Z_ORDER, name);
     return true;
+}
+
+void MainMenuScene::updateLuckyWheel(float) {
+    static const engine::Vec2 WHEEL_RED_SPOT_POSITION(70, 75);
+    engine::ui::Button* button = m_ptrMainMenu_LuckyDiskButton;
+    const time_t now = engine::Clock::now();
+    std::tm local{};
+    if (!button || !localtime_r(&now, &local)) {
+        return;
+    }
+    const Player* player = Player::getInstance();
+    const int32_t window = LuckyWheel::windowKeyOf(local.tm_hour);
+    const bool spent = player->m_nWheelClickDate == local.tm_mday && player->m_nWheelClickClock == window;
+    if (window == 0 || spent) {
+        button->removeChildByName(RED_SPOT_NAME);
+    } else {
+        addRedSpot(button, WHEEL_RED_SPOT_POSITION);
+    }
 }

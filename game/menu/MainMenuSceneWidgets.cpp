@@ -11,6 +11,7 @@
 #include "game/development/BattlePrepare.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/heroes/Hero.h"
+#include "game/menu/LuckyWheel.h"
 #include "game/menu/MainMenuBook.h"
 #include "game/menu/MissionAchievementLayer.h"
 #include "game/menu/SignLayer.h"
@@ -60,6 +61,7 @@ const ScreenRow SCREENS[] = {
     {&MainMenuScene::m_ptrMainMenu_ShopButton, []() -> LayerInterface* { return ShopLayer::create(); }},
     {&MainMenuScene::m_ptrMainMenu_SettingButton,
      []() -> LayerInterface* { return engine::initAndAutorelease(new SettingLayer()); }},
+    {&MainMenuScene::m_ptrMainMenu_LuckyDiskButton, []() -> LayerInterface* { return LuckyWheel::create(); }},
 };
 
 const char* const CLOUD_NAMES[MainMenuScene::CLOUD_COUNT] = {
