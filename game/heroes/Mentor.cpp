@@ -8,13 +8,17 @@
 #include "game/bosses/Boss.h"
 #include "game/heroes/Aldren.h"
 #include "game/heroes/BovrakChieftain2.h"
+#include "game/heroes/Elsmere.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/Luminar.h"
 #include "game/heroes/MentorData.h"
 #include "game/heroes/MentorEventHelper.h"
 #include "game/heroes/Orvenko2.h"
 #include "game/heroes/Selvyne.h"
+#include "game/heroes/Theldrin2.h"
 #include "game/heroes/TheldrinBear2.h"
+#include "game/heroes/Vessaran2.h"
+#include "game/heroes/VessaranDemon2.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 
@@ -187,14 +191,14 @@ Mentor* Mentor::createMentor(MentorType kind, int level, int exp, bool display, 
     static const Maker MAKERS[MENTOR_TYPE_COUNT] = {
         [](Mentor*) -> Mentor* { return new ::BovrakChieftain2(); },           // BovrakChieftain2
         [](Mentor*) -> Mentor* { return new ::Orvenko2(); },                   // Orvenko2
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Theldrin2
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Vessaran2
+        [](Mentor*) -> Mentor* { return new ::Theldrin2(); },                  // Theldrin2
+        [](Mentor*) -> Mentor* { return new ::Vessaran2(); },                  // Vessaran2
         [](Mentor*) -> Mentor* { return new ::Selvyne(); },                    // Selvyne
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // Elsmere
+        [](Mentor*) -> Mentor* { return new ::Elsmere(); },                    // Elsmere
         [](Mentor*) -> Mentor* { return new ::Luminar(); },                    // Luminar
         [](Mentor*) -> Mentor* { return new ::Aldren(); },                     // Aldren
         [](Mentor* source) -> Mentor* { return new ::TheldrinBear2(source); }, // TheldrinBear2
-        [](Mentor*) -> Mentor* { return new Mentor(); },                       // VessaranDemon2
+        [](Mentor* source) -> Mentor* { return new ::VessaranDemon2(source); }, // VessaranDemon2
     };
     return completeMentor(MAKERS[kind](source), kind, level, exp, display, permanent, controlled);
 }

@@ -185,7 +185,14 @@ public:
     int32_t skillLevel = 1;           // (level - 1) / 2
 
 protected:
+    // A second form joins the ally list this long after its making.
+    static constexpr float SECOND_FORM_ENLIST_DELAY = 0.1f;
+
     Mentor();
+    // A second form's entry: at the place of the first listed assisting hero of `fromKind` (else of
+    // `source` while it lives, else its own), kept inside the field; into the ally list
+    // SECOND_FORM_ENLIST_DELAY later (queued while a list is walked).
+    void enterInPlaceOf(MentorType fromKind, const Mentor* source);
     // The factory's steps after the construction: the fields, `init`, autorelease, the still picture of
     // a device short of memory. Takes `made` (a new unit of `kind`); null, `made` freed, when init fails.
     static Mentor* completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,

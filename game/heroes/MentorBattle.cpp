@@ -162,6 +162,29 @@ void Mentor::helperWithTarget() {
     runAction(coolDown);
 }
 
+void Mentor::enterInPlaceOf(MentorType fromKind, const Mentor* source) {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    const std::vector<UnitInterface*>& allies = field->allyUnits;
+    const auto first = std::find_if(allies.begin(), allies.end(), [fromKind](const UnitInterface* unit) {
+        const auto* mentor = unit->isMentor ? dynamic_cast<const Mentor*>(unit) : nullptr;
+        return mentor && mentor->mentorType == fromKind;
+    });
+    engine::Vec2 position = first != allies.end() ? (*first)->getPosition()
+                            : source                ? source->getPosition()
+                                                    : getPosition();
+    getAppropriatePosition(position);
+    setPosition(position);
+    runAction(engine::Sequence::create(engine::DelayTime::create(SECOND_FORM_ENLIST_DELAY),
+                                       engine::CallFunc::create([this] {
+                                           if (BattleField* running = BattleScene::runningField()) {
+                                               running->enlistUnit(this);
+                                           }
+                                       })));
+}
+
 // --- damage
 
 void Mentor::beAttacked(UnitInterface* attacker, int damage, bool showEffect, BeAttackedEffectType effect) {

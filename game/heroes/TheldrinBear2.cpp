@@ -7,6 +7,14 @@ TheldrinBear2::TheldrinBear2(Mentor* source) : sourceDruid(source) {
     stateSerial = {UnitStateAttack};
 }
 
+void TheldrinBear2::beAttacked(UnitInterface* attacker, int damage, bool showEffect,
+                               BeAttackedEffectType effect) {
+    if (state == MentorStateSkill1) {
+        return;
+    }
+    Mentor::beAttacked(attacker, damage, showEffect, effect);
+}
+
 void TheldrinBear2::initBasicProperty() {
     if (const Mentor* druid = sourceDruid.get()) {
         const MentorData::TheldrinBearParam& factors =
@@ -25,4 +33,8 @@ void TheldrinBear2::initBasicProperty() {
 
 void TheldrinBear2::attack(float) {
     attackWithGroupInjury();
+}
+
+void TheldrinBear2::addHelper2BattleField() {
+    enterInPlaceOf(Theldrin2, sourceDruid.get());
 }

@@ -9,6 +9,7 @@
 #include "game/heroes/Hero.h"
 #include "game/heroes/Mentor.h"
 #include "game/heroes/Skill.h"
+#include "game/heroes/VessaranDemon2.h"
 #include "game/services/Util.h"
 #include "game/stage/StageConfigBaseInfor.h"
 #include "game/units/ArrowPathBezier.h"
@@ -266,7 +267,12 @@ void Projectile::hitPassedUnits(const UnitInterface& firing, const std::vector<U
 
 void Projectile::hitTarget(UnitInterface* unit) {
     UnitInterface* firing = shooter.get();
-    unit->beAttacked(firing, damage, true, firing ? firing->getAttackerEffect() : 0);
+    const auto* mentor = firing && firing->isMentor ? dynamic_cast<const Mentor*>(firing) : nullptr;
+    if (mentor && mentor->mentorType == Mentor::VessaranDemon2) {
+        hitAround(*firing, unit);
+    } else {
+        unit->beAttacked(firing, damage, true, firing ? firing->getAttackerEffect() : 0);
+    }
     if (type == KNOCK_BACK_TYPE) {
         if (const auto* soldier = dynamic_cast<const Soldier*>(unit)) {
             const auto kind = static_cast<size_t>(soldier->soldierType);
@@ -280,6 +286,25 @@ void Projectile::hitTarget(UnitInterface* unit) {
     }
     if (!piercing) {
         used = true;
+    }
+}
+
+void Projectile::hitAround(UnitInterface& firing, UnitInterface* struck) {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    const float x = struck->getPositionX();
+    std::vector<UnitInterface*>& enemies = field->enemyUnits;
+    // The unit struck always takes the hit, however wide it is.
+    const auto nearEnd = std::stable_partition(enemies.begin(), enemies.end(), [&](const UnitInterface* enemy) {
+        return enemy == struck || firing.isInSkillRange2(enemy, x, VessaranDemon2::SPLASH_RANGE);
+    });
+    // The hits walk a copy: deaths and what they bring wait for the walk's end.
+    const std::vector<UnitInterface*> near(enemies.begin(), nearEnd);
+    const BattleField::ListWalk walk(field);
+    for (UnitInterface* enemy : near) {
+        enemy->beAttacked(&firing, damage, true, firing.getAttackerEffect());
     }
 }
 

@@ -47,7 +47,8 @@ public:
     // skill, the second skill's damage for the archer assisting hero's piercing arrow); 0 without a
     // shooter.
     int getDamage() const;
-    // One hit on `unit`; a shot that does not pierce is used by it.
+    // One hit on `unit` (the demon form's ball: on every enemy near it, `unit` first among them); a shot
+    // that does not pierce is used by it.
     void hitTarget(UnitInterface* unit);
     // Hits the opposing fort once the tip (x, playfield coordinates) reaches it: an enemy shot at
     // `tipX` <= hero fort x + 150, a player shot at `tipX` >= enemy fort x.
@@ -83,6 +84,9 @@ private:
                            int shooterX, int tipX);
     void hitPassedUnits(const UnitInterface& shooter, const std::vector<UnitInterface*>& targets,
                         int shooterX, int tipX);
+    // The splash: `struck` and every enemy whose near edge is within the demon form's splash reach of its
+    // x (moved to the front of the enemy list, stably) take the hit.
+    void hitAround(UnitInterface& firing, UnitInterface* struck);
     // Stops the flight and marks the shot used: a hit on a fort or the car.
     void endOnHit();
     // The action that ends a flight: `active` cleared and, after LANDED_TIME, used.

@@ -8,6 +8,7 @@
 #include "game/bosses/Boss.h"
 #include "game/bosses/Gorvash.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/TheldrinBear2.h"
 #include "game/profile/Player.h"
 #include "game/units/Soldier.h"
 #include "game/units/UnitInterface.h"
@@ -37,6 +38,11 @@ engine::Scheduler* scheduler() {
 // An action: a delay, then the function.
 engine::Action* after(float seconds, const std::function<void()>& then) {
     return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then));
+}
+
+// The bear form's skeleton (a boss's) faces the other way: its turns are mirrored.
+bool isDrawnMirrored(const UnitInterface* unit) {
+    return unit->isMentor && dynamic_cast<const TheldrinBear2*>(unit) != nullptr;
 }
 
 } // namespace
@@ -120,7 +126,8 @@ void UnitInterface::handleRunState(float dt) {
     engine::Vec2 position(getPositionX() + static_cast<float>(facing * speed) * dt, getPositionY());
     if ((isHero || controlled) && skeleton) {
         const bool keepsFacing = state == HERO_BACK_OFF_STATE || state == HERO_WHIRL_STATE;
-        skeleton->setRotationSkewY(keepsFacing || facing == 1 ? 0.f : 180.f);
+        const bool facesRight = facing == 1;
+        skeleton->setRotationSkewY(keepsFacing || facesRight != isDrawnMirrored(this) ? 0.f : 180.f);
     }
     getAppropriatePosition(position);
     setPosition(position);
@@ -186,7 +193,7 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
             skeleton->setToSetupPose();
             skeleton->setAnimation(0, name, loop);
             if (isHero || controlled) {
-                skeleton->setRotationSkewY(0.f);
+                skeleton->setRotationSkewY(isDrawnMirrored(this) ? 180.f : 0.f);
             }
         }
     }

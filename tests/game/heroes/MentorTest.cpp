@@ -2,7 +2,7 @@
 // serial, the lifetime's end, the death), the steered unit and the animation listener's events.
 #include "engine/scene/ParticleSystem.h"
 #include "game/battle/EnemyCreateManager.h"
-#include "game/heroes/HeroFieldFixture.h"
+#include "game/heroes/MentorFieldFixture.h"
 #include "game/heroes/Mentor.h"
 #include "game/heroes/MentorData.h"
 #include "game/heroes/MentorEventHelper.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using herotest::HeroField;
+using herotest::MentorField;
 
 // --- tables
 
@@ -86,33 +86,6 @@ TEST(MentorTables, SpotValuesOfTheLevelAndSkillTables) {
 }
 
 // --- the factory
-
-class MentorField : public HeroField {
-protected:
-    void SetUp() override {
-        HeroField::SetUp();
-        for (int kind = 0; kind < Mentor::MENTOR_TYPE_COUNT; ++kind) {
-            cacheSkeleton(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind]);
-        }
-    }
-
-    static Mentor::BasicInfo& recordOf(Mentor::MentorType kind) {
-        std::vector<Mentor::BasicInfo>& records = Player::getInstance()->m_vMentorInfos;
-        const auto found = std::find_if(records.begin(), records.end(),
-                                        [kind](const Mentor::BasicInfo& r) { return r.m_eType == kind; });
-        if (found != records.end()) {
-            return *found;
-        }
-        Mentor::BasicInfo record;
-        record.m_eType = kind;
-        records.push_back(record);
-        return records.back();
-    }
-
-    static bool listed(const std::vector<UnitInterface*>& list, const UnitInterface* unit) {
-        return std::find(list.begin(), list.end(), unit) != list.end();
-    }
-};
 
 TEST_F(MentorField, TheFactorySetsLevelSkillLevelAndTheRowsNumbersWithTheTalents) {
     field()->gameState = BattleField::GAME_STATE_PREPARE; // no lifetime: the numbers alone
@@ -280,15 +253,10 @@ TEST_F(MentorFight, TheDumpShowsItsAnimationBarAndDamageNumbers) {
     mentor->hp = mentor->maxHp = 1000;
     mentor->beAttacked(nullptr, 300, true, 0);
     runFrames(1);
-    const std::vector<std::string> lines = host::dumpTree(mentor.get());
-    auto shows = [&lines](const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(shows("CastingMentor")) << testing::PrintToString(lines);
-    EXPECT_TRUE(shows("animation=\"attacked\"")) << testing::PrintToString(lines);
-    EXPECT_TRUE(shows("percent=70")) << testing::PrintToString(lines);
-    EXPECT_TRUE(shows("text=\"300\"")) << testing::PrintToString(lines);
+    EXPECT_TRUE(dumpShows(mentor.get(), "CastingMentor"));
+    EXPECT_TRUE(dumpShows(mentor.get(), "animation=\"attacked\""));
+    EXPECT_TRUE(dumpShows(mentor.get(), "percent=70"));
+    EXPECT_TRUE(dumpShows(mentor.get(), "text=\"300\""));
 }
 
 TEST_F(MentorFight, AtItsAliveTimeItIsDismissedAndTheBlastTalentHitsEveryEnemyWithin300Px) {

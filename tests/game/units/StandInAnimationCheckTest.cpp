@@ -11,11 +11,16 @@
 #include "game/heroes/HeroEventHelper.h"
 #include "game/heroes/Aldren.h"
 #include "game/heroes/BovrakChieftain2.h"
+#include "game/heroes/Elsmere.h"
 #include "game/heroes/Luminar.h"
 #include "game/heroes/Mentor.h"
 #include "game/heroes/Orvenko2.h"
 #include "game/heroes/Selvyne.h"
 #include "game/heroes/MentorEventHelper.h"
+#include "game/heroes/Theldrin2.h"
+#include "game/heroes/TheldrinBear2.h"
+#include "game/heroes/Vessaran2.h"
+#include "game/heroes/VessaranDemon2.h"
 #include "game/heroes/Skill.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/units/SmallPig.h"
@@ -351,7 +356,8 @@ TEST_F(StandInAnimationCheck, TheAssistingHeroesTablesNameWhatTheirFilesHold) {
 }
 
 // The kinds with classes of their own play their serials' skills (the chieftain and the far-seer their
-// first skill under its own name, the chieftain its rise besides) on their kinds' files.
+// first skill under its own name, the chieftain its rise besides, the second forms their appearance) on
+// their kinds' files; their shots' pictures and their effects' frames are listed.
 TEST_F(StandInAnimationCheck, TheAssistingHeroKindsPlayWhatTheirFilesHold) {
     useResourceRoot(testsupport::assetsDir());
     // Constructed only (never made into units): the constructors fill the serials.
@@ -360,12 +366,19 @@ TEST_F(StandInAnimationCheck, TheAssistingHeroKindsPlayWhatTheirFilesHold) {
         made->release();
         return held;
     };
-    const engine::RefPtr<Mentor> kinds[] = {adopt(new BovrakChieftain2()), adopt(new Orvenko2()),
-                                            adopt(new Selvyne()), adopt(new Luminar()), adopt(new Aldren())};
-    const Mentor::MentorType types[] = {Mentor::BovrakChieftain2, Mentor::Orvenko2, Mentor::Selvyne,
-                                        Mentor::Luminar, Mentor::Aldren};
-    for (size_t i = 0; i < std::size(types); ++i) {
-        const Mentor::MentorType kind = types[i];
+    const engine::RefPtr<Mentor> kinds[] = {
+        adopt(new BovrakChieftain2()), adopt(new Orvenko2()),    adopt(new Theldrin2()),
+        adopt(new Vessaran2()),        adopt(new Selvyne()),     adopt(new Elsmere()),
+        adopt(new Luminar()),          adopt(new Aldren()),      adopt(new TheldrinBear2(nullptr)),
+        adopt(new VessaranDemon2(nullptr))};
+    const auto& frames = standins::spriteFrameUses();
+    auto listed = [&frames](const std::string& name, int count) {
+        return std::any_of(frames.begin(), frames.end(), [&](const standins::SpriteFrameUse& use) {
+            return use.name == name && use.count == count;
+        });
+    };
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const auto kind = static_cast<Mentor::MentorType>(i);
         SCOPED_TRACE("assisting hero kind " + std::to_string(kind));
         std::vector<std::string> names;
         for (const int32_t state : kinds[i]->stateSerial) {
@@ -379,8 +392,16 @@ TEST_F(StandInAnimationCheck, TheAssistingHeroKindsPlayWhatTheirFilesHold) {
         if (kind == Mentor::BovrakChieftain2) {
             names.push_back(BovrakChieftain2::RISE_ANIMATION);
         }
+        if (kind == Mentor::TheldrinBear2 || kind == Mentor::VessaranDemon2) {
+            names.push_back(Mentor::ARMATURE_STATE[kind == Mentor::TheldrinBear2 ? Mentor::MentorStateSkill1
+                                                                                 : Mentor::MentorStateSkill3]);
+        }
         checkCodeNames(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind], standins::MENTOR_EVENTS, names);
+        const std::string& shot = kinds[i]->projectileInfo.imageName;
+        EXPECT_TRUE(shot.empty() || listed(shot, 0)) << shot << " is not in the lists";
     }
+    EXPECT_TRUE(listed(Theldrin2::VINE_FRAMES, Theldrin2::VINE_FRAME_COUNT));
+    EXPECT_TRUE(listed(Elsmere::SMOKE_FRAMES, Elsmere::SMOKE_FRAME_COUNT));
 }
 
 TEST_F(StandInAnimationCheck, TheHerosTablesNameWhatItsFilesHold) {

@@ -1,0 +1,196 @@
+#include "game/heroes/Theldrin2.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/bosses/Boss.h"
+#include "game/heroes/MentorData.h"
+#include "game/menu/MainMenuScene.h"
+#include "game/profile/Player.h"
+#include "game/services/Util.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The vines pulse through these scales, one step each.
+const float VINE_PULSE[] = {0.9f, 1.f, 1.1f, 1.f};
+
+float leftEdge(const UnitInterface* unit) {
+    return unit->getPositionX() - unit->halfWidth;
+}
+
+} // namespace
+
+Theldrin2::Theldrin2() {
+    stateSerial = {MentorStateSkill2, UnitStateAttack, MentorStateSkill1};
+    skillReach = {SKILL_ATTACK_RANGE_FILTER_IN, SKILL_ATTACK_RANGE_FILTER_IN};
+    projectileInfo.imageName = BALL_IMAGE;
+    projectileInfo.extraDistance = BALL_EXTRA_DISTANCE;
+    projectileInfo.flightTime = BALL_FLIGHT_TIME;
+    projectileInfo.scale = BALL_SCALE;
+    projectileInfo.offsetX = BALL_OFFSET_X;
+    projectileInfo.offsetY = BALL_OFFSET_Y;
+    projectileInfo.type = BALL_TYPE;
+}
+
+void Theldrin2::initBasicProperty() {
+    Mentor::initBasicProperty();
+    attackInterval = ATTACK_INTERVAL;
+    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
+    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
+    speed = SPEED;
+}
+
+void Theldrin2::attack(float) {
+    remoteAttack();
+}
+
+void Theldrin2::showAttackInMainMenu() {
+    remoteAttackInMainMenu();
+}
+
+// --- the change
+
+void Theldrin2::setState(int newState, const std::string& animationName, bool loop) {
+    if (MainMenuScene::s_ptrMainMenuScene.get()) {
+        if (Player::getInstance()->m_bLowDeviceMemory) {
+            return;
+        }
+        if (newState != state && (newState == MentorStateSkill1 || newState == MentorStateSkill2)) {
+            showBearPreview(newState == MentorStateSkill2);
+        }
+    }
+    if (newState == MentorStateSkill1 && newState != state) {
+        makeBattleBear();
+    }
+    Mentor::setState(newState, animationName, loop);
+}
+
+void Theldrin2::makeBattleBear() {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    Mentor* bear = createMentor(TheldrinBear2, 1, 0, false, this, false, false);
+    if (!bear) {
+        return;
+    }
+    field->addChild(bear, getLocalZOrder());
+    bear->setState(MentorStateSkill1, ARMATURE_STATE[MentorStateSkill1], false);
+}
+
+void Theldrin2::showBearPreview(bool vines) {
+    Mentor* bear = createMentor(TheldrinBear2, 1, 0, true, nullptr, false, false);
+    stopAllActions();
+    setVisible(true);
+    engine::Node* parent = getParent();
+    if (!bear || !parent) {
+        return;
+    }
+    parent->removeChildByName(MAINMENU_MIRROR_NAME);
+    parent->addChild(bear, getLocalZOrder(), MAINMENU_MIRROR_NAME);
+    if (!vines) {
+        bear->setPosition(getPosition());
+        bear->setState(MentorStateSkill1, ARMATURE_STATE[MentorStateSkill1], false);
+        return;
+    }
+    bear->setPosition(getPosition() + engine::Vec2(PREVIEW_BEAR_OFFSET_X, 0.f));
+    if (bear->skeleton) {
+        bear->skeleton->setRotationSkewY(0.f); // facing the druid
+    }
+}
+
+// --- the vines
+
+bool Theldrin2::mayBeHeld(const UnitInterface* enemy) const {
+    const bool free = enemy->skeleton && enemy->hp > 0 && enemy->state != UnitStateDead &&
+                      !enemy->skeleton->getChildByTag(VINE_TAG);
+    return free && isInSkillRange(enemy, getPositionX() + halfWidth, SKILL_ATTACK_RANGE_FILTER_IN);
+}
+
+void Theldrin2::skill2() {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    std::vector<UnitInterface*>& enemies = field->enemyUnits;
+    std::stable_sort(enemies.begin(), enemies.end(),
+                     [](const UnitInterface* a, const UnitInterface* b) { return leftEdge(a) < leftEdge(b); });
+    const auto candidatesEnd = std::stable_partition(
+        enemies.begin(), enemies.end(), [this](const UnitInterface* enemy) { return mayBeHeld(enemy); });
+    const MentorData::TheldrinVinesParam& vines = MentorData::at(MentorData::Theldrin_Skill2_Effect, skillLevel);
+    const auto count = std::min<std::ptrdiff_t>(vines.enemies, candidatesEnd - enemies.begin());
+    const std::vector<UnitInterface*> candidates(enemies.begin(), enemies.begin() + count);
+    for (UnitInterface* enemy : candidates) {
+        if (enemy->isBoss && !enemy->canUnitBeInterrupted()) {
+            if (auto* boss = dynamic_cast<Boss*>(enemy)) {
+                boss->showImmuneLabel();
+            }
+            continue;
+        }
+        hold(enemy, vines.holdSeconds);
+    }
+}
+
+void Theldrin2::hold(UnitInterface* enemy, float seconds) {
+    engine::Sprite* vines = createVines(enemy);
+    enemy->setState(UnitStateIdle, "", true);
+    enemy->isStunned = true;
+    // Each release takes its own vines; the unit's user object is left alone (a pig's record lives there
+    // no more, and the unit's removal would take it).
+    const engine::WeakRef<engine::Sprite> own(vines);
+    enemy->runAction(engine::Sequence::create(
+        engine::DelayTime::create(seconds), engine::CallFunc::create([enemy, own] {
+            enemy->isStunned = false;
+            engine::Sprite* fading = own.get();
+            if (!fading) {
+                return;
+            }
+            fading->setTag(engine::Node::INVALID_TAG); // the unit may be held again meanwhile
+            enemy->runAction(engine::Sequence::create(
+                engine::CallFunc::create([own] {
+                    if (engine::Sprite* sprite = own.get()) {
+                        sprite->runAction(engine::FadeOut::create(VINE_FADE_TIME));
+                    }
+                }),
+                engine::DelayTime::create(VINE_REMOVE_DELAY), engine::CallFunc::create([own] {
+                    if (engine::Sprite* sprite = own.get()) {
+                        sprite->removeFromParent();
+                    }
+                })));
+        })));
+}
+
+engine::Sprite* Theldrin2::createVines(UnitInterface* target) {
+    engine::Sprite* vines = engine::Sprite::create();
+    if (!vines) {
+        return nullptr;
+    }
+    vines->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    engine::Node* holder = target->skeleton ? static_cast<engine::Node*>(target->skeleton.get()) : target;
+    holder->addChild(vines, 0, VINE_TAG);
+    engine::FiniteTimeAction* grow =
+        Util::CreateAnimationAction(VINE_FRAME_COUNT, VINE_FRAMES, VINE_FRAME_TIME, false);
+    vines->runAction(engine::Sequence::create(
+        grow, engine::DelayTime::create(grow->getDuration() + 0.01f), engine::CallFunc::create([vines] {
+            std::vector<engine::FiniteTimeAction*> steps;
+            for (const float scale : VINE_PULSE) {
+                steps.push_back(engine::ScaleTo::create(VINE_PULSE_STEP_TIME, scale));
+            }
+            vines->runAction(engine::RepeatForever::create(engine::Sequence::create(steps)));
+        })));
+    return vines;
+}
+
+void Theldrin2::showSkillInMainMenu() {
+    engine::Node* parent = getParent();
+    if (state != MentorStateSkill2 || !parent) {
+        return;
+    }
+    if (auto* bear = dynamic_cast<Mentor*>(parent->getChildByName(MAINMENU_MIRROR_NAME))) {
+        createVines(bear);
+    }
+}

@@ -1,0 +1,59 @@
+#include "game/heroes/Vessaran2.h"
+
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleScene.h"
+#include "game/menu/MainMenuScene.h"
+
+Vessaran2::Vessaran2() {
+    stateSerial = {UnitStateAttack, UnitStateAttack, MentorStateSkill3};
+    skillReach = {SKILL_ATTACK_RANGE_FILTER_IN, SKILL_ATTACK_RANGE_FILTER_IN, SKILL_ATTACK_RANGE_FILTER_IN};
+}
+
+void Vessaran2::initBasicProperty() {
+    Mentor::initBasicProperty();
+    attackInterval = ATTACK_INTERVAL;
+    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
+    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
+    speed = SPEED;
+}
+
+void Vessaran2::setState(int newState, const std::string& animationName, bool loop) {
+    int32_t playing = newState;
+    std::string name = animationName;
+    if (MainMenuScene::s_ptrMainMenuScene.get() && newState != state && newState == MentorStateSkill1) {
+        showDemonPreview();
+        playing = MentorStateSkill3;
+        name = ARMATURE_STATE[MentorStateSkill3];
+        makeBattleDemon();
+    } else if (newState == MentorStateSkill3 && newState != state) {
+        makeBattleDemon();
+    }
+    Mentor::setState(playing, name, loop);
+}
+
+void Vessaran2::makeBattleDemon() {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    Mentor* demon = createMentor(VessaranDemon2, 1, 0, false, this, false, false);
+    if (!demon) {
+        return;
+    }
+    field->addChild(demon, getLocalZOrder());
+    demon->setState(MentorStateSkill3, ARMATURE_STATE[MentorStateSkill3], false);
+}
+
+void Vessaran2::showDemonPreview() {
+    Mentor* demon = createMentor(VessaranDemon2, 1, 0, true, nullptr, false, false);
+    stopAllActions();
+    setVisible(true);
+    engine::Node* parent = getParent();
+    if (!demon || !parent) {
+        return;
+    }
+    parent->removeChildByName(MAINMENU_MIRROR_NAME);
+    parent->addChild(demon, getLocalZOrder(), MAINMENU_MIRROR_NAME);
+    demon->setPosition(getPosition());
+    demon->setState(MentorStateSkill3, ARMATURE_STATE[MentorStateSkill3], false);
+}

@@ -1,0 +1,42 @@
+#include "game/heroes/VessaranDemon2.h"
+
+#include "game/heroes/MentorData.h"
+
+VessaranDemon2::VessaranDemon2(Mentor* source) : sourceHunter(source) {
+    stateSerial = {UnitStateAttack};
+    projectileInfo.imageName = BALL_IMAGE;
+    projectileInfo.extraDistance = BALL_EXTRA_DISTANCE;
+    projectileInfo.flightTime = BALL_FLIGHT_TIME;
+    projectileInfo.scale = 1.f;
+    projectileInfo.offsetX = BALL_OFFSET_X;
+    projectileInfo.offsetY = BALL_OFFSET_Y;
+    projectileInfo.type = BALL_TYPE;
+}
+
+void VessaranDemon2::beAttacked(UnitInterface* attacker, int damage, bool showEffect,
+                                BeAttackedEffectType effect) {
+    if (state == MentorStateSkill3) {
+        return;
+    }
+    Mentor::beAttacked(attacker, damage, showEffect, effect);
+}
+
+void VessaranDemon2::initBasicProperty() {
+    if (const Mentor* hunter = sourceHunter.get()) {
+        const float factor = MentorData::at(MentorData::Vessaran_Skill1_Effect, (hunter->level - 1) / 2);
+        attackPower = static_cast<int32_t>(static_cast<float>(hunter->attackPower) * factor);
+        maxHp = hp = static_cast<int32_t>(static_cast<float>(hunter->maxHp) * factor);
+    }
+    attackInterval = ATTACK_INTERVAL;
+    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
+    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
+    speed = SPEED;
+}
+
+void VessaranDemon2::attack(float) {
+    remoteAttack();
+}
+
+void VessaranDemon2::addHelper2BattleField() {
+    enterInPlaceOf(Vessaran2, sourceHunter.get());
+}

@@ -1,0 +1,175 @@
+// The frost mage: the polymorph (its record, the pig's 8 s and the soldier that comes back, the pig that
+// dies first, who is never turned), the serial's polymorph turn and the Frostgale.
+#include "game/heroes/Elsmere.h"
+#include "game/heroes/MentorData.h"
+#include "game/heroes/MentorFieldFixture.h"
+#include "support/TestBoss.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using herotest::MentorField;
+
+class FrostMageField : public MentorField {
+protected:
+    void SetUp() override {
+        MentorField::SetUp();
+        UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Messenger],
+                                      Soldier::ARMATURE_SCALE[Soldier::Messenger]);
+        leader = placeHero(300);
+        ASSERT_NE(leader, nullptr);
+        leader->active = false;
+    }
+
+    // A mage standing still at x (its AI off), at `level`.
+    Elsmere* mage(float x, int level = 1) {
+        Elsmere* made = summon<Elsmere>(Mentor::Elsmere, level);
+        if (made) {
+            made->setPositionX(x);
+            made->active = false;
+        }
+        return made;
+    }
+
+    std::vector<SmallPig*> pigs() const {
+        std::vector<SmallPig*> found;
+        for (UnitInterface* enemy : field()->enemyUnits) {
+            if (auto* pig = dynamic_cast<SmallPig*>(enemy)) {
+                found.push_back(pig);
+            }
+        }
+        return found;
+    }
+
+    std::vector<Soldier*> soldiersOfKind(Soldier::SoldierType kind) const {
+        std::vector<Soldier*> found;
+        for (UnitInterface* enemy : field()->enemyUnits) {
+            auto* soldier = dynamic_cast<Soldier*>(enemy);
+            if (soldier && !dynamic_cast<SmallPig*>(enemy) && soldier->soldierType == kind) {
+                found.push_back(soldier);
+            }
+        }
+        return found;
+    }
+
+    Hero* leader = nullptr;
+};
+
+TEST_F(FrostMageField, APolymorphedSoldierIsAPigFor8SecondsThenAFreshOneComesBackInTheSmoke) {
+    Elsmere* caster = mage(400, 5); // skill level 2: 0.9 of the hit points kept
+    ASSERT_NE(caster, nullptr);
+    Soldier* soldier = grunt(700, 1000);
+    ASSERT_NE(soldier, nullptr);
+    soldier->hp = 400;
+    soldier->isElite = true;
+    const int z = soldier->getLocalZOrder();
+    runFrames(1);
+    caster->skill2();
+    runFrames(1);
+    EXPECT_FALSE(listed(field()->enemyUnits, soldier)) << "gone without a hit";
+    ASSERT_EQ(pigs().size(), 1u);
+    SmallPig* pig = pigs().front();
+    EXPECT_EQ(pig->getOriginRecord().keptHp, 360);
+    EXPECT_EQ(pig->getOriginRecord().soldierKind, Soldier::Grunt);
+    EXPECT_TRUE(pig->getOriginRecord().elite);
+    EXPECT_EQ(pig->getPosition(), engine::Vec2(700, 145));
+    EXPECT_EQ(pig->getLocalZOrder(), z);
+    EXPECT_TRUE(dumpShows(field(), "SmallPig"));
+
+    runSeconds(Elsmere::POLYMORPH_TIME - 0.1f);
+    EXPECT_TRUE(soldiersOfKind(Soldier::Grunt).empty());
+    runSeconds(0.1f);
+    runFrames(1);
+    EXPECT_TRUE(pigs().empty()) << "the pig leaves";
+    const std::vector<Soldier*> back = soldiersOfKind(Soldier::Grunt);
+    ASSERT_EQ(back.size(), 1u);
+    Soldier* fresh = back.front();
+    EXPECT_EQ(fresh->getPosition(), engine::Vec2(700, 145));
+    EXPECT_EQ(fresh->hp, std::min(360, fresh->maxHp));
+    EXPECT_FALSE(fresh->isElite) << "a plain soldier comes back";
+    EXPECT_FALSE(fresh->isVisible());
+    EXPECT_TRUE(fresh->isStunned);
+    runFrames(2);
+    EXPECT_TRUE(dumpShows(field(), "frame=\"AppearSmoke")) << "the smoke plays";
+    const float smoke = Elsmere::SMOKE_FRAME_COUNT * Elsmere::SMOKE_FRAME_TIME;
+    runSeconds(smoke * 1.5f - 0.05f - 2 * enginetest::kFrame);
+    EXPECT_FALSE(fresh->isVisible()) << "held until half a smoke after the smoke";
+    EXPECT_TRUE(fresh->isStunned);
+    runSeconds(0.1f);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_FALSE(fresh->isStunned);
+}
+
+TEST_F(FrostMageField, APigKilledBeforeItsTimeNeverTurnsBack) {
+    for (const float killedAt : {4.f, Elsmere::POLYMORPH_TIME - 0.1f}) {
+        Elsmere* caster = mage(400);
+        ASSERT_NE(caster, nullptr);
+        Soldier* soldier = grunt(700, 400);
+        ASSERT_NE(soldier, nullptr);
+        runFrames(1);
+        caster->skill2();
+        runFrames(1);
+        ASSERT_EQ(pigs().size(), 1u) << killedAt;
+        SmallPig* pig = pigs().front();
+        runSeconds(killedAt);
+        pig->beAttacked(nullptr, 100000, false, 0);
+        runSeconds(Elsmere::POLYMORPH_TIME - killedAt + 1.f);
+        EXPECT_TRUE(soldiersOfKind(Soldier::Grunt).empty()) << killedAt;
+        caster->removeNow = true;
+        runFrames(2);
+    }
+}
+
+TEST_F(FrostMageField, BossesAndTheMessengerAreNeverPolymorphedAndAStandingPigMakesTheTurnAnAttack) {
+    Elsmere* caster = mage(400);
+    ASSERT_NE(caster, nullptr);
+    EXPECT_EQ(caster->getMentorSerialState(), Mentor::UnitStateAttack) << "no enemy";
+    Boss* boss = place(testsupport::TestBoss::create(Boss::GorvashType, false, BOSS), 800);
+    ASSERT_NE(boss, nullptr);
+    runFrames(1);
+    EXPECT_EQ(caster->getMentorSerialState(), Mentor::UnitStateAttack) << "a boss alone";
+    Soldier* messenger = place(Soldier::CreateSoldier(Soldier::Messenger), 700);
+    ASSERT_NE(messenger, nullptr);
+    runFrames(1);
+    caster->skill2();
+    runFrames(1);
+    EXPECT_TRUE(pigs().empty());
+    EXPECT_EQ(boss->hp, boss->maxHp);
+    EXPECT_TRUE(listed(field()->enemyUnits, messenger));
+
+    Soldier* soldier = grunt(600, 400);
+    ASSERT_NE(soldier, nullptr);
+    runFrames(1);
+    EXPECT_EQ(caster->getMentorSerialState(), Mentor::MentorStateSkill2);
+    caster->skill2();
+    runFrames(1);
+    EXPECT_EQ(pigs().size(), 1u);
+    grunt(650, 400);
+    runFrames(1);
+    EXPECT_EQ(caster->getMentorSerialState(), Mentor::UnitStateAttack) << "one pig at a time";
+}
+
+TEST_F(FrostMageField, EachFrostgaleEventHitsEveryEnemyWithin850PxForAnEighthOfTheTable) {
+    Elsmere* caster = mage(400);
+    ASSERT_NE(caster, nullptr);
+    EXPECT_EQ(caster->getSkillEffect(), MentorData::Elsmere_Skill1_ATK[0] / 8);
+    EXPECT_EQ(caster->getNextSkillEffect(), MentorData::Elsmere_Skill1_ATK[1] / 8);
+    const float front = caster->getPositionX() + caster->halfWidth;
+    Soldier* near = grunt(front + 800, 10000);
+    Soldier* far = grunt(front + 1000, 10000);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    near->active = far->active = false;
+    runFrames(1);
+    caster->setState(Mentor::MentorStateSkill1, Mentor::ARMATURE_STATE[Mentor::MentorStateSkill1], false);
+    runSeconds(1.5f);
+    const int events = 3; // the stand-in's "skill1" carries three
+    EXPECT_EQ(near->hp, 10000 - events * caster->getSkillEffect());
+    EXPECT_EQ(far->hp, 10000);
+}
+
+} // namespace
