@@ -65,7 +65,9 @@ constexpr float VANGUARDS_FIGURE_B_RISE = 55.f;
 constexpr int VANGUARDS_DAMAGE = 5000;
 // More mirror clones and assisting heroes than this bring the figures.
 constexpr int VANGUARDS_CREW = 4;
-// The fort is struck within the assisting heroes' skill reach: 2.2 thirds of the visible width.
+// The fort is struck within the assisting heroes' skill reach, 2.2 thirds of the visible width, taken
+// from the screen at the strike: Mentor::SKILL_ATTACK_RANGE_FILTER_IN holds the same value, but only
+// once an assisting hero has been made in this process.
 constexpr float VANGUARDS_FORT_REACH_SHARE = 2.2f / 3.f;
 
 engine::Node* tintedPartOf(UnitInterface& unit) {
