@@ -131,6 +131,8 @@ public:
     bool handleAttackState() override;
     // The state a menu plays to show the worn suit's attack ("attackPanda2" for suit 2).
     int getSuitAttackState() const;
+    // The same for any suit: 10, 13 and 12 for suits 0, 1 and 2, the plain attack for the others.
+    static int suitAttackState(Equipment::Serial suit);
     // An attack event's hit (called by the listener in battle): the critical roll, then the dash's
     // thrust, the worn suit's area attack or the normal hit with its add-ons, and the shake.
     void attack(float factor) override;

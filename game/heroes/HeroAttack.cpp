@@ -29,14 +29,17 @@ const SuitAttack SUIT_ATTACKS[] = {
     {Equipment::StarColossus, Hero::HeroStateStarColossus, Hero::HeroStateStarColossus, "attackStarColossus"},
 };
 
-const SuitAttack* wornSuitAttack() {
-    const Equipment::Serial worn = Player::getInstance()->m_eHeroSuit;
+const SuitAttack* suitAttackOf(Equipment::Serial suit) {
     for (const SuitAttack& attack : SUIT_ATTACKS) {
-        if (attack.suit == worn) {
+        if (attack.suit == suit) {
             return &attack;
         }
     }
     return nullptr;
+}
+
+const SuitAttack* wornSuitAttack() {
+    return suitAttackOf(Player::getInstance()->m_eHeroSuit);
 }
 
 // The dash's thrust and the combo's third blow hit harder.
@@ -90,8 +93,12 @@ bool Hero::handleAttackState() {
 }
 
 int Hero::getSuitAttackState() const {
-    const SuitAttack* suit = wornSuitAttack();
-    return suit ? suit->menuState : UnitStateAttack;
+    return suitAttackState(Player::getInstance()->m_eHeroSuit);
+}
+
+int Hero::suitAttackState(Equipment::Serial suit) {
+    const SuitAttack* attack = suitAttackOf(suit);
+    return attack ? attack->menuState : UnitStateAttack;
 }
 
 void Hero::attack(float factor) {

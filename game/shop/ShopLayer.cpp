@@ -12,6 +12,8 @@
 #include "game/development/BattlePrepare.h"
 #include "game/heroes/Hero.h"
 #include "game/menu/MainMenuScene.h"
+#include "game/profile/Achievement.h"
+#include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/shop/BagEquipedProperty.h"
 #include "game/ui/DialogBoxLayer.h"
@@ -237,10 +239,7 @@ void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
     if (m_ptrShop_PropChosenButton && m_ptrShop_PropChosenButton->isVisible()) {
         // the first good, framed without the selection's sound and without touching the buy button
         m_ptrChosenPropCell = m_vPropCells[0];
-        if (m_ptrPropEquipFrame && m_vPropCells[0]) {
-            m_ptrPropEquipFrame->removeFromParent();
-            m_vPropCells[0]->addChild(m_ptrPropEquipFrame.get());
-        }
+        moveFrame(m_ptrPropEquipFrame.get(), m_vPropCells[0]);
         if (m_ptrShop_PropDes) {
             m_ptrShop_PropDes->loadTexture(COAL_DESCRIPTION, engine::ui::TextureResType::PLIST);
         }
@@ -306,4 +305,48 @@ void ShopLayer::onExit() {
         menu->projectiles.clear();
     }
     LayerInterface::onExit();
+}
+
+// the purchase rule and the helpers the tabs share
+
+bool ShopLayer::canPay(const Price& price) {
+    const Player* player = Player::getInstance();
+    const int32_t held = price.m_nCurrency == Diamonds ? player->m_nDiamond : player->m_nCoin;
+    return held >= price.m_nAmount;
+}
+
+void ShopLayer::pay(const Price& price) {
+    Player* player = Player::getInstance();
+    (price.m_nCurrency == Diamonds ? player->m_nDiamond : player->m_nCoin) -= price.m_nAmount;
+}
+
+void ShopLayer::countSpending(const Price& price) {
+    const bool diamonds = price.m_nCurrency == Diamonds;
+    if (Achievement* spent = Achievement::ofProfile(diamonds ? Achievement::SPEND_DIAMOND_SLOT
+                                                             : Achievement::SPEND_COIN_SLOT)) {
+        if (diamonds) {
+            spent->spendDiamondAchievement(price.m_nAmount);
+        } else {
+            spent->spendCoinAchievement(price.m_nAmount);
+        }
+    }
+}
+
+void ShopLayer::showMoneyTip(int32_t currency) {
+    DialogBoxLayer* dialog = m_ptrDialog.get();
+    if (!dialog) {
+        return;
+    }
+    if (!dialog->getParent()) {
+        addChild(dialog);
+    }
+    setShown(dialog->m_ptrBuyEquipMentorTipPanel, false);
+    setShown(currency == Diamonds ? dialog->m_ptrDiamondTipPanel : dialog->m_ptrCoinTipPanel, true);
+}
+
+void ShopLayer::moveFrame(engine::Sprite* frame, engine::Node* cell, int zOrder) {
+    if (frame && cell) {
+        frame->removeFromParent();
+        cell->addChild(frame, zOrder);
+    }
 }

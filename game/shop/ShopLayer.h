@@ -148,6 +148,9 @@ public:
     // The success tip rises 150 px in 0.4 s from its first place and hides.
     void showBuyingSuccessTip();
 
+    // The offers' and suit parts' statistic icon of a bonus kind ("Shop_EquipAttack.png", ...).
+    static std::string statIcon(Equipment::AddOn kind);
+
     // tab builders, run once by initWidgets in this order (the offers also by their refresh)
     void initRechargePanel();
     void initPropPanel();
@@ -167,6 +170,10 @@ public:
     // assisting-hero tab
     void shopMentorBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void shopMentorBuyCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // After a paid unlock of `kind`: its records unlocked (kind 2 also its second form's), the main menu's
+    // figure of it shown unlocked, the handbook marked while the kind is still new at the reached stage,
+    // the profile saved, the success tip.
+    void buyMentorSuccessAction(Mentor::MentorType kind);
     // prop and exchange tabs
     // With event 2: selects the sender as the chosen good.
     void shopPropBGCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -302,4 +309,25 @@ public:
     std::array<engine::ui::LoadingBar*, MENTOR_CELL_COUNT> m_vMentorAttackBars{};
     std::array<engine::ui::LoadingBar*, MENTOR_CELL_COUNT> m_vMentorAssistBars{};
     std::array<engine::ui::LoadingBar*, MENTOR_CELL_COUNT> m_vMentorHPBars{};
+
+private:
+    // the purchase rule: enough of the price's currency, the tip when not, the payment, its achievement
+    static bool canPay(const Price& price);
+    static void pay(const Price& price);
+    static void countSpending(const Price& price);
+    // The dialog host on the shop with its coin or diamond tip (the assisting-hero tip hidden).
+    void showMoneyTip(int32_t currency);
+    // Moves a selection frame onto `cell` (nothing when either is missing).
+    static void moveFrame(engine::Sprite* frame, engine::Node* cell, int zOrder = 0);
+    // A full-screen widget on the shop that takes every touch for 0.6 s while a card turns.
+    void putUpTouchBlocker();
+    // The card turns: front and back of card `card` (0 to 6).
+    void turnCardToBack(int32_t card);
+    // Fills the detail panel's owners' set with a new piece of a suit card.
+    void showSuitPiece(const Equipment& piece);
+    // The suit figures and the assisting-hero figures by their cards and cells.
+    Hero* suitFigure(int32_t serial) const;
+    Mentor* mentorFigure(int32_t kind) const;
+    // The kind a cell sells: 5 - cell.
+    static Mentor::MentorType cellKind(int32_t cell);
 };

@@ -3,7 +3,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
+#include "game/menu/MainMenuScene.h"
 #include "game/shop/ShopLayer.h"
+#include "support/MenuFixture.h"
 
 namespace testsupport {
 
@@ -36,5 +40,40 @@ inline int32_t shownShopTab(const ShopLayer* shop) {
     }
     return shown;
 }
+
+// The map with its hero and assisting heroes' skeletons cached as the main menu's load caches them, so
+// the shop's figures can be made; `openShop` lays a shop over the map.
+class ShopFixture : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        Hero::SPINE_RES = HERO_SKELETON;
+        UnitInterface::addSpine2Cache(HERO_SKELETON, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+        for (int32_t kind = Mentor::Orvenko2; kind <= Mentor::Elsmere; ++kind) {
+            UnitInterface::addSpine2Cache(Mentor::SPINE_RES[static_cast<size_t>(kind)],
+                                          Mentor::ARMATURE_SCALE[static_cast<size_t>(kind)]);
+        }
+    }
+    void TearDown() override {
+        UnitInterface::s_skeleRendererCache.clear();
+        MenuFixture::TearDown();
+    }
+
+    ShopLayer* openShop() {
+        if (!mainMenu) {
+            mainMenu = MainMenuScene::create();
+            scene->addChild(mainMenu);
+            runPastMenuEntry();
+        }
+        ShopLayer* shop = ShopLayer::create();
+        if (shop) {
+            mainMenu->addChild(shop);
+        }
+        return shop;
+    }
+
+    static constexpr const char* HERO_SKELETON = "Hero/SteelSage/Qzk";
+    MainMenuScene* mainMenu = nullptr;
+};
 
 } // namespace testsupport

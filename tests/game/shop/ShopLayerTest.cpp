@@ -104,9 +104,15 @@ TEST_F(ShopLayerTest, BuildsTheFrameOpenOnTheSuitTabWithTheHeaderBarAndTheDetail
     // the dialog host and the detail panel are held, neither is on the tree yet
     ASSERT_NE(shop->m_ptrDialog.get(), nullptr);
     EXPECT_EQ(shop->m_ptrDialog->getParent(), nullptr);
+    // the suit tab keeps the detail panel hidden on its cards, on the page its owners fill
     runFrames(2);
-    ASSERT_NE(shop->m_ptrEquipProperty.get(), nullptr);
-    EXPECT_TRUE(shop->m_ptrEquipProperty->m_ptrBag_EquipedPropertyImage->isVisible());
+    BagEquipedProperty* panel = shop->m_ptrEquipProperty.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), shop->m_ptrShop_SuitScrollView->getInnerContainer());
+    EXPECT_EQ(panel->getLocalZOrder(), 99999);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->m_ptrBag_EquipedPropertyImage->isVisible());
+    EXPECT_TRUE(panel->m_ptrBag_EquipedPropertyImage1->isVisible());
 }
 
 // Who opens the shop, on which layer and tab, and whether the switch the opener makes sounds: off the
