@@ -2,7 +2,6 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/development/MentorUpgradeLayer.h"
 #include "game/menu/MainMenuScene.h"
@@ -86,9 +85,8 @@ bool BagConsumableProperty::openStrengthening() {
         return false;
     }
     menu->addChild(screen, EQUIPMENT_Z_ORDER);
-    if (screen->m_ptrEquipment_PeoplePanel) {
-        screen->m_ptrEquipment_PeoplePanel->setVisible(false);
-    }
+    // No tab sound: the tab is switched without a sender.
+    screen->openEnpowerOnLevelUp(nullptr);
     return true;
 }
 

@@ -25,11 +25,11 @@ constexpr const char* BAG_ROAD = "wait 2.6\n"
                                  "expect-node BagConsumable_Image\n"
                                  "tap Bag_ConsumableUseButton\n"
                                  "wait 0.1\n"
-                                 "expect-node Equipment_SuitPanel\n";
+                                 "expect-node EquipEnpower_UpLevelPanel\n";
 
 // A new player's bag holds the first start's five coal, five drugs and five heal bottles; the coal's
-// use button leads to the equipment screen.
-TEST(HostBag, ANewPlayersBagShowsTheFirstSuppliesAndTheCoalLeadsToTheEquipmentScreen) {
+// use button leads to the strengthening panel.
+TEST(HostBag, ANewPlayersBagShowsTheFirstSuppliesAndTheCoalLeadsToStrengthening) {
     const std::string script = testsupport::writeScript("bag.txt", BAG_ROAD);
     const testsupport::HostRun run =
         testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
@@ -39,8 +39,9 @@ TEST(HostBag, ANewPlayersBagShowsTheFirstSuppliesAndTheCoalLeadsToTheEquipmentSc
 
     const std::vector<std::string> dump = run.linesStartingWith("dump");
     const auto count = [&dump](const std::string& text) {
-        return std::count_if(dump.begin(), dump.end(),
-                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::count_if(dump.begin(), dump.end(), [&text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
     };
     for (const char* picture : {"frame=\"Coal.png\"", "frame=\"Drug.png\"", "frame=\"HealBottle.png\""}) {
         EXPECT_EQ(count(picture), 1) << picture;

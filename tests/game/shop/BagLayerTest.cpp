@@ -14,6 +14,7 @@
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Equipment.h"
 #include "game/shop/BagConsumableProperty.h"
+#include "game/shop/Enpower.h"
 #include "game/shop/EquipmentLayer.h"
 #include "game/units/UnitInterface.h"
 #include "support/MenuFixture.h"
@@ -30,6 +31,7 @@ using engine::ui::Button;
 using engine::ui::Widget;
 
 constexpr const char* kSelectSound = "Audio/MainMenu/item_select.ogg";
+constexpr const char* kTabSound = "Audio/MainMenu/tab_click.ogg";
 constexpr const char* HERO_SKELETON = "Hero/SteelSage/Qzk";
 
 class BagTest : public testsupport::MenuFixture {
@@ -309,6 +311,12 @@ TEST_F(BagTest, TheUseButtonLeadsToWhereTheConsumableIsSpent) {
         EXPECT_EQ(screen->getParent(), menu);
         EXPECT_EQ(screen->getLocalZOrder(), 1);
         EXPECT_FALSE(screen->m_ptrEquipment_PeoplePanel->isVisible());
+        Enpower* enpower = screen->m_ptrEnpower.get();
+        ASSERT_NE(enpower, nullptr);
+        EXPECT_TRUE(enpower->isVisible());
+        EXPECT_TRUE(enpower->m_ptrEquipEnpower_UpLevelPanel->isVisible()) << "the level-up tab";
+        EXPECT_FALSE(enpower->m_ptrEquipEnpower_UpStarPanel->isVisible());
+        EXPECT_EQ(audio()->countEffectPlays(kTabSound), 0u);
         screen->removeFromParent();
         runFrames(1);
     }
