@@ -148,6 +148,16 @@ TEST_F(FarSeerField, ItsTotemsStandAtTheirPlacesWithAThirdOfItsHitPointsAndTheTa
     EXPECT_FLOAT_EQ(totems[2]->healAmount, static_cast<float>(values.healPoints));
 }
 
+// On the helper AI it opens with the totems, on its skeleton's own event, as soon as it has a target.
+TEST_F(FarSeerField, SummonedItPlantsItsTotemsFirstOnItsAnimationsEvent) {
+    auto* seer = summon<Orvenko2>(Mentor::Orvenko2, 1, 300, false, true);
+    ASSERT_NE(seer, nullptr);
+    enemyAt(1000);
+    runUntil([&] { return seer->state == Mentor::MentorStateSkill2; }, framesOf(1.f));
+    runUntil([&] { return heroSideTotems().size() == 3; }, framesOf(2.f));
+    EXPECT_EQ(seer->serialIndex, 1);
+}
+
 // Its totem turn is a normal attack while any totem of its side stands, its own or another's; without
 // one the turn is the totems again.
 TEST_F(FarSeerField, ItsTotemTurnIsAnAttackWhileATotemOfItsSideStands) {
