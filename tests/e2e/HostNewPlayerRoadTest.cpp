@@ -1,10 +1,11 @@
 // A new player's road through game-host (tests/e2e/new-player-road.txt) against the loopback cloud
 // backend: the first start's login and daily sign-in, the first tutorial step through the map and battle
-// preparation, stage 1-1 won, and the map again. Every step ends with a `profile` line; the checks of
-// each step hold the profile, the Java calls, the scenes and the dumped screen of that step.
+// preparation, stage 1-1 won, the map again and the missions screen. Every step ends with a `profile` line;
+// the checks of each step hold the profile, the Java calls, the scenes and the dumped screen of that step.
 //
-// The cloud's clock stands at 2026-12-27 12:30:00 UTC; the game decodes the server's times 1 h 1 min
-// early (11:29:00), and the tests run with TZ=UTC (ctest's environment), so the decoded local hour is 11.
+// The cloud's clock stands at 2026-12-27 12:30:00 UTC (tools/NewPlayerRoadCloud.h); the game decodes the
+// server's times 1 h 1 min early (11:29:00), and the tests run with TZ=UTC (ctest's environment), so the
+// decoded local hour is 11.
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Achievement.h"
@@ -17,6 +18,7 @@
 #include "support/HostProcess.h"
 #include "support/TestEnvironment.h"
 #include "tools/LoopbackCloud.h"
+#include "tools/NewPlayerRoadCloud.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +34,19 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string ROAD_SCRIPT = std::string(GAME_TESTS_DIR) + "/e2e/new-player-road.txt";
-constexpr std::time_t CLOUD_CLOCK = 1798374600;                 // 2026-12-27T12:30:00Z
-constexpr std::time_t DECODED_CLOUD_CLOCK = CLOUD_CLOCK - 3660; // 11:29:00
+// The server's times are decoded 1 h 1 min early, seconds dropped.
+constexpr std::time_t DECODED_CLOUD_CLOCK = tools::NEW_PLAYER_ROAD_CLOCK - 3660;
 
 std::string credential(const std::string& headerLine) {
     return headerLine.substr(headerLine.find(": ") + 2);
 }
 
-// The loopback backend as the road finds it: its clock fixed, the remote switches stored.
+// The loopback backend as the road finds it.
 class RoadCloud {
 public:
     RoadCloud() : m_cloud(credential(Networker::Application_Id), credential(Networker::REST_API_Key)) {
         m_bStarted = m_cloud.start();
-        m_cloud.setClock(CLOUD_CLOCK);
-        m_cloud.createObject(
-            "Configure",
-            {{"GDT_AD", "1"}, {"domob_video", "1"}, {"TestAd4AppStore", "1"}, {"CastVersion", 0}});
+        tools::prepareNewPlayerRoad(m_cloud);
     }
     bool started() const { return m_bStarted; }
     std::string origin() const { return m_cloud.getOrigin(); }
@@ -216,6 +215,21 @@ std::vector<RoadStepCheck> roadChecks() {
           {"Button_1_3", "!touchable"},
           {"Button_1_3", "image=\"MainMenuScene_Button2.png\""},
           {"MainMenu_MissionButton", "Sprite name=\"RedSpot\""}}},
+        {"8 the missions screen",
+         {},
+         {},
+         {},
+         {},
+         {},
+         {{"MissionTab_DailyMissionChosenImage", "Sprite name=\"RedSpot\""},
+          {"Mission_getAllRewardButton", "visible touchable"}}},
+        {"8 its daily mission paid, back on the map",
+         {},
+         {},
+         {},
+         {},
+         {},
+         {{"MainMenu_MissionButton", "!RedSpot"}}},
     };
 }
 
@@ -277,6 +291,15 @@ TEST(HostNewPlayerRoad, FromTheFirstStartThroughTheSignInTheFirstStepAndStageOne
     achievements[0] = 1;
     achievements[Achievement::FURY_KILL_NUM_SLOT] = 1;
     EXPECT_EQ(column(won, Player::KEY_Achievement, Player::KEY_AchievementCount), achievements);
+
+    // The missions screen counts the done missions into the sixth before it shows them; the get-all
+    // button pays the first mission's 1000 coins and marks it claimed (its target + 1).
+    const engine::JSONNode& paid = steps.back().profile;
+    EXPECT_EQ(column(steps[6].profile, Player::KEY_Mission, Player::KEY_MissionCount),
+              (std::vector<int64_t>{1, 14, 0, 0, 0, 1}));
+    EXPECT_EQ(column(paid, Player::KEY_Mission, Player::KEY_MissionCount),
+              (std::vector<int64_t>{2, 14, 0, 0, 0, 1}));
+    EXPECT_EQ(field(paid, Player::KEY_Coin) - field(steps[steps.size() - 2].profile, Player::KEY_Coin), 1000);
 }
 
 TEST(HostNewPlayerRoad, TheRoadPlaysAlikeTwice) {
