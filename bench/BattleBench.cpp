@@ -70,40 +70,45 @@ struct StageRun {
     int fullestFrame = 0; // the first frame with the most units alive
 };
 
-// The process-wide set-up, once: fixed random device and clocks, the store in memory.
-void setUpOnce() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    engine::RandomDevice::setFixedValue(kSeed);
-    engine::Clock::setFixedTime(kStartTime);
-    engine::Clock::setFixedMonotonic(0);
-    engine::Clock::setFollowFrames(true);
-    engine::FileUtils::getInstance()->setResourceRoot(GAME_ASSETS_DIR);
-    const std::filesystem::path parent =
-        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    static std::string folder = (parent / "bench-battle-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) {
-        engine::KeyValueStore::setDirectory(folder);
+// The store's folder, in memory where there is /dev/shm: made on first use, removed at exit.
+const std::string& storeFolder() {
+    static const std::string folder = [] {
+        const std::filesystem::path parent =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / "bench-battle-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            return std::string();
+        }
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
+            std::filesystem::remove_all(storeFolder(), ignored);
         });
-    }
+        return pattern;
+    }();
+    return folder;
 }
 
-// A running scene on the bench's view for one benchmark run, whatever ran before; ended afterwards.
-class BenchDirector {
+// One benchmark run's world, whatever ran before: the random device and the clocks fixed, the source
+// assets, the store in its own folder and a running scene on the bench's view; the director ended and
+// the clocks given back afterwards.
+class BattleWorld {
 public:
-    BenchDirector() {
-        setUpOnce();
+    BattleWorld() {
+        engine::RandomDevice::setFixedValue(kSeed);
+        engine::Clock::setFixedTime(kStartTime);
+        engine::Clock::setFixedMonotonic(0);
+        engine::Clock::setFollowFrames(true);
+        engine::FileUtils::getInstance()->setResourceRoot(GAME_ASSETS_DIR);
+        engine::KeyValueStore::setDirectory(storeFolder());
         bench::startScene();
     }
-    ~BenchDirector() { engine::Director::getInstance()->end(); }
-    BenchDirector(const BenchDirector&) = delete;
-    BenchDirector& operator=(const BenchDirector&) = delete;
+    ~BattleWorld() {
+        engine::Director::getInstance()->end();
+        engine::Clock::useSystemClocks();
+        engine::RandomDevice::clearFixedValue();
+    }
+    BattleWorld(const BattleWorld&) = delete;
+    BattleWorld& operator=(const BattleWorld&) = delete;
 };
 
 engine::Director* director() {
@@ -228,7 +233,7 @@ void reportStage(benchmark::State& state, const StageRun& run) {
 }
 
 void WholeStage(benchmark::State& state) {
-    const BenchDirector running;
+    const BattleWorld world;
     const StageId id{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     StageRun last;
     for (auto _ : state) {
@@ -260,7 +265,7 @@ void makeUnbreakable(BattleField& field) {
 }
 
 void FullestFrame(benchmark::State& state) {
-    const BenchDirector running;
+    const BattleWorld world;
     const StageId id{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     if (!enterBattle(id)) {
         state.SkipWithError("the battle did not start");
@@ -288,7 +293,7 @@ void FullestFrame(benchmark::State& state) {
 
 // Every stage once under the same policy, one line each; the busiest is the one with the most units.
 void StageSweep(benchmark::State& state) {
-    const BenchDirector running;
+    const BattleWorld world;
     for (auto _ : state) {
         StageId busiest{0, 0};
         size_t mostUnits = 0;
