@@ -13,8 +13,8 @@
 
 namespace testsupport {
 
-// The strengthening panel as the equipment screen makes it: constructed, initialised and added to
-// `screen` hidden; null (nothing added) when its init fails.
+// A strengthening panel made as the equipment screen makes its own: constructed, initialised and
+// added to `screen` hidden; null (nothing added) when its init fails.
 inline Enpower* addEnpowerPanel(engine::Node* screen) {
     auto* panel = new Enpower();
     if (!panel->init()) {
@@ -27,7 +27,7 @@ inline Enpower* addEnpowerPanel(engine::Node* screen) {
     return panel;
 }
 
-// An equipment screen with its strengthening panel (hidden) in the running scene, a first-start
+// An equipment screen with its own strengthening panel (hidden) in the running scene, a first-start
 // profile and a hero figure the worn pieces' effects go to.
 class EnpowerFixture : public MenuFixture {
 protected:
@@ -43,7 +43,7 @@ protected:
         screen = EquipmentLayer::create();
         ASSERT_NE(screen, nullptr);
         scene->addChild(screen);
-        panel = addEnpowerPanel(screen);
+        panel = screen->m_ptrEnpower.get();
         ASSERT_NE(panel, nullptr);
         runFrames(1);
     }

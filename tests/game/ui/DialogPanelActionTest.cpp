@@ -83,7 +83,7 @@ public:
     DialogBoxLayer* enpowerAfterALevelUp(bool byCoin, engine::ui::Layout* DialogBoxLayer::*panel) {
         EquipmentLayer* screen = EquipmentLayer::create();
         mainMenu->addChild(screen);
-        enpower = testsupport::addEnpowerPanel(screen);
+        enpower = screen->m_ptrEnpower.get();
         enpower->setVisible(true);
         enpower->upLevelNoChosenCallback(nullptr, engine::ui::Widget::TouchEventType::ENDED);
         enpower->upLevelCellClicked(bagRecord(E::RazorSaint, E::UpperBody));
@@ -415,7 +415,7 @@ TEST_P(DialogShopJump, OpensANewShopOverTheScreenOnTheOfferTheTipIsAbout) {
     const ShopJump& jump = GetParam();
     EquipmentLayer* screen = EquipmentLayer::create();
     mainMenu->addChild(screen);
-    enpower = testsupport::addEnpowerPanel(screen);
+    enpower = screen->m_ptrEnpower.get();
     enpower->m_bHasLackingPiece = true;
     enpower->m_nLackingPieceSerial = E::MonkeyKing;
     enpower->m_nLackingPieceType = E::Decoration;
@@ -470,7 +470,7 @@ TEST_F(DialogPanelActionTest, TheDropStageButtonLeavesTheEquipmentScreenForThatS
     player()->m_nStage = 1;
     EquipmentLayer* screen = EquipmentLayer::create();
     mainMenu->addChild(screen);
-    enpower = testsupport::addEnpowerPanel(screen);
+    enpower = screen->m_ptrEnpower.get();
     DialogBoxLayer* host = enpower->m_ptrDialog.get();
     screen->addChild(host, 100);
     host->m_ptrFragmentTipPanel->setVisible(true);
