@@ -2,6 +2,7 @@
 // the menu; battle preparation moves it on from the chosen slot to the skill picture to the begin
 // button, which finishes the step.
 #include "game/development/BattlePrepare.h"
+#include "game/heroes/Hero.h"
 #include "game/menu/GuideLayer.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/menu/SignLayer.h"
@@ -118,6 +119,9 @@ TEST_F(FirstEnterGuide, BattlePreparationLeadsFromTheSlotToTheSkillToTheBeginBut
 // second only once unlocked) or takes a chosen one off; a slot's tap empties it.
 TEST_F(FirstEnterGuide, SkillPicturesFillTheFirstFreeSlotAndSlotsEmpty) {
     player()->m_nGuideStep2 = 1u;
+    Hero hero; // level 20: the skills tapped below are unlocked
+    hero.level = 20;
+    Hero::s_ptrHero = &hero;
     for (Skill& skill : player()->m_vSkills) {
         skill.dashBoardIndex = -1;
     }
