@@ -8,6 +8,7 @@
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +34,13 @@ constexpr const char* TO_THE_HERO_SHEET = "wait 2.6\n"
 // A player's data folder holding a first-start profile at hero level `level` with 1000 coins and every
 // lesson behind it, then `adjust`ed.
 std::string playerAtLevel(int level, const std::function<void(Player&)>& adjust = {}) {
-    const fs::path folder = fs::path(testsupport::dataDir()) / ("level-" + std::to_string(level));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    engine::KeyValueStore::setDirectory(folder.string());
-    Player* player = Player::getInstance();
-    player->initPlayerFirstTime();
-    player->m_nHeroLv = level;
-    player->m_nCoin = 1000;
-    player->m_nGuideStep2 = ~0u;
-    if (adjust) {
-        adjust(*player);
-    }
-    player->save2Flash();
-    return folder.string();
-}
-
-engine::JSONNode storedProfile(const std::string& folder) {
-    const engine::KeyValueStore store(folder);
-    return engine::JSONNode::parse(store.getStringForKey(Util::TAG(Player::KEY_Player)));
-}
-
-int64_t number(const engine::JSONNode* node, const char* key) {
-    const engine::JSONNode* value = node ? node->find(Util::TAG(key)) : nullptr;
-    return value ? value->asInt() : -1;
+    return testsupport::savedProfileFolder("level-" + std::to_string(level), [&](Player& player) {
+        player.m_nHeroLv = level;
+        player.m_nCoin = 1000;
+        if (adjust) {
+            adjust(player);
+        }
+    });
 }
 
 } // namespace
@@ -88,14 +72,14 @@ TEST(HostHeroSheet, ALevelFivePlayerUpgradesWhirlWindAndTheStoreHoldsThePayment)
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("java eventLog \"WhirlWind_Upgrade\"").size(), 1u) << run.out;
 
-    const engine::JSONNode profile = storedProfile(folder);
-    EXPECT_EQ(number(&profile, Player::KEY_Coin), 846);
+    const engine::JSONNode profile = testsupport::storedProfile(folder);
+    EXPECT_EQ(testsupport::storedNumber(&profile, Player::KEY_Coin), 846);
     const engine::JSONNode* skills = profile.find(Util::TAG(Player::KEY_Skill));
     ASSERT_NE(skills, nullptr);
-    EXPECT_EQ(number(&skills->at(0), Player::KEY_SkillLv), 2);
+    EXPECT_EQ(testsupport::storedNumber(&skills->at(0), Player::KEY_SkillLv), 2);
     const engine::JSONNode* achievements = profile.find(Util::TAG(Player::KEY_Achievement));
     ASSERT_NE(achievements, nullptr);
-    EXPECT_EQ(number(&achievements->at(Achievement::SPEND_COIN_SLOT), Player::KEY_AchievementCount), 154);
+    EXPECT_EQ(testsupport::storedNumber(&achievements->at(Achievement::SPEND_COIN_SLOT), Player::KEY_AchievementCount), 154);
 }
 
 TEST(HostHeroSheet, ALevelFivePlayerReadsItsPointsOnTheTalentTab) {
@@ -159,15 +143,15 @@ TEST(HostHeroSheet, ALevelThreePlayerSavesOneTalentPointAndLeavesWithoutTheRemin
         return line.find("name=\"Character_Panel\"") != std::string::npos;
     })) << "the return closed the sheet at once";
 
-    const engine::JSONNode profile = storedProfile(folder);
+    const engine::JSONNode profile = testsupport::storedProfile(folder);
     const engine::JSONNode* talents = profile.find(Util::TAG(Player::KEY_TalentPoints));
     ASSERT_NE(talents, nullptr);
     ASSERT_EQ(talents->size(), 1u);
     const engine::JSONNode& talent = talents->at(0);
-    EXPECT_EQ(number(&talent, Player::KEY_TalentPointType), 0);
-    EXPECT_EQ(number(&talent, Player::KEY_TalentPointHierarchy), 0);
-    EXPECT_EQ(number(&talent, Player::KEY_TalentPointIndex), 0);
-    EXPECT_EQ(number(&talent, Player::KEY_TalentPointPoint), 1);
+    EXPECT_EQ(testsupport::storedNumber(&talent, Player::KEY_TalentPointType), 0);
+    EXPECT_EQ(testsupport::storedNumber(&talent, Player::KEY_TalentPointHierarchy), 0);
+    EXPECT_EQ(testsupport::storedNumber(&talent, Player::KEY_TalentPointIndex), 0);
+    EXPECT_EQ(testsupport::storedNumber(&talent, Player::KEY_TalentPointPoint), 1);
 }
 
 TEST(HostHeroSheet, TheFirstAssistingHeroShowsItsNumbersAndItsSecondSkillOnTheRosterTab) {

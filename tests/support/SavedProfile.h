@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/json/JSONNode.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/profile/Player.h"
+#include "game/services/Util.h"
+#include "support/TestEnvironment.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// A player's data folder `name` in the test's data folder, holding a first-start profile with every
+// lesson behind it, then `adjust`ed, saved through the game's own save.
+inline std::string savedProfileFolder(const std::string& name, const std::function<void(Player&)>& adjust) {
+    const std::filesystem::path folder = std::filesystem::path(dataDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::KeyValueStore::setDirectory(folder.string());
+    Player* player = Player::getInstance();
+    player->initPlayerFirstTime();
+    player->m_nGuideStep2 = ~0u;
+    if (adjust) {
+        adjust(*player);
+    }
+    player->save2Flash();
+    return folder.string();
+}
+
+// The profile stored in a player's data folder, read as the game reads it.
+inline engine::JSONNode storedProfile(const std::string& folder) {
+    const engine::KeyValueStore store(folder);
+    return engine::JSONNode::parse(store.getStringForKey(Util::TAG(Player::KEY_Player)));
+}
+
+// The number under `key` of a profile record, -1 when it has none.
+inline int64_t storedNumber(const engine::JSONNode* node, const char* key) {
+    const engine::JSONNode* value = node ? node->find(Util::TAG(key)) : nullptr;
+    return value ? value->asInt() : -1;
+}
+
+} // namespace testsupport
