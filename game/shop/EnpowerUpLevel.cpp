@@ -49,10 +49,6 @@ void loadFrame(engine::ui::ImageView* image, const char* frame) {
     }
 }
 
-int32_t clampedLevel(int32_t level) {
-    return std::clamp(level, 0, EquipmentData::MAX_ENPOWER_LEVEL);
-}
-
 // Takes `count` coal records off the profile's supplies, each time the first one.
 void removeCoal(int32_t count) {
     std::vector<Supply>& supplies = Player::getInstance()->m_vSupplies;
@@ -219,7 +215,7 @@ void Enpower::refreshUpLevelRateTip(const Equipment* piece) {
     if (!piece) {
         return;
     }
-    const size_t level = size_t(clampedLevel(piece->m_nEnpowerLv));
+    const size_t level = size_t(EquipmentData::levelIndex(piece->m_nEnpowerLv));
     const std::pair<engine::ui::ImageView*, float> tips[] = {
         {m_ptrUpLevel_CoinRateTip, EquipmentData::EN_POWER_RATE_COIN[level]},
         {m_ptrUpLevel_DiamondRateTip, EquipmentData::EN_POWER_RATE_DIAMOND[level]},
