@@ -330,4 +330,9 @@ private:
     Mentor* mentorFigure(int32_t kind) const;
     // The kind a cell sells: 5 - cell.
     static Mentor::MentorType cellKind(int32_t cell);
+    // The prop tab's purchase of the good in row `row` (a PropCell), and the owned marker of a one-off.
+    void buyProp(int32_t row);
+    engine::ui::ImageView* propOwnedMarker(int32_t row) const;
+    // Fills the offers tab's detail panel with offer `offer`.
+    void showEquipOffer(int32_t offer);
 };
