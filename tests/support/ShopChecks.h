@@ -59,12 +59,17 @@ protected:
         MenuFixture::TearDown();
     }
 
-    ShopLayer* openShop() {
+    // The map, made once and past its entry.
+    void openMap() {
         if (!mainMenu) {
             mainMenu = MainMenuScene::create();
             scene->addChild(mainMenu);
             runPastMenuEntry();
         }
+    }
+
+    ShopLayer* openShop() {
+        openMap();
         ShopLayer* shop = ShopLayer::create();
         if (shop) {
             mainMenu->addChild(shop);

@@ -2,6 +2,7 @@
 // the battle with a full bag, the shop opened on the offer a tip is about, and the drop stage.
 #include "game/ui/DialogBoxLayer.h"
 
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
@@ -433,6 +434,15 @@ TEST_P(DialogShopJump, OpensANewShopOverTheScreenOnTheOfferTheTipIsAbout) {
     const engine::Ref* offerCell = jump.equipOffer < 0 ? nullptr : shop->m_vEquipCells[jump.equipOffer];
     EXPECT_EQ(shop->m_ptrChosenPropCell, propCell);
     EXPECT_EQ(shop->m_ptrChosenEquipCell, offerCell);
+    // the chosen good or offer carries the selection frame and shows its description
+    if (jump.propCell >= 0) {
+        EXPECT_EQ(shop->m_ptrPropEquipFrame->getParent(), shop->m_vPropCells[jump.propCell]);
+        EXPECT_NE(shop->m_ptrShop_PropDes->getTextureFile(), "Shop_PropDes.png");
+    }
+    if (jump.equipOffer >= 0) {
+        EXPECT_EQ(shop->m_ptrPropEquipFrame->getParent(), shop->m_vEquipCells[jump.equipOffer]);
+        EXPECT_TRUE(shop->m_ptrShop_EquipDesPanel->isVisible());
+    }
     if (jump.equipOffer == 0) {
         EXPECT_EQ(shop->m_vEquipOffers[0].m_eSerial, E::MonkeyKing);
         EXPECT_EQ(shop->m_vEquipOffers[0].m_eType, E::Decoration);
