@@ -1,4 +1,5 @@
 #include "engine/json/JSONNode.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/heroes/Mentor.h"
 #include "game/profile/Achievement.h"
 #include "game/profile/Player.h"
@@ -67,6 +68,12 @@ engine::JSONNode storedProfile(const testsupport::HostRun& run) {
                                                  : lines.front().substr(std::string("profile ").size()));
 }
 
+// The profile stored in a fixture's folder, read as the game reads it.
+engine::JSONNode fixtureProfile(const std::string& fixture) {
+    const engine::KeyValueStore store(E2E_DIR + "/" + fixture);
+    return engine::JSONNode::parse(store.getStringForKey(Util::TAG(Player::KEY_Player)));
+}
+
 int64_t number(const engine::JSONNode& node, const char* key) {
     const engine::JSONNode* value = node.find(Util::TAG(key));
     return value ? value->asInt() : -1;
@@ -114,6 +121,20 @@ TEST(HostShop, APlayerWith200DiamondsUnlocksTheThirdAssistingHero) {
         }
     }
     EXPECT_EQ(unlocked, 1);
+}
+
+// The exchange: 40 diamonds for 100000 coins, stored with the spending.
+TEST(HostShop, APlayerWith40DiamondsReadsThePropsAndExchangesThemForCoins) {
+    const testsupport::HostRun run = play("shop-40-diamonds-fixture", "shop-exchange.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    EXPECT_EQ(run.linesStartingWith("expect ok").size(), 4u) << run.out;
+
+    const engine::JSONNode profile = storedProfile(run);
+    const engine::JSONNode before = fixtureProfile("shop-40-diamonds-fixture");
+    EXPECT_EQ(number(profile, Player::KEY_Coin), number(before, Player::KEY_Coin) + 100000);
+    EXPECT_EQ(number(profile, Player::KEY_Diamond), 0);
+    EXPECT_EQ(spent(profile, Achievement::SPEND_DIAMOND_SLOT), 40);
 }
 
 } // namespace
