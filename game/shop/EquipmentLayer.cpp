@@ -1221,7 +1221,7 @@ void EquipmentLayer::enterTutorial() {
     Player* player = Player::getInstance();
     const auto done = [](Player::GuideStep step) { return GuideLayer::isStepFinished(step); };
     bool noOverlay = true;
-    if (done(GUIDE_BATTLE_SPECIAL_ATTACK) && !done(GUIDE_ENPOWER_STEP)) {
+    if (done(GUIDE_SPECIAL_ATTACK_STEP) && !done(GUIDE_ENPOWER_STEP)) {
         addGuideOverlay(GUIDE_ENPOWER_STEP, 1);
         noOverlay = false;
     }

@@ -42,7 +42,7 @@ public:
     // the tutorial overlay on this screen, and the steps it shows here
     static constexpr const char* GUIDE_LAYER_NAME = "GuideLayer";
     static constexpr int GUIDE_Z_ORDER = 9999;
-    static constexpr Player::GuideStep GUIDE_BATTLE_SPECIAL_ATTACK = 1;
+    static constexpr Player::GuideStep GUIDE_SPECIAL_ATTACK_STEP = 1;
     static constexpr Player::GuideStep GUIDE_ENPOWER_STEP = 3;
     static constexpr Player::GuideStep GUIDE_FLASH_KILL_STEP = 6;
     static constexpr Player::GuideStep GUIDE_CELL_STEP = 9;

@@ -52,7 +52,7 @@ public:
     // Whether the shown piece is in the bag, and whether it is worn (suit and part only).
     bool isShownOwned() const;
     bool isShownWorn() const;
-    // The suit the shown piece's suit is locked behind (4 before stage 3-7, 5 before chapter 3).
+    // Whether a suit's pieces cannot be got yet: suit 5 before chapter 3, suit 4 before stage 3-7.
     static bool isSuitLocked(int32_t serial);
 
     // touch handlers (act on the ended event, behind the click guard)

@@ -571,6 +571,12 @@ TEST_F(EquipmentLayerTest, TheRedSpotOpensTheStarUpTabAndTheStrengthenButtonTheL
     EXPECT_EQ(screen->m_ptrShineFrame->getParent(), nullptr);
     ASSERT_NE(panel->upStarEquipment(), nullptr);
     EXPECT_EQ(panel->upStarEquipment(), &player()->m_vInventory[0][0]);
+    // a touch elsewhere closes the panel's open tips
+    panel->m_ptrFragmentTipBG->setVisible(true);
+    panel->m_ptrCoalTipBG->setVisible(true);
+    screen->onTouchBegan(nullptr, nullptr);
+    EXPECT_FALSE(panel->m_ptrFragmentTipBG->isVisible());
+    EXPECT_FALSE(panel->m_ptrCoalTipBG->isVisible());
 
     // the strengthen button under the step-3 overlay: the level-up tab, and step 3 is finished
     panel->setVisible(false);

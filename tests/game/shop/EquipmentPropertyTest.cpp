@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using E = Equipment;
@@ -284,6 +286,34 @@ TEST_F(EquipmentPropertyTest, EquipAndTakeOffKeepTheHeroAsTheWornListMakesIt) {
     expectHeroAsMade("one left");
     EXPECT_EQ(screen->slotPiece(E::Weapon), nullptr);
     EXPECT_NE(screen->slotPiece(E::UpperBody), nullptr);
+}
+
+// The window keeps which piece it shows, not where its record stood: a purchase sorts the bag and an
+// upgrade moves the worn copies, and the handlers still act on that piece.
+TEST_F(EquipmentPropertyTest, TheShownPieceIsFoundAgainAfterTheProfilesListsMoved) {
+    player()->m_vInventory = {{E(E::RazorSaint, E::Flag, false, 0, 1, 0, 0)},
+                              {E(E::MossHermit, E::Weapon, false, 6, 2, 0, 0)}};
+    player()->m_vEquipments = {E(E::RazorSaint, E::Flag, false, 0, 1, 0, 0)};
+    makeHero();
+    EquipmentProperty* window = openWindow();
+    ASSERT_NE(window, nullptr);
+
+    window->show(&player()->m_vInventory[1][0]);
+    std::swap(player()->m_vInventory[0], player()->m_vInventory[1]);
+    player()->m_vInventory.reserve(64);
+    ASSERT_EQ(window->shownEquipment(), &player()->m_vInventory[0][0]);
+    window->equipCallback(window->m_ptrBag_EquipButton, ENDED);
+    ASSERT_EQ(player()->m_vEquipments.size(), 2u);
+    EXPECT_EQ(player()->m_vEquipments[1].m_eSerial, E::MossHermit);
+    EXPECT_EQ(player()->m_vEquipments[1].m_nEnpowerLv, 6);
+
+    // the worn flag shown from its slot, then the worn list turned round: the flag comes off
+    screen->showEquipedProperty(screen->slotOf(E::Flag));
+    std::rotate(player()->m_vEquipments.begin(), player()->m_vEquipments.begin() + 1,
+                player()->m_vEquipments.end());
+    window->unEquipCallback(window->m_ptrBagEquiped_EquipmentTakeDownButton1, ENDED);
+    ASSERT_EQ(player()->m_vEquipments.size(), 1u);
+    EXPECT_EQ(player()->m_vEquipments[0].m_eSerial, E::MossHermit);
 }
 
 // A purchase pays exactly the price or shows the money tip and takes nothing; what it gives and counts is
