@@ -57,17 +57,13 @@ uint32_t deviceNumber(uint32_t count) {
     return value % count;
 }
 
-// 0 .. count - 1 in an order drawn from the device (Fisher-Yates, written out so that every toolchain
-// draws the same order).
+// 0 .. count - 1 in an order drawn from the device.
 std::vector<int32_t> shuffledOrder(int32_t count) {
     std::vector<int32_t> order(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         order[static_cast<size_t>(i)] = i;
     }
-    for (int32_t i = count - 1; i > 0; --i) {
-        const uint32_t j = deviceNumber(static_cast<uint32_t>(i) + 1);
-        std::swap(order[static_cast<size_t>(i)], order[j]);
-    }
+    Util::shuffle(order.begin(), order.end(), [](int i) { return deviceNumber(static_cast<uint32_t>(i) + 1); });
     return order;
 }
 

@@ -36,12 +36,16 @@ void unLoadSound(const std::vector<std::string>& names);
 // A uniform integer in min .. max, both included (min <= max). The game's one generator is seeded on
 // the first call from 4 bytes of the platform's random device and never reseeded.
 int random(int min, int max);
-// Puts the elements of [first, last) in an order drawn from the game's generator, each order equally
-// likely (Fisher-Yates written out, so that every toolchain draws the same order).
-template <typename RandomIt> void shuffle(RandomIt first, RandomIt last) {
+// Puts the elements of [first, last) in an order drawn by `draw` (draw(i): a uniform integer in 0 .. i),
+// each order equally likely: Fisher-Yates written out, so that every toolchain draws the same order.
+template <typename RandomIt, typename Draw> void shuffle(RandomIt first, RandomIt last, Draw draw) {
     for (int i = static_cast<int>(last - first) - 1; i > 0; --i) {
-        std::iter_swap(first + i, first + random(0, i));
+        std::iter_swap(first + i, first + draw(i));
     }
+}
+// The same with the game's generator.
+template <typename RandomIt> void shuffle(RandomIt first, RandomIt last) {
+    Util::shuffle(first, last, [](int i) { return random(0, i); });
 }
 // The sum of the name's bytes taken as signed 8-bit values ("abc" gives 294).
 int getActionTag(const std::string& name);

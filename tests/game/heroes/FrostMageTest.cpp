@@ -104,6 +104,23 @@ TEST_F(FrostMageField, APolymorphedSoldierIsAPigFor8SecondsThenAFreshOneComesBac
     EXPECT_FALSE(fresh->isStunned);
 }
 
+TEST_F(FrostMageField, ThePolymorphTakesTheSoldierTheGamesGeneratorDraws) {
+    Elsmere* caster = mage(400);
+    ASSERT_NE(caster, nullptr);
+    Soldier* first = grunt(600, 400);
+    Soldier* second = grunt(700, 400);
+    Soldier* third = grunt(800, 400);
+    ASSERT_TRUE(first && second && third);
+    runFrames(1);
+    // Fisher-Yates from the back: 0 of 0..2 swaps the first and the third, 0 of 0..1 the third and the
+    // second, which then stands first.
+    Util::scriptRandom({0, 0});
+    caster->skill2();
+    EXPECT_EQ(second->hp, 0);
+    EXPECT_EQ(first->hp, 400);
+    EXPECT_EQ(third->hp, 400);
+}
+
 TEST_F(FrostMageField, APigKilledBeforeItsTimeNeverTurnsBack) {
     for (const float killedAt : {4.f, Elsmere::POLYMORPH_TIME - 0.1f}) {
         Elsmere* caster = mage(400);
