@@ -99,6 +99,10 @@ void Elsmere::skill2() {
     if (enemy->isBoss) {
         return;
     }
+    SmallPig* pig = SmallPig::create();
+    if (!pig) {
+        return;
+    }
     SmallPig::OriginRecord record;
     record.keptHp = static_cast<int32_t>(static_cast<float>(enemy->hp) *
                                          MentorData::at(MentorData::Elsmere_Skill2_Effect, skillLevel));
@@ -107,10 +111,6 @@ void Elsmere::skill2() {
     // Gone without a hit: the sweep takes it, no kill is counted.
     enemy->hp = 0;
     enemy->setVisible(false);
-    SmallPig* pig = SmallPig::create();
-    if (!pig) {
-        return;
-    }
     pig->setOriginRecord(record);
     field->addChild(pig, enemy->getLocalZOrder());
     pig->setPosition(enemy->getPosition());
@@ -138,7 +138,7 @@ void Elsmere::turnBack(SmallPig* pig) {
     soldier->setVisible(false);
     field->addUint2BattleFieldWithPosition(soldier, pig->getPosition());
     // The hit points the polymorph kept, within the fresh soldier's own maximum.
-    soldier->hp = std::clamp(record.keptHp, 1, soldier->maxHp);
+    soldier->hp = std::max(1, std::min(record.keptHp, soldier->maxHp));
     soldier->isStunned = true;
     field->enlistUnit(soldier);
     engine::Sprite* puff = engine::Sprite::create();

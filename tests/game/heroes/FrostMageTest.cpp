@@ -121,6 +121,40 @@ TEST_F(FrostMageField, ThePolymorphTakesTheSoldierTheGamesGeneratorDraws) {
     EXPECT_EQ(third->hp, 400);
 }
 
+TEST_F(FrostMageField, TheSmokeStandsAboveTheHeroOrWithoutOneAboveThePig) {
+    for (const bool withHero : {true, false}) {
+        Elsmere* caster = mage(400);
+        ASSERT_NE(caster, nullptr);
+        ASSERT_NE(grunt(700, 400), nullptr);
+        runFrames(1);
+        caster->skill2();
+        runFrames(1);
+        ASSERT_EQ(pigs().size(), 1u);
+        const int pigZ = pigs().front()->getLocalZOrder();
+        Hero* const kept = Hero::s_ptrHero;
+        if (!withHero) {
+            Hero::s_ptrHero = nullptr;
+        }
+        runSeconds(Elsmere::POLYMORPH_TIME + 0.05f);
+        Hero::s_ptrHero = kept;
+        const engine::Sprite* puff = nullptr;
+        for (const engine::Node* child : field()->getChildren()) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+            if (sprite && sprite->getSpriteFrameName().rfind(Elsmere::SMOKE_FRAMES, 0) == 0) {
+                puff = sprite;
+            }
+        }
+        ASSERT_NE(puff, nullptr) << withHero;
+        EXPECT_EQ(puff->getLocalZOrder(), (withHero ? kept->getLocalZOrder() : pigZ) + 1) << withHero;
+        caster->removeNow = true;
+        runSeconds(1.f);
+        for (Soldier* back : soldiersOfKind(Soldier::Grunt)) {
+            back->removeNow = true;
+        }
+        runFrames(2);
+    }
+}
+
 TEST_F(FrostMageField, APigKilledBeforeItsTimeNeverTurnsBack) {
     for (const float killedAt : {4.f, Elsmere::POLYMORPH_TIME - 0.1f}) {
         Elsmere* caster = mage(400);
