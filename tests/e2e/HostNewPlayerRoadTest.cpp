@@ -1,7 +1,8 @@
 // A new player's road through game-host (tests/e2e/new-player-road.txt) against the loopback cloud
 // backend: the first start's login and daily sign-in, the first tutorial step through the map and battle
-// preparation, stage 1-1 won, the map again and the missions screen. Every step ends with a `profile` line;
-// the checks of each step hold the profile, the Java calls, the scenes and the dumped screen of that step.
+// preparation, stage 1-1 won, the map again, the lucky wheel and the missions screen. Every step ends with a
+// `profile` line; the checks of each step hold the profile, the Java calls, the scenes and the dumped screen
+// of that step.
 //
 // The cloud's clock stands at 2026-12-27 12:30:00 UTC (tools/NewPlayerRoadCloud.h); the game decodes the
 // server's times 1 h 1 min early (11:29:00), and the tests run with TZ=UTC (ctest's environment), so the
@@ -139,6 +140,34 @@ std::vector<int64_t> column(const engine::JSONNode& profile, const char* list, c
 // The entry blocker: a touch-taking widget the size of the screen right under the map's layer.
 const char* const MAP_BLOCKER = "dump     ui::Widget pos=568,320 visible touchable";
 
+// The day of month of the server's time as the game decodes it (local time, UTC here).
+int64_t decodedServerDay() {
+    const std::time_t decoded = DECODED_CLOUD_CLOCK;
+    std::tm fields{};
+    localtime_r(&decoded, &fields);
+    return fields.tm_mday;
+}
+
+// The wheel's prizes by the picture its prize panel shows.
+struct WheelPrize {
+    const char* picture;
+    int64_t coins;
+    int64_t diamonds;
+    size_t coal;
+};
+const WheelPrize WHEEL_PRIZES[] = {
+    {"LuckyDisk_Coin100.png", 100, 0, 0},   {"LuckyDisk_Coin500.png", 500, 0, 0},
+    {"LuckyDisk_Coin1000.png", 1000, 0, 0}, {"LuckyDisk_Coal20.png", 0, 0, 20},
+    {"LuckyDisk_Coal50.png", 0, 0, 50},     {"LuckyDisk_Diamond10.png", 0, 10, 0},
+    {"LuckyDisk_Diamond50.png", 0, 50, 0},  {"LuckyDisk_Diamond100.png", 0, 100, 0},
+    {"LuckyDisk_GetNone.png", 0, 0, 0},
+};
+
+size_t coalHeld(const engine::JSONNode& profile) {
+    const std::vector<int64_t> types = column(profile, Player::KEY_Supplys, Player::KEY_SupplyType);
+    return static_cast<size_t>(std::count(types.begin(), types.end(), Supply::Coal));
+}
+
 struct FieldValue {
     const char* key;
     int64_t value;
@@ -215,6 +244,24 @@ std::vector<RoadStepCheck> roadChecks() {
           {"Button_1_3", "!touchable"},
           {"Button_1_3", "image=\"MainMenuScene_Button2.png\""},
           {"MainMenu_MissionButton", "Sprite name=\"RedSpot\""}}},
+        {"7 the wheel opened",
+         {},
+         {},
+         {{Player::KEY_LoginCounter, 1}, {Player::KEY_WheelClickClock, 0}, {Player::KEY_WheelClickDate, 0}},
+         {"http PUT /1.1/classes/Login/"},
+         {},
+         {{"LuckyDisk_TryButton", "visible touchable"},
+          {"LuckyDisk_TryButton", "!GreyEffect"},
+          {"LuckyDisk_GetRewardTipPanel", " hidden"}}},
+        {"7 the wheel spun",
+         {},
+         {},
+         {{Player::KEY_WheelClickClock, 12}, {Player::KEY_WheelClickDate, decodedServerDay()}},
+         {},
+         {},
+         {{"LuckyDisk_TryButton", "GreyEffect"},
+          {"LuckyDisk_Disk", "rotation="},
+          {"LuckyDisk_GetRewardTipPanel", " visible"}}},
         {"8 the missions screen",
          {},
          {},
@@ -255,7 +302,7 @@ void expectStep(const Step& step, const RoadStepCheck& check) {
     }
 }
 
-TEST(HostNewPlayerRoad, FromTheFirstStartThroughTheSignInTheFirstStepAndStageOneBackToTheMap) {
+TEST(HostNewPlayerRoad, FromTheFirstStartThroughTheSignInTheFirstStepStageOneTheWheelAndTheMissions) {
     ASSERT_STREQ(std::getenv("TZ"), "UTC")
         << "the road's hours are local hours: run it with TZ=UTC (as ctest does)";
     const RoadCloud cloud;
@@ -266,6 +313,18 @@ TEST(HostNewPlayerRoad, FromTheFirstStartThroughTheSignInTheFirstStepAndStageOne
 
     const std::vector<Step> steps = stepsOf(run);
     const std::vector<RoadStepCheck> checks = roadChecks();
+    enum {
+        LAUNCH,
+        SIGN_IN_PAID,
+        SIGN_IN_CLOSED,
+        FIRST_STEP,
+        STAGE_WON,
+        MAP_AGAIN,
+        WHEEL_OPEN,
+        WHEEL_SPUN,
+        MISSIONS_OPEN,
+        MISSIONS_PAID
+    };
     ASSERT_EQ(steps.size(), checks.size()) << "a profile line ends every step";
     for (size_t i = 0; i < checks.size(); ++i) {
         expectStep(steps[i], checks[i]);
@@ -273,16 +332,17 @@ TEST(HostNewPlayerRoad, FromTheFirstStartThroughTheSignInTheFirstStepAndStageOne
 
     // The lists the steps change: the day's missions cleared on the new day, the first skill slotted,
     // and the first stage's grants (its derivation: HostFirstStageTest).
-    EXPECT_EQ(column(steps[1].profile, Player::KEY_Mission, Player::KEY_MissionCount),
+    EXPECT_EQ(column(steps[SIGN_IN_PAID].profile, Player::KEY_Mission, Player::KEY_MissionCount),
               std::vector<int64_t>(6, 0));
-    EXPECT_EQ(column(steps[2].profile, Player::KEY_Skill, Player::KEY_SkillDashBoardIndex),
-              column(steps[0].profile, Player::KEY_Skill, Player::KEY_SkillDashBoardIndex))
+    EXPECT_EQ(column(steps[SIGN_IN_CLOSED].profile, Player::KEY_Skill, Player::KEY_SkillDashBoardIndex),
+              column(steps[LAUNCH].profile, Player::KEY_Skill, Player::KEY_SkillDashBoardIndex))
         << "no skill slotted before battle preparation";
-    EXPECT_EQ(column(steps[3].profile, Player::KEY_Skill, Player::KEY_SkillDashBoardIndex).at(0), 1);
-    const engine::JSONNode& won = steps[4].profile;
+    EXPECT_EQ(column(steps[FIRST_STEP].profile, Player::KEY_Skill, Player::KEY_SkillDashBoardIndex).at(0), 1);
+    const engine::JSONNode& won = steps[STAGE_WON].profile;
     EXPECT_EQ(column(won, Player::KEY_Mission, Player::KEY_MissionCount),
               (std::vector<int64_t>{1, 14, 0, 0, 0, 0}));
-    std::vector<int64_t> supplies = column(steps[3].profile, Player::KEY_Supplys, Player::KEY_SupplyType);
+    std::vector<int64_t> supplies =
+        column(steps[FIRST_STEP].profile, Player::KEY_Supplys, Player::KEY_SupplyType);
     supplies.insert(supplies.end(), {Supply::Coal, Supply::Coal});
     EXPECT_EQ(column(won, Player::KEY_Supplys, Player::KEY_SupplyType), supplies);
     EXPECT_EQ(column(won, Player::KEY_Fragments, Player::KEY_EquipSerial),
@@ -292,14 +352,29 @@ TEST(HostNewPlayerRoad, FromTheFirstStartThroughTheSignInTheFirstStepAndStageOne
     achievements[Achievement::FURY_KILL_NUM_SLOT] = 1;
     EXPECT_EQ(column(won, Player::KEY_Achievement, Player::KEY_AchievementCount), achievements);
 
+    // The wheel grants the row of the prize it shows, at the disk's stop; the spin is recorded at the tap.
+    const std::string shown = subtreeOf(steps[WHEEL_SPUN], "LuckyDisk_GetRewardText");
+    const auto prize =
+        std::find_if(std::begin(WHEEL_PRIZES), std::end(WHEEL_PRIZES), [&shown](const WheelPrize& row) {
+            return shown.find(std::string("image=\"") + row.picture + "\"") != std::string::npos;
+        });
+    ASSERT_NE(prize, std::end(WHEEL_PRIZES)) << shown;
+    const engine::JSONNode& before = steps[MAP_AGAIN].profile;
+    const engine::JSONNode& spun = steps[WHEEL_SPUN].profile;
+    EXPECT_EQ(field(spun, Player::KEY_Coin) - field(before, Player::KEY_Coin), prize->coins)
+        << prize->picture;
+    EXPECT_EQ(field(spun, Player::KEY_Diamond) - field(before, Player::KEY_Diamond), prize->diamonds)
+        << prize->picture;
+    EXPECT_EQ(coalHeld(spun) - coalHeld(before), prize->coal) << prize->picture;
+
     // The missions screen counts the done missions into the sixth before it shows them; the get-all
     // button pays the first mission's 1000 coins and marks it claimed (its target + 1).
-    const engine::JSONNode& paid = steps.back().profile;
-    EXPECT_EQ(column(steps[6].profile, Player::KEY_Mission, Player::KEY_MissionCount),
+    const engine::JSONNode& paid = steps[MISSIONS_PAID].profile;
+    EXPECT_EQ(column(steps[MISSIONS_OPEN].profile, Player::KEY_Mission, Player::KEY_MissionCount),
               (std::vector<int64_t>{1, 14, 0, 0, 0, 1}));
     EXPECT_EQ(column(paid, Player::KEY_Mission, Player::KEY_MissionCount),
               (std::vector<int64_t>{2, 14, 0, 0, 0, 1}));
-    EXPECT_EQ(field(paid, Player::KEY_Coin) - field(steps[steps.size() - 2].profile, Player::KEY_Coin), 1000);
+    EXPECT_EQ(field(paid, Player::KEY_Coin) - field(steps[MISSIONS_OPEN].profile, Player::KEY_Coin), 1000);
 }
 
 TEST(HostNewPlayerRoad, TheRoadPlaysAlikeTwice) {
@@ -318,8 +393,9 @@ TEST(HostNewPlayerRoad, TheRoadPlaysAlikeTwice) {
 
 // Without a cloud origin the login gets no answer: no new day, so no sign-in pop-up; the first step's
 // overlay comes with the map (its loading screen ends about 0.9 s after the tap on the cover) and shows
-// its panel a second later.
-TEST(HostNewPlayerRoad, WithoutTheCloudTheMapOpensWithTheFirstStepAndNoPopUp) {
+// its panel a second later. The wheel's button is there (its switch is on by default); the wheel, with no
+// server time, keeps its spin button grey and its countdown at "00".
+TEST(HostNewPlayerRoad, WithoutTheCloudTheMapOpensWithTheFirstStepNoPopUpAndAnIdleWheel) {
     const std::string script = testsupport::writeScript("offline.txt", "wait 2.6\n"
                                                                        "tap CoverImage\n"
                                                                        "wait 1\n"
@@ -327,6 +403,8 @@ TEST(HostNewPlayerRoad, WithoutTheCloudTheMapOpensWithTheFirstStepAndNoPopUp) {
                                                                        "dump\n"
                                                                        "wait 1\n"
                                                                        "expect-node Step1Panel\n"
+                                                                       "tap MainMenu_LuckyDiskButton\n"
+                                                                       "wait 1.5\n"
                                                                        "dump\n"
                                                                        "profile\n");
     const testsupport::HostRun run =
@@ -341,7 +419,13 @@ TEST(HostNewPlayerRoad, WithoutTheCloudTheMapOpensWithTheFirstStepAndNoPopUp) {
                           {{Player::KEY_LoginCounter, 0}, {Player::KEY_Coin, 0}},
                           {"http POST /1.1/classes/Login 0", "GuideLayer pos="},
                           {"SignLayer"},
-                          {{"Step1Panel", " visible"}, {"MainMenu_LuckyDiskButton", "visible touchable"}}});
+                          {{"Step1Panel", " visible"},
+                           {"MainMenu_LuckyDiskButton", "visible touchable"},
+                           {"LuckyDisk_TryButton", "!touchable"},
+                           {"LuckyDisk_TryButton", "GreyEffect"},
+                           {"LuckyDisk_TimeHour", "text=\"00\""},
+                           {"LuckyDisk_TimeMin", "text=\"00\""},
+                           {"LuckyDisk_TimeSec", "text=\"00\""}}});
     const std::vector<std::string> dump = linesStartingWith(steps[0], "dump");
     const auto firstPanel = std::find_if(dump.begin(), dump.end(), [](const std::string& line) {
         return line.find("name=\"Step1Panel\"") != std::string::npos;
