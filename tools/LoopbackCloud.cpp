@@ -98,7 +98,13 @@ bool LoopbackCloud::start() {
         return false;
     }
     state.listener = std::thread([&state] { state.server.listen_after_bind(); });
-    return true;
+    // The server's stop only ends a listen that is already running: one asked before the listener got
+    // there would leave it accepting for ever and the join in `stop` waiting with it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!state.server.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return state.server.is_running();
 }
 
 void LoopbackCloud::stop() {

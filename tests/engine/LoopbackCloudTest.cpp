@@ -128,3 +128,13 @@ TEST_F(LoopbackCloudTest, AnswersQueuedWrongAnswersLateAnswersAndHeldRequests) {
     m_cloud.setNeverAnswer(false);
     EXPECT_EQ(clientOf(m_cloud).Get("/1.1/classes/Configure", cloudHeaders())->status, 200);
 }
+
+// A backend stopped the moment it has started (a test that sends nothing) stops: the stop must not
+// come before its listener runs, or the listener would accept for ever and the stop wait with it.
+TEST(LoopbackCloudStop, ABackendStoppedRightAfterItsStartStops) {
+    for (int round = 0; round < 200; ++round) {
+        LoopbackCloud cloud;
+        ASSERT_TRUE(cloud.start());
+        cloud.stop();
+    }
+}
