@@ -248,6 +248,7 @@ private:
     };
     void clearSuitCells();
     void clearSuperSuitCells();
+    void clearSlots();
     void addSuperSuitPedestal();
     void showStatistics();
     void takeEverythingOff();
