@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/heroes/HeroFieldFixture.h"
-#include "game/heroes/Mentor.h"
+#include "game/heroes/MentorFieldFixture.h"
 #include "game/services/RandomScript.h"
 
 #include <string>
@@ -9,19 +8,16 @@
 
 namespace herotest {
 
-// A running battle with every assisting hero's skeleton cached and the real hero standing on the field,
-// still: the kinds are made by the factory as the HUD's summon makes them.
-class MentorKindField : public HeroField {
+// MentorField's battle with the real hero standing on the field, still: the kinds are made by the
+// factory as the HUD's summon makes them.
+class MentorKindField : public MentorField {
 protected:
     // A plain hit's looks draw: the hit effect's turn, place (x, y) and length, then the damage
     // number's height and place. A test scripting a draw after a hit scripts these first.
     static std::vector<int> hitDraws() { return {10, 0, 0, 5, 0, 0}; }
 
     void SetUp() override {
-        HeroField::SetUp();
-        for (int kind = 0; kind < Mentor::MENTOR_TYPE_COUNT; ++kind) {
-            cacheSkeleton(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind]);
-        }
+        MentorField::SetUp();
         leader = placeHero(100);
         if (leader) {
             leader->active = false;
