@@ -7,6 +7,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/profile/Achievement.h"
+#include "game/units/Projectile.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "support/ShopChecks.h"
 
@@ -212,6 +213,31 @@ TEST_F(ShopMentorTabTest, LeavingTakesEveryFigureOffItsCardOrCell) {
     shop->removeFromParent();
     EXPECT_EQ(mentor->getParent(), nullptr);
     EXPECT_EQ(suit->getParent(), nullptr);
+}
+
+// The figures' shots fly on the main menu's list: the open shop sweeps the used ones every frame, and its
+// leaving empties the list (the shots stay where they are).
+TEST_F(ShopMentorTabTest, TheShopSweepsTheMenusUsedShotsAndEmptiesTheListWhenItLeaves) {
+    ShopLayer* shop = openShop();
+    Mentor* shooter = shop->m_vMentorFigures[0].get();
+    ASSERT_NE(shooter, nullptr);
+    Projectile* used = Projectile::create(shooter);
+    Projectile* flying = Projectile::create(shooter);
+    ASSERT_TRUE(used && flying);
+    for (Projectile* shot : {used, flying}) {
+        shop->addChild(shot);
+        mainMenu->addProjectile(shot);
+    }
+    used->used = true;
+    engine::RefPtr<Projectile> heldFlying(flying);
+    runFrames(1);
+    ASSERT_EQ(mainMenu->projectiles.size(), 1u);
+    EXPECT_EQ(mainMenu->projectiles[0].get(), flying);
+    flying->removeFromParent();
+    mainMenu->addChild(flying);
+    shop->removeFromParent();
+    EXPECT_TRUE(mainMenu->projectiles.empty());
+    EXPECT_EQ(flying->getParent(), mainMenu);
 }
 
 TEST_F(ShopMentorTabTest, TheSpendCountReachesTheStoreWithTheUnlock) {
