@@ -222,11 +222,16 @@ TEST_F(ShopLayerTest, ThePropTabSelectsItsFirstGoodSilentlyAndASenderThatIsNoTab
     tapWidget(shop->m_ptrShop_PropNoChosenButton);
     EXPECT_EQ(testsupport::shownShopTab(shop), ShopLayer::PropTab);
     EXPECT_EQ(shop->m_ptrChosenPropCell, static_cast<engine::Ref*>(shop->m_vPropCells[ShopLayer::CoalCell]));
+    EXPECT_EQ(shop->m_ptrPropEquipFrame->getParent(), shop->m_vPropCells[ShopLayer::CoalCell]);
     EXPECT_EQ(shop->m_ptrShop_PropDes->getTextureFile(), "Shop_PropCoalDes.png");
     EXPECT_EQ(audio()->countEffectPlays("Audio/MainMenu/item_select.ogg"), selections);
 
+    // a frame left on an exchange cell goes with the switch
+    shop->shopRechargeBGCallback(shop->m_vRechargeCells[0], ENDED);
     tapWidget(shop->m_ptrShop_RechargeNoChosenButton);
     EXPECT_EQ(testsupport::shownShopTab(shop), ShopLayer::RechargeTab);
+    EXPECT_EQ(shop->m_ptrRechargeFrame->getParent(), nullptr);
+    EXPECT_EQ(shop->m_ptrPropEquipFrame->getParent(), nullptr);
     EXPECT_EQ(shop->m_ptrShop_PropDes->getTextureFile(), "Shop_PropDes.png");
 
     shop->shopTabCallback(shop->m_ptrShop_RechargeChosenButton, ENDED);
