@@ -340,12 +340,9 @@ void MentorLayer::showMentorProperty(Mentor* mentor) {
         return;
     }
     const int32_t level = record->m_nLv;
-    const float agilityBonus = Hero::s_ptrHero ? Hero::s_ptrHero->talentMentorAgility : 0.f;
-    // the bonus in percent in single precision, then 100 added in double and cut
-    const int agility = static_cast<int>(100.0 + static_cast<double>(agilityBonus * 100.f));
     showUnit(mentor, s_vMentorName[static_cast<size_t>(kind)],
              MentorData::at(MentorData::ATTACK[static_cast<size_t>(kind)], level - 1),
-             MentorData::at(MentorData::HP[static_cast<size_t>(kind)], level - 1), agility, 0, 0, 0);
+             MentorData::at(MentorData::HP[static_cast<size_t>(kind)], level - 1), shownAgility(), 0, 0, 0);
 
     for (size_t star = 0; star < m_ptrMentorStars.size(); ++star) {
         if (m_ptrMentorStars[star]) {
@@ -411,6 +408,12 @@ void MentorLayer::showUnit(Mentor* unit, const std::string& namePicture, int att
     setNumber(m_ptrCharacter_DefenseLabel, defence);
     setNumber(m_ptrCharacter_CritHitLabel, criticalHit);
     setNumber(m_ptrCharacter_CritRateLabel, criticalRate);
+}
+
+int MentorLayer::shownAgility() {
+    const float agilityBonus = Hero::s_ptrHero ? Hero::s_ptrHero->talentMentorAgility : 0.f;
+    // the bonus in percent in single precision, then 100 added in double and cut
+    return static_cast<int>(100.0 + static_cast<double>(agilityBonus * 100.f));
 }
 
 void MentorLayer::refreshMentorLvExp(const Mentor::BasicInfo& record) {

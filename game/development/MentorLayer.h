@@ -53,6 +53,8 @@ public:
                   int criticalHit, int criticalRate);
     // Level and experience from a profile record (the level-up screen calls it after each level change).
     void refreshMentorLvExp(const Mentor::BasicInfo& record);
+    // The agility every assisting hero shows: 100 plus the current hero's talent bonus in percent, cut.
+    static int shownAgility();
 
     // handlers (touch ended only)
     void characterButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
