@@ -1,7 +1,7 @@
 // The hero sheet through game-host: a new player reads the hero's numbers; a level-5 player with coins
 // upgrades the first skill, and the store holds what it paid; the same player reads the talent trees; a
 // level-3 player spends, takes back and saves a talent point; a player's first assisting hero shows its
-// numbers and a skill on the roster tab.
+// numbers and a skill on the roster tab, and drinks two drugs on the level-up screen.
 #include "engine/json/JSONNode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Achievement.h"
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,4 +178,74 @@ TEST(HostHeroSheet, TheFirstAssistingHeroShowsItsNumbersAndItsSecondSkillOnTheRo
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("expect ok").size(), 8u) << run.out;
+}
+
+namespace {
+
+// The first assisting hero's record (level, experience) and the supplies of `type` in a stored profile.
+std::pair<int64_t, int64_t> firstMentor(const engine::JSONNode& profile) {
+    const engine::JSONNode* mentors = profile.find(Util::TAG(Player::KEY_Mentor));
+    if (!mentors || mentors->size() == 0) {
+        return {-1, -1};
+    }
+    return {number(&mentors->at(0), Player::KEY_MentorLv), number(&mentors->at(0), Player::KEY_MentorExp)};
+}
+
+size_t suppliesOf(const engine::JSONNode& profile, Supply::Type type) {
+    const engine::JSONNode* supplies = profile.find(Util::TAG(Player::KEY_Supplys));
+    size_t count = 0;
+    for (size_t k = 0; supplies && k < supplies->size(); ++k) {
+        count += number(&supplies->at(k), Player::KEY_SupplyType) == type ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(HostHeroSheet, TheFirstAssistingHeroDrinksADrugAndASuperDrugUpToTheHerosLevel) {
+    const std::string folder = playerAtLevel(7, [](Player& player) {
+        Mentor::BasicInfo& first = player.m_vMentorInfos.front();
+        first.m_bLock = false;
+        first.m_nLv = 1;
+        first.m_nExp = 0;
+        player.m_vSupplies.emplace_back(Supply::SuperDrug);
+    });
+    const std::string script = testsupport::writeScript(
+        "hero-level-up.txt", std::string(TO_THE_HERO_SHEET) + "tap CharacterTab_MentorNoChosen\n"
+                                                              "wait 0.1\n"
+                                                              "tap Character_UpgradeButton\n"
+                                                              "wait 0.1\n"
+                                                              "tap MentorUpgrade_DrugCellFrame\n"
+                                                              "expect-text MentorUpgrade_NextLvLabel 7\n"
+                                                              "expect-text MentorUpgrade_NextExpLabel 73\n"
+                                                              "tap MentorUpgrade_Button\n"
+                                                              "profile\n"
+                                                              "tap MentorUpgrade_SuperDrugCellFrame\n"
+                                                              "expect-text MentorUpgrade_NextExpLabel 437\n"
+                                                              "expect-text MentorUpgrade_NextExpLabel1 437\n"
+                                                              "tap MentorUpgrade_Button\n"
+                                                              "wait 1.3\n"
+                                                              "dump\n");
+    const testsupport::HostRun run = testsupport::runHost(
+        {"--screen", "1136x640", "--seed", "5", "--data-dir", folder, "--script", script});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
+    EXPECT_EQ(run.linesStartingWith("expect ok").size(), 5u) << run.out;
+
+    const std::vector<std::string> shown = run.linesStartingWith("profile ");
+    ASSERT_EQ(shown.size(), 2u) << run.out;
+    EXPECT_EQ(shown[1], "profile digest ok");
+    const engine::JSONNode afterDrug = engine::JSONNode::parse(shown[0].substr(std::string("profile ").size()));
+    EXPECT_EQ(firstMentor(afterDrug), std::make_pair(int64_t{7}, int64_t{1000}));
+    EXPECT_EQ(suppliesOf(afterDrug, Supply::Drug), 4u);
+
+    const engine::JSONNode stored = storedProfile(folder);
+    EXPECT_EQ(firstMentor(stored), std::make_pair(int64_t{7}, int64_t{1364}));
+    EXPECT_EQ(suppliesOf(stored, Supply::SuperDrug), 0u);
+    const std::vector<std::string> dump = run.linesStartingWith("dump");
+    const auto button = std::find_if(dump.begin(), dump.end(), [](const std::string& line) {
+        return line.find("name=\"MentorUpgrade_Button\"") != std::string::npos;
+    });
+    ASSERT_NE(button, dump.end()) << run.out;
+    EXPECT_EQ(button->find("touchable"), std::string::npos) << *button;
 }
