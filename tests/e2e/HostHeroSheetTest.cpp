@@ -188,14 +188,15 @@ std::pair<int64_t, int64_t> firstMentor(const engine::JSONNode& profile) {
     if (!mentors || mentors->size() == 0) {
         return {-1, -1};
     }
-    return {number(&mentors->at(0), Player::KEY_MentorLv), number(&mentors->at(0), Player::KEY_MentorExp)};
+    return {testsupport::storedNumber(&mentors->at(0), Player::KEY_MentorLv),
+            testsupport::storedNumber(&mentors->at(0), Player::KEY_MentorExp)};
 }
 
 size_t suppliesOf(const engine::JSONNode& profile, Supply::Type type) {
     const engine::JSONNode* supplies = profile.find(Util::TAG(Player::KEY_Supplys));
     size_t count = 0;
     for (size_t k = 0; supplies && k < supplies->size(); ++k) {
-        count += number(&supplies->at(k), Player::KEY_SupplyType) == type ? 1 : 0;
+        count += testsupport::storedNumber(&supplies->at(k), Player::KEY_SupplyType) == type ? 1 : 0;
     }
     return count;
 }
@@ -208,7 +209,7 @@ TEST(HostHeroSheet, TheFirstAssistingHeroDrinksADrugAndASuperDrugUpToTheHerosLev
         first.m_bLock = false;
         first.m_nLv = 1;
         first.m_nExp = 0;
-        player.m_vSupplies.emplace_back(Supply::SuperDrug);
+        player.m_vSupplies = {Supply(Supply::Drug), Supply(Supply::Drug), Supply(Supply::SuperDrug)};
     });
     const std::string script = testsupport::writeScript(
         "hero-level-up.txt", std::string(TO_THE_HERO_SHEET) + "tap CharacterTab_MentorNoChosen\n"
@@ -237,9 +238,10 @@ TEST(HostHeroSheet, TheFirstAssistingHeroDrinksADrugAndASuperDrugUpToTheHerosLev
     EXPECT_EQ(shown[1], "profile digest ok");
     const engine::JSONNode afterDrug = engine::JSONNode::parse(shown[0].substr(std::string("profile ").size()));
     EXPECT_EQ(firstMentor(afterDrug), std::make_pair(int64_t{7}, int64_t{1000}));
-    EXPECT_EQ(suppliesOf(afterDrug, Supply::Drug), 4u);
+    EXPECT_EQ(suppliesOf(afterDrug, Supply::Drug), 1u);
+    EXPECT_EQ(suppliesOf(afterDrug, Supply::SuperDrug), 1u);
 
-    const engine::JSONNode stored = storedProfile(folder);
+    const engine::JSONNode stored = testsupport::storedProfile(folder);
     EXPECT_EQ(firstMentor(stored), std::make_pair(int64_t{7}, int64_t{1364}));
     EXPECT_EQ(suppliesOf(stored, Supply::SuperDrug), 0u);
     const std::vector<std::string> dump = run.linesStartingWith("dump");
