@@ -1,4 +1,5 @@
 #include "game/shop/BagEquipedProperty.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,10 @@
 
 namespace {
 
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
+
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 
 // by Equipment::AddOn: defence, hit points, attack, critical rate, critical hit, agility
@@ -28,26 +33,6 @@ constexpr const char* ENPOWER_PROPERTY_PICTURES[] = {
 constexpr int32_t ADD_ON_COUNT = 6;
 constexpr int32_t SUIT_PART_COUNT = 5;
 constexpr int32_t DESCRIBED_SUITS = 8; // serials 0 to 7 have suit-effect descriptions
-
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void loadFrame(engine::ui::ImageView* image, const std::string& frame) {
-    if (image) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-void setDigits(engine::ui::TextAtlas* label, float offset, int32_t value) {
-    if (label) {
-        label->setString("00");
-        label->setCharacterOffset(offset);
-        label->setString(Util::TtoS(value));
-    }
-}
 
 int32_t shownValue(const Equipment& item, Equipment::AddOn kind) {
     const float value = item.getBonusValue(kind);

@@ -1,5 +1,6 @@
 // The shop's catalogue and its frame: making, the tabs, the header refresh, the success tip, leaving.
 #include "game/shop/ShopLayer.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
@@ -75,6 +76,9 @@ const ShopLayer::Price* ShopLayer::mentorPrice(int32_t kind) {
 
 namespace {
 
+using ShopWidgets::loadFrame;
+using ShopWidgets::setShown;
+
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 
 // Each tab's unchosen button, chosen button and panel, by Tab.
@@ -104,12 +108,6 @@ constexpr float SUCCESS_TIP_SECONDS = 0.4f;
 
 // Where the success tip starts, taken from the first shop that shows one and kept for the process.
 std::optional<engine::Vec2> s_successTipStart;
-
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
 
 void refreshBar(const LayerInterface* screen) {
     if (TitleLayer* bar = screen ? screen->getTitleLayer() : nullptr) {
@@ -229,9 +227,7 @@ void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
             frame->removeFromParent();
         }
     }
-    if (m_ptrShop_PropDes) {
-        m_ptrShop_PropDes->loadTexture(PROP_DESCRIPTION, engine::ui::TextureResType::PLIST);
-    }
+    loadFrame(m_ptrShop_PropDes, PROP_DESCRIPTION);
     shopSuitBGTurn();
     if (m_ptrShop_EquipChosenButton && m_ptrShop_EquipChosenButton->isVisible()) {
         shopEquipBGCallback(m_vEquipCells[0], ENDED);
@@ -240,9 +236,7 @@ void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
         // the first good, framed without the selection's sound and without touching the buy button
         m_ptrChosenPropCell = m_vPropCells[0];
         moveFrame(m_ptrPropEquipFrame.get(), m_vPropCells[0]);
-        if (m_ptrShop_PropDes) {
-            m_ptrShop_PropDes->loadTexture(COAL_DESCRIPTION, engine::ui::TextureResType::PLIST);
-        }
+        loadFrame(m_ptrShop_PropDes, COAL_DESCRIPTION);
     }
 }
 

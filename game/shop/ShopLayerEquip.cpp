@@ -1,6 +1,7 @@
 // The shop's equipment offers: eight single pieces drawn once a run, the piece the strengthening panel
 // lacks first, new draws for 10 diamonds.
 #include "game/shop/ShopLayer.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,10 @@
 
 namespace {
 
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
+
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr int32_t REFRESH_PRICE = 10; // diamonds
 
@@ -34,26 +39,6 @@ constexpr int32_t PART_DRAW_MAX = static_cast<int32_t>(std::size(PART_CANDIDATES
 // candidates. Drawn by the first build of a run and by a refresh only, so every shop of the run shows them.
 std::vector<int32_t> s_offerSuits;
 std::vector<int32_t> s_offerParts;
-
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void loadFrame(engine::ui::ImageView* image, const std::string& frame) {
-    if (image) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-void setDigits(engine::ui::TextAtlas* label, int32_t value) {
-    if (label) {
-        label->setString("00");
-        label->setCharacterOffset(-9);
-        label->setString(Util::TtoS(value));
-    }
-}
 
 // The candidate index of `value`, or `kept` when it is none of them.
 template <typename T, size_t N>
@@ -121,7 +106,7 @@ void ShopLayer::initEquipPanel() {
         }
         const Price price = piecePrice(offer.m_eSerial, offer.m_eType);
         m_vEquipPrices.push_back(price);
-        setDigits(m_vEquipCoinLabels[cell], price.m_nAmount);
+        setDigits(m_vEquipCoinLabels[cell], -9, price.m_nAmount);
         const std::string stem = offer.getSpriteResName();
         loadFrame(m_vEquipNames[cell], stem + "Name1.png");
         loadFrame(m_vEquipImages[cell], stem + ".png");
@@ -184,7 +169,7 @@ void ShopLayer::showEquipOffer(int32_t offer) {
             loadFrame(row.icon, icon);
         }
         const float value = piece.getBonusValue(kind);
-        setDigits(row.label, static_cast<int32_t>(rate ? value * 100.0 : value));
+        setDigits(row.label, -9, static_cast<int32_t>(rate ? value * 100.0 : value));
         if (rate) {
             setShown(row.percent, true);
             resetWidgetPositionAccording2LeftRight(row.label, row.percent, false, 0);

@@ -1,5 +1,6 @@
 // The shop's assisting-hero tab: five cells unlocking kinds 5 down to 1.
 #include "game/shop/ShopLayer.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,10 @@
 #include <algorithm>
 
 namespace {
+
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr const char* FRAME_PICTURE = "Shop_MentorSuitBG2.png";
@@ -55,12 +60,6 @@ Mentor::BasicInfo* recordOf(int32_t kind) {
     return found == records.end() ? nullptr : &*found;
 }
 
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
 } // namespace
 
 Mentor::MentorType ShopLayer::cellKind(int32_t cell) {
@@ -95,11 +94,7 @@ void ShopLayer::initMentorPanel() {
         }
         setShown(m_vMentorPanels[cell], true);
         const Price& price = s_vMentorTypePrice[cell].second;
-        if (engine::ui::TextAtlas* label = m_vMentorPriceLabels[cell]) {
-            label->setString("00");
-            label->setCharacterOffset(-9);
-            label->setString(Util::TtoS(price.m_nAmount));
-        }
+        setDigits(m_vMentorPriceLabels[cell], -9, price.m_nAmount);
         if (Mentor* figure = mentorFigure(kind); figure && m_vMentorCells[cell]) {
             figure->removeFromParent();
             m_vMentorCells[cell]->addChild(figure, FIGURE_Z_ORDER);
@@ -127,10 +122,8 @@ void ShopLayer::initMentorPanel() {
                 bar->setPercent(static_cast<float>(percent));
             }
         }
-        if (engine::ui::ImageView* icon = m_vMentorCoinIcons[cell]) {
-            icon->loadTexture(price.m_nCurrency == Coins ? "Shop_CoinIcon.png" : "Shop_DiamondIcon.png",
-                              engine::ui::TextureResType::PLIST);
-        }
+        loadFrame(m_vMentorCoinIcons[cell],
+                  price.m_nCurrency == Coins ? "Shop_CoinIcon.png" : "Shop_DiamondIcon.png");
         // a kind without a record is locked
         const Mentor::BasicInfo* record = recordOf(kind);
         const bool locked = !record || record->m_bLock;

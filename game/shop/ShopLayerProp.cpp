@@ -1,5 +1,6 @@
 // The shop's prop tab (eight goods) and its diamond-to-coin exchange.
 #include "game/shop/ShopLayer.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,12 @@
 #include <algorithm>
 
 namespace {
+
+using ShopWidgets::grey;
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
+using ShopWidgets::ungrey;
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr float RECHARGE_FRAME_X_SCALE = 0.9f;
@@ -49,35 +56,6 @@ bool isOnSale(const PropGood& good) {
     return good.sold && !isOwned(good);
 }
 
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void setDigits(engine::ui::TextAtlas* label, float offset, int32_t value) {
-    if (label) {
-        label->setString("00");
-        label->setCharacterOffset(offset);
-        label->setString(Util::TtoS(value));
-    }
-}
-
-void grey(engine::ui::Button* button) {
-    if (button) {
-        button->removeChildByName(Util::GREY_EFFECT_NAME);
-        Util::createGreyEffectOnWidget(button, "");
-        button->setTouchEnabled(false);
-    }
-}
-
-void ungrey(engine::ui::Button* button) {
-    if (button) {
-        button->removeChildByName(Util::GREY_EFFECT_NAME);
-        button->setTouchEnabled(true);
-    }
-}
-
 } // namespace
 
 engine::ui::ImageView* ShopLayer::propOwnedMarker(int32_t row) const {
@@ -107,10 +85,7 @@ void ShopLayer::initRechargePanel() {
     for (int32_t offer = 0; offer < RECHARGE_CELL_COUNT; ++offer) {
         const auto& [received, paid] = s_vRechargeNumPrice4Android[static_cast<size_t>(offer)];
         setDigits(m_vRechargeCoinLabels[offer], -8, received.m_nAmount);
-        if (engine::ui::TextAtlas* label = m_vRechargePriceLabels[offer]) {
-            label->setCharacterOffset(-9);
-            label->setString(Util::TtoS(paid.m_nAmount));
-        }
+        setDigits(m_vRechargePriceLabels[offer], -9, paid.m_nAmount);
     }
 }
 
@@ -131,10 +106,7 @@ void ShopLayer::initPropPanel() {
         {m_ptrShop_SuperCoalNumLabel, SuperCoalCell},
     };
     for (const auto& [label, good] : counts) {
-        if (label) {
-            label->setCharacterOffset(-9);
-            label->setString(Util::TtoS(s_vPropNumPrice[static_cast<size_t>(good)].first));
-        }
+        setDigits(label, -9, s_vPropNumPrice[static_cast<size_t>(good)].first);
     }
     for (int32_t good : {BagExpansionCell, DoubleExpCell, DoubleDropsCell}) {
         if (isOwned(GOODS[good])) {
@@ -155,9 +127,7 @@ void ShopLayer::shopPropBGCallback(engine::Ref* sender, engine::ui::Widget::Touc
     }
     const PropGood& good = GOODS[cell - m_vPropCells.begin()];
     moveFrame(m_ptrPropEquipFrame.get(), *cell);
-    if (m_ptrShop_PropDes) {
-        m_ptrShop_PropDes->loadTexture(good.description, engine::ui::TextureResType::PLIST);
-    }
+    loadFrame(m_ptrShop_PropDes, good.description);
     if (isOnSale(good)) {
         ungrey(m_ptrShop_PropBuyButton);
     } else {

@@ -1,5 +1,6 @@
 // The shop's suit tab: seven suit cards with their figures, prices and parts, the default suit's card.
 #include "game/shop/ShopLayer.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -16,6 +17,10 @@
 #include "game/shop/BagEquipedProperty.h"
 
 namespace {
+
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr const char* SELECT_SOUND = "Audio/MainMenu/item_select";
@@ -51,26 +56,6 @@ bool isCardLocked(int32_t serial, int32_t chapter, int32_t stage) {
         return chapter < 3;
     default:
         return false;
-    }
-}
-
-void setShown(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void loadFrame(engine::ui::ImageView* image, const std::string& frame) {
-    if (image) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-void setDigits(engine::ui::TextAtlas* label, float offset, const std::string& text) {
-    if (label) {
-        label->setString("00");
-        label->setCharacterOffset(offset);
-        label->setString(text);
     }
 }
 
@@ -139,7 +124,7 @@ void ShopLayer::initSuitPanel() {
     for (int32_t card = 0; card < SUIT_CARD_COUNT; ++card) {
         m_vSuitHeroes.emplace_back(addFigure(m_vSuitCards[card], static_cast<Equipment::Serial>(card)));
         const Price& price = s_vSuitTypePrice[card].second;
-        setDigits(m_vSuitPriceLabels[card], -9, Util::TtoS(price.m_nAmount));
+        setDigits(m_vSuitPriceLabels[card], -9, price.m_nAmount);
         if (engine::ui::ImageView* back = m_vSuitCardBacks[card]) {
             back->setTouchEnabled(true);
             back->setVisible(false);
@@ -324,9 +309,9 @@ void ShopLayer::showSuitPiece(const Equipment& piece) {
         const bool rate = BagEquipedProperty::isRateKind(kind);
         const float value = piece.getBonusValue(kind);
         setShown(percent, rate);
-        setDigits(label, -9, Util::TtoS(static_cast<int32_t>(rate ? value * 100.0 : value)));
+        setDigits(label, -9, static_cast<int32_t>(rate ? value * 100.0 : value));
     }
-    setDigits(panel->m_ptrBag_EnpowerLevelLabel, -6, "0");
+    setDigits(panel->m_ptrBag_EnpowerLevelLabel, -6, 0);
     panel->resetWidgetPositionAccording2LeftRight(panel->m_ptrBag_Property1Label,
                                                   panel->m_ptrBagEquiped_Property1PlusImage, true, -5);
     panel->resetWidgetPositionAccording2LeftRight(panel->m_ptrBag_Property2Label,
