@@ -172,27 +172,29 @@ bool Soldier::findHealTarget() {
     if (!field) {
         return false;
     }
-    std::vector<UnitInterface*> wounded;
+    // The living unit in reach with the lowest whole percentage of its hit points, the first listed among
+    // equals, and only at the healing threshold or below. One pass: this runs every frame of every healer.
+    UnitInterface* patient = nullptr;
+    int lowestPercent = 0;
     for (UnitInterface* unit : isEnemy ? field->enemyUnits : field->allyUnits) {
         // A dead unit still listed until the sweep is past healing; the messenger is never healed.
-        if (unit->isAssasinationTarget() || unit->hp <= 0 || unit->state == UnitStateDead ||
-            unit->maxHp <= 0) {
+        if (unit->hp <= 0 || unit->state == UnitStateDead || unit->maxHp <= 0 ||
+            std::fabs(unit->getPositionX() - getPositionX()) > static_cast<float>(attackRange)) {
             continue;
         }
-        if (std::fabs(unit->getPositionX() - getPositionX()) <= static_cast<float>(attackRange)) {
-            wounded.push_back(unit);
+        const float percent = hpPercent(unit);
+        if (percent > HEAL_THRESHOLD_PERCENT || (patient && static_cast<int>(percent) >= lowestPercent) ||
+            unit->isAssasinationTarget()) {
+            continue;
         }
+        patient = unit;
+        lowestPercent = static_cast<int>(percent);
     }
-    std::stable_sort(wounded.begin(), wounded.end(), [](const UnitInterface* a, const UnitInterface* b) {
-        return static_cast<int>(hpPercent(a)) < static_cast<int>(hpPercent(b));
-    });
-    for (UnitInterface* unit : wounded) {
-        if (hpPercent(unit) <= HEAL_THRESHOLD_PERCENT) {
-            target = unit;
-            return true;
-        }
+    if (!patient) {
+        return false;
     }
-    return false;
+    target = patient;
+    return true;
 }
 
 void Soldier::attack(float) {
