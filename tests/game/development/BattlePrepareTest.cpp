@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -416,12 +418,12 @@ TEST_F(BattlePrepareTest, APictureGrowsUnderTheFingerAndComesBackToRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture->getName());
-        (prepare->*c.handler)(c.picture, Touch::BEGAN);
+        std::invoke(c.handler, prepare, c.picture, Touch::BEGAN);
         EXPECT_FLOAT_EQ(c.picture->getScale(), c.touched);
-        (prepare->*c.handler)(c.picture, Touch::CANCELED);
+        std::invoke(c.handler, prepare, c.picture, Touch::CANCELED);
         EXPECT_FLOAT_EQ(c.picture->getScale(), c.rest);
-        (prepare->*c.handler)(c.picture, Touch::BEGAN);
-        (prepare->*c.handler)(c.picture, Touch::ENDED);
+        std::invoke(c.handler, prepare, c.picture, Touch::BEGAN);
+        std::invoke(c.handler, prepare, c.picture, Touch::ENDED);
         EXPECT_FLOAT_EQ(c.picture->getScale(), c.rest);
         runFrames(4);
     }
