@@ -58,12 +58,6 @@ void setRest(engine::Ref* sender, float restScale) {
     }
 }
 
-void setNumber(engine::ui::TextAtlas* label, int32_t value) {
-    if (label) {
-        label->setString(Util::TtoS(value));
-    }
-}
-
 // The dashboard slot of a record of either list.
 int32_t& slotOf(Mentor::BasicInfo& record) {
     return record.m_nDashBoardIndex;
@@ -108,14 +102,6 @@ void setSlotPicture(engine::ui::ImageView* slot, const std::string& picture, voi
     }
     slot->loadTexture(picture, PLIST);
     slot->setUserData(record);
-}
-
-// From the three plain states, a draw of one of the two that are not `current`.
-int drawOtherState(int current) {
-    std::vector<int> states = {UnitInterface::UnitStateAttack, UnitInterface::UnitStateIdle,
-                               UnitInterface::UnitStateRun};
-    states.erase(std::remove(states.begin(), states.end(), current), states.end());
-    return states[static_cast<size_t>(Util::random(0, 1))];
 }
 
 } // namespace
@@ -447,11 +433,11 @@ void BattlePrepare::showMentor(int kind) {
     Mentor* figure = menuFigure(kind);
     m_ptrPreviewMentor = figure;
     const float agilityTalent = m_ptrDisplayedHero ? m_ptrDisplayedHero->talentMentorAgility : 0.f;
-    setNumber(m_ptrBattlePrepare_AgilityLabel, static_cast<int32_t>(agilityTalent * 100.f + 100.f));
+    Util::setNumber(m_ptrBattlePrepare_AgilityLabel, static_cast<int32_t>(agilityTalent * 100.f + 100.f));
     if (record && kind >= 0 && kind < static_cast<int>(MentorData::ATTACK.size())) {
-        setNumber(m_ptrBattlePrepare_AttackLabel, MentorData::at(MentorData::ATTACK[static_cast<size_t>(kind)],
+        Util::setNumber(m_ptrBattlePrepare_AttackLabel, MentorData::at(MentorData::ATTACK[static_cast<size_t>(kind)],
                                                                  record->m_nLv - 1));
-        setNumber(m_ptrBattlePrepare_HPLabel, MentorData::at(MentorData::HP[static_cast<size_t>(kind)], record->m_nLv - 1));
+        Util::setNumber(m_ptrBattlePrepare_HPLabel, MentorData::at(MentorData::HP[static_cast<size_t>(kind)], record->m_nLv - 1));
     }
     for (engine::ui::TextAtlas* zero :
          {m_ptrBattlePrepare_DefenseLabel, m_ptrBattlePrepare_CriticalRateLabel, m_ptrBattlePrepare_CriticalHitLabel}) {
@@ -475,12 +461,12 @@ void BattlePrepare::showHeroSkill(int skillKind) {
     if (!hero) {
         return;
     }
-    setNumber(m_ptrBattlePrepare_AgilityLabel, static_cast<int32_t>(hero->getAgility() * 100.f));
-    setNumber(m_ptrBattlePrepare_AttackLabel, hero->getAttack());
-    setNumber(m_ptrBattlePrepare_DefenseLabel, hero->getDefence());
-    setNumber(m_ptrBattlePrepare_HPLabel, hero->getHP());
-    setNumber(m_ptrBattlePrepare_CriticalRateLabel, static_cast<int32_t>(hero->getCriticalRate() * 100.f));
-    setNumber(m_ptrBattlePrepare_CriticalHitLabel, static_cast<int32_t>(hero->getCriticalHit() * 100.f));
+    Util::setNumber(m_ptrBattlePrepare_AgilityLabel, static_cast<int32_t>(hero->getAgility() * 100.f));
+    Util::setNumber(m_ptrBattlePrepare_AttackLabel, hero->getAttack());
+    Util::setNumber(m_ptrBattlePrepare_DefenseLabel, hero->getDefence());
+    Util::setNumber(m_ptrBattlePrepare_HPLabel, hero->getHP());
+    Util::setNumber(m_ptrBattlePrepare_CriticalRateLabel, static_cast<int32_t>(hero->getCriticalRate() * 100.f));
+    Util::setNumber(m_ptrBattlePrepare_CriticalHitLabel, static_cast<int32_t>(hero->getCriticalHit() * 100.f));
     placeOnStand(hero);
     if (skillKind >= 0 && static_cast<size_t>(skillKind) < Skill::s_vHeroState.size()) {
         const int state = Skill::s_vHeroState[static_cast<size_t>(skillKind)];
@@ -499,14 +485,14 @@ void BattlePrepare::characterBGCallback(engine::Ref* sender, engine::ui::Widget:
     // Before any assisting hero was on the stand only the hero moves, away from what it plays.
     int heroAvoids = hero ? hero->state : UnitInterface::UnitStateIdle;
     if (figure) {
-        const int figureState = drawOtherState(figure->state);
+        const int figureState = UnitInterface::drawOtherPlainState(figure->state);
         figure->setState(figureState, Mentor::ARMATURE_STATE[static_cast<size_t>(figureState)], true);
         heroAvoids = figureState;
     }
     if (!hero) {
         return;
     }
-    int heroState = drawOtherState(heroAvoids);
+    int heroState = UnitInterface::drawOtherPlainState(heroAvoids);
     if (heroState == UnitInterface::UnitStateAttack) {
         heroState = hero->getSuitAttackState();
     }

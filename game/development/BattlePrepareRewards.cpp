@@ -54,20 +54,6 @@ const PartIcons PART_ICONS[] = {
     {Equipment::Decoration, "Shop_EquipAttack.png", "Shop_EquipCritProbability.png"},
 };
 
-void show(std::initializer_list<engine::Node*> nodes, bool visible) {
-    for (engine::Node* node : nodes) {
-        if (node) {
-            node->setVisible(visible);
-        }
-    }
-}
-
-void load(engine::ui::ImageView* picture, const std::string& frame) {
-    if (picture) {
-        picture->loadTexture(frame, PLIST);
-    }
-}
-
 // The piece's add-on value: in percent (single precision) where it is a rate, truncated.
 int32_t shownValue(float value, bool percent) {
     return static_cast<int32_t>(percent ? value * 100.f : value);
@@ -107,13 +93,13 @@ void BattlePrepare::showRewards() {
         return;
     }
     const bool fragment = drop->fragmentCount != 0 && drop->equipType >= 0 && drop->equipSerial >= 0;
-    show({m_ptrBattlePrepare_EquipFragmentImage, m_ptrBattlePrepare_EquipFragmentMark,
+    Util::setShown({m_ptrBattlePrepare_EquipFragmentImage, m_ptrBattlePrepare_EquipFragmentMark,
           m_ptrBattlePrepare_EquipFragmentBackground},
          fragment);
     if (fragment) {
         m_previewEquipment = Equipment(static_cast<Equipment::Serial>(drop->equipSerial),
                                        static_cast<Equipment::Type>(drop->equipType), false, 0, 1, 0, 0);
-        load(m_ptrBattlePrepare_EquipFragmentImage, m_previewEquipment.getSpriteResName() + ".png");
+        Util::loadFrame(m_ptrBattlePrepare_EquipFragmentImage, m_previewEquipment.getSpriteResName() + ".png");
     }
     const bool firstClear = player->m_nCurChapter == player->m_nChapter && player->m_nCurStage == player->m_nStage;
     if (m_ptrRewardCoinNumAtlasLabel) {
@@ -127,7 +113,7 @@ void BattlePrepare::showRewards() {
             m_ptrBattlePrepare_RewardPanel1->setPositionX(m_ptrBattlePrepare_RewardPanel1->getPositionX() -
                                                            NO_DIAMOND_SHIFT);
         }
-        show({m_vPropFrames[0], m_ptrBattlePrepare_DiamondImage}, false);
+        Util::setShown({m_vPropFrames[0], m_ptrBattlePrepare_DiamondImage}, false);
     }
 }
 
@@ -138,15 +124,15 @@ void BattlePrepare::placeRewardPanels() {
     if (BagConsumableProperty* consumable = m_ptrConsumableProperty.get()) {
         m_ptrBattlePrepare_LeftDisplayPanel->addChild(consumable, TIP_Z_ORDER);
         consumable->setPosition(CONSUMABLE_TIP_POSITION);
-        show({consumable->m_ptrBag_ConsumableUseButton, consumable->m_ptrBag_ConsumableBackground}, false);
-        show({consumable->m_ptrBag_ConsumableBackground1}, true);
+        Util::setShown({consumable->m_ptrBag_ConsumableUseButton, consumable->m_ptrBag_ConsumableBackground}, false);
+        Util::setShown({consumable->m_ptrBag_ConsumableBackground1}, true);
         consumable->setVisible(false);
     }
     if (BagEquipedProperty* equipment = m_ptrEquipedProperty.get()) {
         m_ptrBattlePrepare_LeftDisplayPanel->addChild(equipment, TIP_Z_ORDER);
         equipment->setPosition(EQUIPMENT_TIP_POSITION);
-        show({equipment->m_ptrBag_EquipedPropertyImage}, false);
-        show({equipment->m_ptrBag_EquipedPropertyImage1}, true);
+        Util::setShown({equipment->m_ptrBag_EquipedPropertyImage}, false);
+        Util::setShown({equipment->m_ptrBag_EquipedPropertyImage1}, true);
         equipment->setVisible(false);
     }
 }
@@ -166,44 +152,44 @@ void BattlePrepare::rewardTipCallback(engine::Ref* sender, engine::ui::Widget::T
 
 void BattlePrepare::showConsumableTip(size_t frame) {
     BagConsumableProperty* panel = m_ptrConsumableProperty.get();
-    show({m_ptrEquipedProperty.get(), m_ptrBattlePrepare_EquipFragmentMark2}, false);
+    Util::setShown({m_ptrEquipedProperty.get(), m_ptrBattlePrepare_EquipFragmentMark2}, false);
     if (!panel) {
         return;
     }
     panel->setVisible(true);
     const ConsumableTip& tip = CONSUMABLE_TIPS[frame];
-    load(panel->m_ptrBagConsumable_Image, tip.image);
-    load(panel->m_ptrBagConsumable_NameImage, tip.name);
-    load(panel->m_ptrBagConsumable_DesImage, tip.description);
-    load(panel->m_ptrBagConsumable_TypeImage, tip.type);
-    show({panel->m_ptrBag_CellFrameImage}, true);
-    load(panel->m_ptrBag_CellBackgroundImage, "BagConsumable_CellBackground.png");
+    Util::loadFrame(panel->m_ptrBagConsumable_Image, tip.image);
+    Util::loadFrame(panel->m_ptrBagConsumable_NameImage, tip.name);
+    Util::loadFrame(panel->m_ptrBagConsumable_DesImage, tip.description);
+    Util::loadFrame(panel->m_ptrBagConsumable_TypeImage, tip.type);
+    Util::setShown({panel->m_ptrBag_CellFrameImage}, true);
+    Util::loadFrame(panel->m_ptrBag_CellBackgroundImage, "BagConsumable_CellBackground.png");
 }
 
 void BattlePrepare::showEquipmentTip() {
     BagEquipedProperty* panel = m_ptrEquipedProperty.get();
-    show({m_ptrConsumableProperty.get()}, false);
-    show({m_ptrBattlePrepare_EquipFragmentMark2}, true);
+    Util::setShown({m_ptrConsumableProperty.get()}, false);
+    Util::setShown({m_ptrBattlePrepare_EquipFragmentMark2}, true);
     if (!panel) {
         return;
     }
     panel->setVisible(true);
     const Equipment& piece = m_previewEquipment;
     const std::string picture = piece.getSpriteResName();
-    show({panel->m_ptrBag_PropertyCellFrame}, false);
-    load(panel->m_ptrBag_EquipDisplayBackgroundImage, "BattlePrepare_EquipFragmentBackground.png");
+    Util::setShown({panel->m_ptrBag_PropertyCellFrame}, false);
+    Util::loadFrame(panel->m_ptrBag_EquipDisplayBackgroundImage, "BattlePrepare_EquipFragmentBackground.png");
     for (engine::ui::ImageView* icon : {panel->m_ptrBag_Property_Icon1, panel->m_ptrBag_Property_Icon}) {
-        load(icon, picture + ".png");
+        Util::loadFrame(icon, picture + ".png");
         if (icon) {
             icon->setScale(PIECE_ICON_SCALE);
         }
     }
-    load(panel->m_ptrBagEquiped_NameImage, picture + "Name.png");
+    Util::loadFrame(panel->m_ptrBagEquiped_NameImage, picture + "Name.png");
 
     const auto icons = std::find_if(std::begin(PART_ICONS), std::end(PART_ICONS),
                                     [&piece](const PartIcons& row) { return row.part == piece.m_eType; });
     if (icons != std::end(PART_ICONS)) {
-        load(panel->m_ptrBag_Equipment_Property1, icons->first);
+        Util::loadFrame(panel->m_ptrBag_Equipment_Property1, icons->first);
         const char* second = icons->second;
         if (!second && piece.m_vAddOns.size() > 1) {
             const Equipment::AddOn kind = piece.m_vAddOns[1];
@@ -212,11 +198,11 @@ void BattlePrepare::showEquipmentTip() {
                                                      : nullptr;
         }
         if (second) {
-            load(panel->m_ptrBag_Equipment_Property2, second);
+            Util::loadFrame(panel->m_ptrBag_Equipment_Property2, second);
         }
     }
 
-    show({panel->m_ptrBagEquiped_Star1, panel->m_ptrBagEquiped_Star3, panel->m_ptrBagEquiped_Per1_1,
+    Util::setShown({panel->m_ptrBagEquiped_Star1, panel->m_ptrBagEquiped_Star3, panel->m_ptrBagEquiped_Per1_1,
           panel->m_ptrBagEquiped_Per1_2},
          false);
     const std::pair<engine::ui::TextAtlas*, float> labels[] = {
@@ -239,8 +225,8 @@ void BattlePrepare::showEquipmentTip() {
     if (panel->m_ptrBag_Property2Label) {
         panel->m_ptrBag_Property2Label->setString(Util::TtoS(shownValue(secondValue, secondInPercent)));
     }
-    show({panel->m_ptrBagEquiped_Per1_1}, firstInPercent);
-    show({panel->m_ptrBagEquiped_Per1_2}, secondInPercent);
+    Util::setShown({panel->m_ptrBagEquiped_Per1_1}, firstInPercent);
+    Util::setShown({panel->m_ptrBagEquiped_Per1_2}, secondInPercent);
     if (panel->m_ptrBag_EnpowerLevelLabel) {
         panel->m_ptrBag_EnpowerLevelLabel->setString("0");
     }
@@ -253,5 +239,5 @@ void BattlePrepare::showEquipmentTip() {
 }
 
 void BattlePrepare::hideRewardTipCallback(engine::Ref*, engine::ui::Widget::TouchEventType) {
-    show({m_ptrConsumableProperty.get(), m_ptrEquipedProperty.get(), m_ptrBattlePrepare_EquipFragmentMark2}, false);
+    Util::setShown({m_ptrConsumableProperty.get(), m_ptrEquipedProperty.get(), m_ptrBattlePrepare_EquipFragmentMark2}, false);
 }

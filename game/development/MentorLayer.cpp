@@ -89,18 +89,6 @@ Mentor* previewAt(int position) {
     return nullptr;
 }
 
-void setNumber(engine::ui::TextAtlas* label, int value) {
-    if (label) {
-        label->setString(Util::TtoS(value));
-    }
-}
-
-void greyOff(engine::Node* widget) {
-    while (widget && widget->getChildByName(Util::GREY_EFFECT_NAME)) {
-        widget->removeChildByName(Util::GREY_EFFECT_NAME);
-    }
-}
-
 // Greys the button and sets whether it takes touches.
 void setButtonLive(engine::ui::Button* button, bool live) {
     if (!button) {
@@ -367,10 +355,10 @@ void MentorLayer::showMentorProperty(Mentor* mentor) {
         }
     }
 
-    setNumber(m_ptrCharacter_LvNumLabel, level);
+    Util::setNumber(m_ptrCharacter_LvNumLabel, level);
     const bool bonusShown = record->m_nBonusLv > 0 && !record->m_bLock;
     if (bonusShown) {
-        setNumber(m_ptrCharacter_MentorLvAdded, record->m_nBonusLv);
+        Util::setNumber(m_ptrCharacter_MentorLvAdded, record->m_nBonusLv);
     }
     for (engine::Node* bonus : std::initializer_list<engine::Node*>{m_ptrCharacter_MentorLvAdded,
                                                                     m_ptrCharacter_MentorPlus}) {
@@ -402,12 +390,12 @@ void MentorLayer::showUnit(Mentor* unit, const std::string& namePicture, int att
     if (m_ptrCharacter_Name) {
         m_ptrCharacter_Name->loadTexture(namePicture, PLIST);
     }
-    setNumber(m_ptrCharacter_AttackLabel, attack);
-    setNumber(m_ptrCharacter_HpLabel, hp);
-    setNumber(m_ptrCharacter_AgilityLabel, agility);
-    setNumber(m_ptrCharacter_DefenseLabel, defence);
-    setNumber(m_ptrCharacter_CritHitLabel, criticalHit);
-    setNumber(m_ptrCharacter_CritRateLabel, criticalRate);
+    Util::setNumber(m_ptrCharacter_AttackLabel, attack);
+    Util::setNumber(m_ptrCharacter_HpLabel, hp);
+    Util::setNumber(m_ptrCharacter_AgilityLabel, agility);
+    Util::setNumber(m_ptrCharacter_DefenseLabel, defence);
+    Util::setNumber(m_ptrCharacter_CritHitLabel, criticalHit);
+    Util::setNumber(m_ptrCharacter_CritRateLabel, criticalRate);
 }
 
 int MentorLayer::shownAgility() {
@@ -417,7 +405,7 @@ int MentorLayer::shownAgility() {
 }
 
 void MentorLayer::refreshMentorLvExp(const Mentor::BasicInfo& record) {
-    setNumber(m_ptrCharacter_LvNumLabel, record.m_nLv);
+    Util::setNumber(m_ptrCharacter_LvNumLabel, record.m_nLv);
     showExperience(static_cast<int>(record.m_eType), record.m_nLv, record.m_nExp);
 }
 
@@ -432,8 +420,8 @@ void MentorLayer::showExperience(int kind, int level, int experience) {
         needed = MentorData::at(table, level) - levelStart;
         percent = needed > 0 ? gained * 100 / needed : 0;
     }
-    setNumber(m_ptrCharacter_CurrentExpLabel, gained);
-    setNumber(m_ptrCharacter_NextExpLabel, needed);
+    Util::setNumber(m_ptrCharacter_CurrentExpLabel, gained);
+    Util::setNumber(m_ptrCharacter_NextExpLabel, needed);
     if (m_ptrCharacter_ExperienceBar) {
         m_ptrCharacter_ExperienceBar->setPercent(static_cast<float>(percent));
     }
@@ -468,8 +456,8 @@ void MentorLayer::characterButtonCallback(engine::Ref* sender, engine::ui::Widge
             }
         }
     }
-    greyOff(m_ptrCharacter_UpgradeButton);
-    greyOff(m_ptrCharacter_UnlockButton);
+    Util::removeGreyEffect(m_ptrCharacter_UpgradeButton);
+    Util::removeGreyEffect(m_ptrCharacter_UnlockButton);
     setActionButtons(mentor, mentor == previewAt(0));
     showMentorProperty(mentor);
     mentor->setState(UnitInterface::UnitStateAttack, "", true);
@@ -510,13 +498,8 @@ void MentorLayer::clickCharacterButtonCallback(engine::Ref* sender, engine::ui::
     if (!mentor) {
         return;
     }
-    int next = UnitInterface::UnitStateIdle;
-    if (mentor->state <= UnitInterface::UnitStateAttack) {
-        std::vector<int> choices = {UnitInterface::UnitStateAttack, UnitInterface::UnitStateIdle,
-                                    UnitInterface::UnitStateRun};
-        choices.erase(std::remove(choices.begin(), choices.end(), mentor->state), choices.end());
-        next = choices[static_cast<size_t>(Util::random(0, 1))];
-    }
+    const int next = mentor->state > UnitInterface::UnitStateAttack ? static_cast<int>(UnitInterface::UnitStateIdle)
+                                                                     : UnitInterface::drawOtherPlainState(mentor->state);
     mentor->setState(next, Mentor::ARMATURE_STATE[static_cast<size_t>(next)], true);
 }
 

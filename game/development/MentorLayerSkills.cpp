@@ -112,18 +112,6 @@ const SkillRow* rowOf(int kind, int skill) {
     return nullptr;
 }
 
-void setNumber(engine::ui::TextAtlas* label, int32_t value) {
-    if (label) {
-        label->setString(Util::TtoS(value));
-    }
-}
-
-void load(engine::ui::ImageView* picture, const std::string& frame) {
-    if (picture) {
-        picture->loadTexture(frame, PLIST);
-    }
-}
-
 } // namespace
 
 void MentorLayer::initSkillProperty() {
@@ -184,20 +172,20 @@ void MentorLayer::showSkillPanel(Mentor& mentor, int skill) {
     const size_t kindRow = static_cast<size_t>(kind);
     const size_t skillEntry = static_cast<size_t>(skill);
     if (kindRow < KIND_COUNT && skillEntry < Mentor::s_vMentorSkillIcon[kindRow].size()) {
-        load(m_ptrSkillImages[p], Mentor::s_vMentorSkillIcon[kindRow][skillEntry]);
-        load(m_ptrSkillNames[p], s_vMentorSkillName[kindRow][skillEntry]);
-        load(m_ptrSkillDeses[p], s_vMentorSkillDes[kindRow][skillEntry]);
+        Util::loadFrame(m_ptrSkillImages[p], Mentor::s_vMentorSkillIcon[kindRow][skillEntry]);
+        Util::loadFrame(m_ptrSkillNames[p], s_vMentorSkillName[kindRow][skillEntry]);
+        Util::loadFrame(m_ptrSkillDeses[p], s_vMentorSkillDes[kindRow][skillEntry]);
     }
-    setNumber(m_ptrSkillCurrentLvLabels[p], skillLevel + 1);
-    setNumber(m_ptrSkillNextLvLabels[p], skillLevel + 2);
+    Util::setNumber(m_ptrSkillCurrentLvLabels[p], skillLevel + 1);
+    Util::setNumber(m_ptrSkillNextLvLabels[p], skillLevel + 2);
 
     // the panel's defaults (panel 3 keeps the layout's type picture and signs)
     const size_t first = PANEL_FIRST_NUMBER[p];
     const size_t count = PANEL_NUMBER_COUNT[p];
     if (panel != 2) {
-        load(m_ptrSkillTypeImages[p], OTHER_TYPE_PICTURE);
+        Util::loadFrame(m_ptrSkillTypeImages[p], OTHER_TYPE_PICTURE);
         for (size_t k = 0; k < count; ++k) {
-            load(m_ptrHitImages[first + k], HIT_PICTURE);
+            Util::loadFrame(m_ptrHitImages[first + k], HIT_PICTURE);
         }
         for (int sign : PANEL_PERCENTS[p]) {
             if (m_ptrSkillPers[static_cast<size_t>(sign)]) {
@@ -206,10 +194,10 @@ void MentorLayer::showSkillPanel(Mentor& mentor, int skill) {
         }
     }
     if (row && row->typePicture) {
-        load(m_ptrSkillTypeImages[p], row->typePicture);
+        Util::loadFrame(m_ptrSkillTypeImages[p], row->typePicture);
     }
     for (size_t k = 0; row && k < row->hitPictures.size() && k < count; ++k) {
-        load(m_ptrHitImages[first + k], row->hitPictures[k]);
+        Util::loadFrame(m_ptrHitImages[first + k], row->hitPictures[k]);
     }
     for (int sign : row ? row->percents : std::vector<int>{}) {
         if (m_ptrSkillPers[static_cast<size_t>(sign)]) {
@@ -219,7 +207,7 @@ void MentorLayer::showSkillPanel(Mentor& mentor, int skill) {
     const Numbers current = row && row->read ? row->read(skillLevel) : Numbers{values[skillEntry]};
     const Numbers next = row && row->read ? row->read(skillLevel + 1) : Numbers{nextValues[skillEntry]};
     for (size_t k = 0; k < count && k < current.size(); ++k) {
-        setNumber(m_ptrSkillCurrentEffectLabels[first + k], current[k]);
-        setNumber(m_ptrSkillNextEffectLabels[first + k], next[k]);
+        Util::setNumber(m_ptrSkillCurrentEffectLabels[first + k], current[k]);
+        Util::setNumber(m_ptrSkillNextEffectLabels[first + k], next[k]);
     }
 }

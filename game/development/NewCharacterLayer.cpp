@@ -58,18 +58,6 @@ constexpr const char* LOCK_PICTURE = "CommonSkillIconLock.png";
 
 constexpr const char* TAB_SOUND = "Audio/MainMenu/tab_click";
 
-void removeGreyCopies(engine::Node* widget) {
-    while (widget && widget->getChildByName(Util::GREY_EFFECT_NAME)) {
-        widget->removeChildByName(Util::GREY_EFFECT_NAME);
-    }
-}
-
-void setNumber(engine::ui::TextAtlas* label, int32_t value) {
-    if (label) {
-        label->setString(Util::TtoS(value));
-    }
-}
-
 void setOffset(engine::ui::TextAtlas* label, float offset) {
     if (label) {
         label->setCharacterOffset(offset);
@@ -210,7 +198,7 @@ void NewCharacterLayer::initHeroPanel() {
     refreshHero();
     Player* player = Player::getInstance();
     for (engine::ui::ImageView* cell : skillCells) {
-        removeGreyCopies(cell);
+        Util::removeGreyEffect(cell);
     }
     for (int cell = 0; cell < SKILL_CELL_COUNT; ++cell) {
         engine::ui::ImageView* icon = skillCells[cell];
@@ -219,7 +207,7 @@ void NewCharacterLayer::initHeroPanel() {
             icon->setTouchEnabled(true);
             icon->loadTexture(Skill::s_vSkillResNames[cell], PLIST);
             icon->setUserData(skill);
-            removeGreyCopies(icon);
+            Util::removeGreyEffect(icon);
             if (skill && !skill->isSkillUnLock(Hero::s_ptrHero)) {
                 Util::createGreyEffectOnWidget(icon, LOCK_PICTURE);
             }
@@ -313,8 +301,8 @@ void NewCharacterLayer::showExperience() {
         needed = HeroData::EXP[static_cast<size_t>(level)] - levelStart;
         percent = needed > 0 ? gained * 100 / needed : 0;
     }
-    setNumber(m_ptrCharacter_CurrentExpLabel, gained);
-    setNumber(m_ptrCharacter_NextExpLabel, needed);
+    Util::setNumber(m_ptrCharacter_CurrentExpLabel, gained);
+    Util::setNumber(m_ptrCharacter_NextExpLabel, needed);
     if (m_ptrCharacter_ExperienceBar) {
         m_ptrCharacter_ExperienceBar->setPercent(static_cast<float>(percent));
     }
@@ -337,13 +325,13 @@ void NewCharacterLayer::refreshHero() {
         return;
     }
     // The three fractions are shown in percent, the products taken in single precision and truncated.
-    setNumber(m_ptrCharacter_AttackLabel, hero->getAttack());
-    setNumber(m_ptrCharacter_HpLabel, hero->getHP());
-    setNumber(m_ptrCharacter_AgilityLabel, static_cast<int32_t>(hero->getAgility() * 100.f));
-    setNumber(m_ptrCharacter_CritHitLabel, static_cast<int32_t>(hero->getCriticalHit() * 100.f));
-    setNumber(m_ptrCharacter_CritRateLabel, static_cast<int32_t>(hero->getCriticalRate() * 100.f));
-    setNumber(m_ptrCharacter_DefenseLabel, hero->getDefence());
-    setNumber(m_ptrCharacter_LvNumLabel, hero->level);
+    Util::setNumber(m_ptrCharacter_AttackLabel, hero->getAttack());
+    Util::setNumber(m_ptrCharacter_HpLabel, hero->getHP());
+    Util::setNumber(m_ptrCharacter_AgilityLabel, static_cast<int32_t>(hero->getAgility() * 100.f));
+    Util::setNumber(m_ptrCharacter_CritHitLabel, static_cast<int32_t>(hero->getCriticalHit() * 100.f));
+    Util::setNumber(m_ptrCharacter_CritRateLabel, static_cast<int32_t>(hero->getCriticalRate() * 100.f));
+    Util::setNumber(m_ptrCharacter_DefenseLabel, hero->getDefence());
+    Util::setNumber(m_ptrCharacter_LvNumLabel, hero->level);
 }
 
 void NewCharacterLayer::initNumLabel() {
@@ -447,10 +435,7 @@ void NewCharacterLayer::clickHeroButtonCallback(engine::Ref* sender, engine::ui:
     }
     int next = UnitInterface::UnitStateIdle;
     if (hero->state <= UnitInterface::UnitStateAttack) {
-        std::vector<int> choices = {UnitInterface::UnitStateAttack, UnitInterface::UnitStateIdle,
-                                    UnitInterface::UnitStateRun};
-        choices.erase(std::remove(choices.begin(), choices.end(), hero->state), choices.end());
-        next = choices[static_cast<size_t>(Util::random(0, 1))];
+        next = UnitInterface::drawOtherPlainState(hero->state);
         if (next == UnitInterface::UnitStateAttack) {
             next = hero->getSuitAttackState();
         }

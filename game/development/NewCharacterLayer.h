@@ -175,7 +175,6 @@ private:
     void showMirrorRows(const Skill& skill, bool withNextLevel);
     void showTypePictures(const Skill& skill);
     void greyUpgradeButton();
-    void ungreyUpgradeButton();
     int cellOf(const Skill& skill) const;
     // The skill an upgrade press is for: the selected cell's from the panel's button, else the pressed
     // cell button's own (which also closes the panel).

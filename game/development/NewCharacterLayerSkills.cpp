@@ -44,26 +44,6 @@ constexpr float NARROW_NUMBER_WIDTH = 40.f;
 constexpr int NARROW_NUMBER_GAP = 14;
 constexpr int WIDE_NUMBER_GAP = 8;
 
-void show(std::initializer_list<engine::Node*> nodes, bool visible) {
-    for (engine::Node* node : nodes) {
-        if (node) {
-            node->setVisible(visible);
-        }
-    }
-}
-
-void load(engine::ui::ImageView* picture, const std::string& frame) {
-    if (picture) {
-        picture->loadTexture(frame, PLIST);
-    }
-}
-
-void setNumber(engine::ui::TextAtlas* label, int32_t value) {
-    if (label) {
-        label->setString(Util::TtoS(value));
-    }
-}
-
 // The clone row of skill level `level` (1..20; outside, the nearest).
 const HeroData::MirrorMasterParam& mirrorRow(int32_t level) {
     const int32_t row = std::clamp<int32_t>(level, 1, HeroData::MAX_SKILL_LEVEL) - 1;
@@ -90,9 +70,9 @@ void NewCharacterLayer::heroSkillIconCallback(engine::Ref* sender, engine::ui::W
         const int state = Skill::s_vHeroState[index];
         hero->setState(state, Hero::ARMATURE_STATE[static_cast<size_t>(state)], true);
     }
-    show({m_ptrCharacter_SkillPropertyBackGround}, true);
-    load(m_ptrCharacter_HitImage, HIT_CAPTION);
-    load(m_ptrCharacter_SkillTypeImage, OTHER_TYPE_PICTURE);
+    Util::setShown({m_ptrCharacter_SkillPropertyBackGround}, true);
+    Util::loadFrame(m_ptrCharacter_HitImage, HIT_CAPTION);
+    Util::loadFrame(m_ptrCharacter_SkillTypeImage, OTHER_TYPE_PICTURE);
     showHeroSkillProperty(skill);
 }
 
@@ -116,16 +96,16 @@ void NewCharacterLayer::showHeroSkillProperty(Skill* skill) {
         greyUpgradeButton();
         setMarker(cell, Marker::GreyUpgrade);
     } else {
-        ungreyUpgradeButton();
+        Util::removeGreyEffect(m_ptrCharacter_SkillUpgradeButton);
         setMarker(cell, Marker::Upgrade);
     }
 
     if (skill->level == MAX_SKILL_LEVEL) {
         greyUpgradeButton();
-        show({m_ptrCharacter_SkillNextLvLabel, m_ptrCharacter_SkillNextEffectLabel, m_ptrCharacter_NextLvImage,
+        Util::setShown({m_ptrCharacter_SkillNextLvLabel, m_ptrCharacter_SkillNextEffectLabel, m_ptrCharacter_NextLvImage,
               m_ptrCharacter_CoinNeededImage, m_ptrCharacter_SkillNeedCoinLabel, m_ptrCharacter_SkillPriceIcon},
              false);
-        show({m_ptrCharacter_SkillMaxLvTip}, true);
+        Util::setShown({m_ptrCharacter_SkillMaxLvTip}, true);
         setMarker(cell, Marker::MaxLevel);
         showMirrorRows(*skill, false);
         showTypePictures(*skill);
@@ -133,19 +113,19 @@ void NewCharacterLayer::showHeroSkillProperty(Skill* skill) {
     }
 
     const std::pair<int32_t, int32_t> price = skill->getPrice();
-    load(m_ptrCharacter_SkillPriceIcon, price.first != 0 ? DIAMOND_PICTURE : COIN_PICTURE);
-    setNumber(m_ptrCharacter_SkillNextLvLabel, skill->level + 1);
-    setNumber(m_ptrCharacter_SkillNeedCoinLabel, price.second);
-    setNumber(m_ptrCharacter_SkillNextEffectLabel, skill->getNextEffect());
+    Util::loadFrame(m_ptrCharacter_SkillPriceIcon, price.first != 0 ? DIAMOND_PICTURE : COIN_PICTURE);
+    Util::setNumber(m_ptrCharacter_SkillNextLvLabel, skill->level + 1);
+    Util::setNumber(m_ptrCharacter_SkillNeedCoinLabel, price.second);
+    Util::setNumber(m_ptrCharacter_SkillNextEffectLabel, skill->getNextEffect());
     showMirrorRows(*skill, true);
     showTypePictures(*skill);
 
     if (!skill->isSkillUnLock(Hero::s_ptrHero)) {
         greyUpgradeButton();
-        show({m_ptrCharacter_CoinNeededImage, m_ptrCharacter_SkillNeedCoinLabel, m_ptrCharacter_SkillPriceIcon},
+        Util::setShown({m_ptrCharacter_CoinNeededImage, m_ptrCharacter_SkillNeedCoinLabel, m_ptrCharacter_SkillPriceIcon},
              false);
-        show({m_ptrCharacter_SkillUnlockTip, m_ptrCharacter_SkillUnlockLvLabel}, true);
-        setNumber(m_ptrCharacter_SkillUnlockLvLabel, unlockLevel);
+        Util::setShown({m_ptrCharacter_SkillUnlockTip, m_ptrCharacter_SkillUnlockLvLabel}, true);
+        Util::setNumber(m_ptrCharacter_SkillUnlockLvLabel, unlockLevel);
         setMarker(cell, Marker::Unlock);
     }
 }
@@ -156,19 +136,19 @@ void NewCharacterLayer::showPanelBasics(const Skill& skill) {
     if (m_ptrCharacter_SkillUpgradeButton) {
         m_ptrCharacter_SkillUpgradeButton->setPressedActionEnabled(true);
     }
-    load(m_ptrCharacter_SkillName, s_vSteelSageSkillName[type]);
-    load(m_ptrCharacter_SkillDes, s_vSteelSageSkillDes[type]);
-    load(m_ptrCharacter_SkillImage, Skill::s_vSkillResNames[type]);
-    setNumber(m_ptrCharacter_SkillCurrentLvLabel, skill.level);
-    show({m_ptrCharacter_HitImage}, true);
-    show({m_ptrCharacter_HitImage_1, m_ptrCharacter_HitImage_2, m_ptrCharacter_MirrorSlashImage3}, false);
-    setNumber(m_ptrCharacter_SkillCurrentEffectLabel, skill.getCurrentEffect());
+    Util::loadFrame(m_ptrCharacter_SkillName, s_vSteelSageSkillName[type]);
+    Util::loadFrame(m_ptrCharacter_SkillDes, s_vSteelSageSkillDes[type]);
+    Util::loadFrame(m_ptrCharacter_SkillImage, Skill::s_vSkillResNames[type]);
+    Util::setNumber(m_ptrCharacter_SkillCurrentLvLabel, skill.level);
+    Util::setShown({m_ptrCharacter_HitImage}, true);
+    Util::setShown({m_ptrCharacter_HitImage_1, m_ptrCharacter_HitImage_2, m_ptrCharacter_MirrorSlashImage3}, false);
+    Util::setNumber(m_ptrCharacter_SkillCurrentEffectLabel, skill.getCurrentEffect());
 
-    show({m_ptrCharacter_SkillNextLvLabel, m_ptrCharacter_CoinNeededImage, m_ptrCharacter_SkillNeedCoinLabel,
+    Util::setShown({m_ptrCharacter_SkillNextLvLabel, m_ptrCharacter_CoinNeededImage, m_ptrCharacter_SkillNeedCoinLabel,
           m_ptrCharacter_SkillCurrentEffectLabel, m_ptrCharacter_SkillNextEffectLabel, m_ptrCharacter_SkillPriceIcon,
           m_ptrCharacter_NextLvImage},
          true);
-    show({m_ptrCharacter_CurMirrorCount, m_ptrCharacter_NextMirrorCount, m_ptrCharacter_CurMirrorPer,
+    Util::setShown({m_ptrCharacter_CurMirrorCount, m_ptrCharacter_NextMirrorCount, m_ptrCharacter_CurMirrorPer,
           m_ptrCharacter_NextMirrorPer, m_ptrCharacter_MirrorPercent1, m_ptrCharacter_MirrorPercent2,
           m_ptrCharacter_MirrorSlashImage1, m_ptrCharacter_MirrorSlashImage2, m_ptrCharacter_SkillMaxLvTip,
           m_ptrCharacter_SkillUnlockTip, m_ptrCharacter_SkillUnlockLvLabel},
@@ -181,18 +161,18 @@ void NewCharacterLayer::showMirrorRows(const Skill& skill, bool withNextLevel) {
     if (skill.type != Skill::MirrorMaster) {
         return;
     }
-    show({m_ptrCharacter_CurMirrorCount, m_ptrCharacter_CurMirrorPer, m_ptrCharacter_MirrorPercent1,
+    Util::setShown({m_ptrCharacter_CurMirrorCount, m_ptrCharacter_CurMirrorPer, m_ptrCharacter_MirrorPercent1,
           m_ptrCharacter_MirrorSlashImage1, m_ptrCharacter_HitImage_1, m_ptrCharacter_HitImage_2},
          true);
     if (withNextLevel) {
-        show({m_ptrCharacter_NextMirrorCount, m_ptrCharacter_NextMirrorPer, m_ptrCharacter_MirrorPercent2,
+        Util::setShown({m_ptrCharacter_NextMirrorCount, m_ptrCharacter_NextMirrorPer, m_ptrCharacter_MirrorPercent2,
               m_ptrCharacter_MirrorSlashImage2},
              true);
     }
-    show({m_ptrCharacter_SkillCurrentEffectLabel, m_ptrCharacter_SkillNextEffectLabel, m_ptrCharacter_HitImage,
+    Util::setShown({m_ptrCharacter_SkillCurrentEffectLabel, m_ptrCharacter_SkillNextEffectLabel, m_ptrCharacter_HitImage,
           m_ptrCharacter_MirrorSlashImage3},
          false);
-    load(m_ptrCharacter_SkillTypeImage, SINGLE_TYPE_PICTURE);
+    Util::loadFrame(m_ptrCharacter_SkillTypeImage, SINGLE_TYPE_PICTURE);
 
     struct Row {
         engine::ui::TextAtlas* count;
@@ -210,9 +190,9 @@ void NewCharacterLayer::showMirrorRows(const Skill& skill, bool withNextLevel) {
             break;
         }
         const HeroData::MirrorMasterParam& clones = mirrorRow(row.level);
-        setNumber(row.count, clones.cloneCount);
+        Util::setNumber(row.count, clones.cloneCount);
         // single precision, truncated, as the battle reads the strength
-        setNumber(row.strength, static_cast<int32_t>(clones.cloneRatio * 100.f));
+        Util::setNumber(row.strength, static_cast<int32_t>(clones.cloneRatio * 100.f));
         if (row.strength) {
             const int gap =
                 row.strength->getContentSize().width < NARROW_NUMBER_WIDTH ? NARROW_NUMBER_GAP : WIDE_NUMBER_GAP;
@@ -224,10 +204,10 @@ void NewCharacterLayer::showMirrorRows(const Skill& skill, bool withNextLevel) {
 // The HpTotem's caption, and the type picture of the skills that act once.
 void NewCharacterLayer::showTypePictures(const Skill& skill) {
     if (skill.type == Skill::HpTotem) {
-        load(m_ptrCharacter_HitImage, TOTEM_CAPTION);
-        load(m_ptrCharacter_SkillTypeImage, SINGLE_TYPE_PICTURE);
+        Util::loadFrame(m_ptrCharacter_HitImage, TOTEM_CAPTION);
+        Util::loadFrame(m_ptrCharacter_SkillTypeImage, SINGLE_TYPE_PICTURE);
     } else if (skill.type == Skill::RushKill) {
-        load(m_ptrCharacter_SkillTypeImage, SINGLE_TYPE_PICTURE);
+        Util::loadFrame(m_ptrCharacter_SkillTypeImage, SINGLE_TYPE_PICTURE);
     }
 }
 
@@ -240,13 +220,6 @@ void NewCharacterLayer::greyUpgradeButton() {
     button->setPressedActionEnabled(false);
     if (!button->getChildByName(Util::GREY_EFFECT_NAME)) {
         Util::createGreyEffectOnWidget(button, "");
-    }
-}
-
-void NewCharacterLayer::ungreyUpgradeButton() {
-    engine::ui::Button* button = m_ptrCharacter_SkillUpgradeButton;
-    while (button && button->getChildByName(Util::GREY_EFFECT_NAME)) {
-        button->removeChildByName(Util::GREY_EFFECT_NAME);
     }
 }
 
@@ -314,7 +287,7 @@ bool NewCharacterLayer::payForUpgrade(Skill& skill) {
             if (!host->getParent()) {
                 addChild(host, DIALOG_Z_ORDER);
             }
-            show({inDiamonds ? host->m_ptrDiamondTipPanel : host->m_ptrCoinTipPanel}, true);
+            Util::setShown({inDiamonds ? host->m_ptrDiamondTipPanel : host->m_ptrCoinTipPanel}, true);
         }
         return false;
     }

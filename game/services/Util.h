@@ -4,16 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace engine {
 class FiniteTimeAction;
+class Node;
 class Ref;
 class Sprite;
 namespace ui {
+class ImageView;
+class TextAtlas;
 class Widget;
-}
+} // namespace ui
 } // namespace engine
 
 // Shared helpers every part of the game calls. Main thread only. Apart from the random generator they
@@ -69,6 +73,13 @@ void handleButtonCallBack(engine::Ref* sender);
 void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pictureName);
 // The name of that grey cover.
 constexpr const char* GREY_EFFECT_NAME = "GreyEffect";
+// Takes every grey cover off the widget (a cover added twice leaves two). Nothing for null.
+void removeGreyEffect(engine::Node* widget);
+// The screens' small widget steps, each doing nothing for a null widget: a number label shows `value`;
+// the nodes are shown or hidden; a picture shows the cached sprite frame `frameName`.
+void setNumber(engine::ui::TextAtlas* label, int value);
+void setShown(std::initializer_list<engine::Node*> nodes, bool visible);
+void loadFrame(engine::ui::ImageView* picture, const std::string& frameName);
 // The frame animation of the cached sprite frames prefix + 1 .. count + ".png" (missing frames are
 // skipped), `delay` seconds per frame, played once, or forever when `loop`. Autoreleased.
 engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay, bool loop);

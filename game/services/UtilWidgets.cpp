@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/ui/Effect.h"
 #include "game/ui/ShaderSprite.h"
 
@@ -63,6 +64,32 @@ void createGreyEffectOnWidget(engine::ui::Widget* widget, const std::string& pic
         picture->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
         cover->addChild(picture);
         picture->setOpacity(GREY_PICTURE_OPACITY);
+    }
+}
+
+void removeGreyEffect(engine::Node* widget) {
+    while (widget && widget->getChildByName(GREY_EFFECT_NAME)) {
+        widget->removeChildByName(GREY_EFFECT_NAME);
+    }
+}
+
+void setNumber(engine::ui::TextAtlas* label, int value) {
+    if (label) {
+        label->setString(TtoS(value));
+    }
+}
+
+void setShown(std::initializer_list<engine::Node*> nodes, bool visible) {
+    for (engine::Node* node : nodes) {
+        if (node) {
+            node->setVisible(visible);
+        }
+    }
+}
+
+void loadFrame(engine::ui::ImageView* picture, const std::string& frameName) {
+    if (picture) {
+        picture->loadTexture(frameName, engine::ui::TextureResType::PLIST);
     }
 }
 

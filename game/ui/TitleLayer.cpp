@@ -37,12 +37,6 @@ bool anyColumnReadyForNextStar() {
     return false;
 }
 
-void setText(engine::ui::TextAtlas* label, int32_t value) {
-    if (label) {
-        label->setString(Util::TtoS(value));
-    }
-}
-
 } // namespace
 
 TitleLayer* TitleLayer::createTitle(LayerInterface* owner) {
@@ -106,8 +100,8 @@ void TitleLayer::initWidgets() {
 
 void TitleLayer::refreshLabel() {
     const Player* player = Player::getInstance();
-    setText(m_ptrDiamondLabel, player->m_nDiamond);
-    setText(m_ptrCoinLabel, player->m_nCoin);
+    Util::setNumber(m_ptrDiamondLabel, player->m_nDiamond);
+    Util::setNumber(m_ptrCoinLabel, player->m_nCoin);
 }
 
 void TitleLayer::diamondAddCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

@@ -119,6 +119,9 @@ public:
     // Enters `state` playing `animationName` (empty: the state's name in ARMATURE_STATE, for states 0 to
     // 4 only); refused out of death and out of the hero's victory; the same animation never restarts.
     virtual void setState(int state, const std::string& animationName, bool loop);
+    // For the menus' tap on a figure: of the three plain states (attack, idle, run), one of the two that
+    // are not `current`, drawn with Util::random(0, 1); of the first two when `current` is none of them.
+    static int drawOtherPlainState(int current);
     // Looks for something in reach (`range` pixels ahead of the front edge, -1 for `attackRange`): the
     // opposing units (visible ones, not an untargetable boss), the props, the prison car, the opposing
     // fort. Sorts the opposing list in place.

@@ -11,6 +11,7 @@
 #include "game/heroes/TheldrinBear2.h"
 #include "game/profile/Player.h"
 #include "game/units/Soldier.h"
+#include "game/services/Util.h"
 #include "game/units/UnitInterface.h"
 
 #include <algorithm>
@@ -161,6 +162,12 @@ bool UnitInterface::isUnitInFrontOfFort() const {
 }
 
 // --- state change
+
+int UnitInterface::drawOtherPlainState(int current) {
+    std::vector<int> states = {UnitStateAttack, UnitStateIdle, UnitStateRun};
+    states.erase(std::remove(states.begin(), states.end(), current), states.end());
+    return states[static_cast<size_t>(Util::random(0, 1))];
+}
 
 void UnitInterface::setState(int newState, const std::string& animationName, bool loop) {
     if (isInDeathState() || (state == HERO_VICTORY_STATE && isHero)) {
