@@ -9,6 +9,7 @@
 #include "game/units/UnitInterface.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,20 @@ float sideSign(const UnitInterface* unit) {
 
 Fort* opposingFort(const BattleField* field, const UnitInterface* unit) {
     return unit->isEnemy ? field->heroFort.get() : field->enemyFort.get();
+}
+
+// A stable sort that works in place: the opposing list is sorted on every target search of every unit
+// and is nearly in order from the last one, where insertion takes one pass and no buffer. A stable sort's
+// result is fixed by the order it is given, so this orders exactly as std::stable_sort would.
+template <typename Less> void sortStablyInPlace(std::vector<UnitInterface*>& units, Less less) {
+    for (size_t i = 1; i < units.size(); ++i) {
+        UnitInterface* unit = units[i];
+        size_t at = i;
+        for (; at > 0 && less(unit, units[at - 1]); --at) {
+            units[at] = units[at - 1];
+        }
+        units[at] = unit;
+    }
 }
 
 // How far the opposing fort's near side lies ahead of `edge`, the unit's own reference point.
@@ -92,13 +107,13 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
     // The nearest opponent first: the rightmost player-side unit for an enemy, the leftmost enemy for
     // the player's side.
     if (isEnemy) {
-        std::stable_sort(
-            opponents.begin(), opponents.end(),
-            [](const UnitInterface* a, const UnitInterface* b) { return a->frontEdge() > b->frontEdge(); });
+        sortStablyInPlace(opponents, [](const UnitInterface* a, const UnitInterface* b) {
+            return a->frontEdge() > b->frontEdge();
+        });
     } else {
-        std::stable_sort(
-            opponents.begin(), opponents.end(),
-            [](const UnitInterface* a, const UnitInterface* b) { return a->frontEdge() < b->frontEdge(); });
+        sortStablyInPlace(opponents, [](const UnitInterface* a, const UnitInterface* b) {
+            return a->frontEdge() < b->frontEdge();
+        });
     }
     const float front = frontEdge();
     for (UnitInterface* unit : opponents) {
