@@ -8,7 +8,7 @@
 // The busiest stage is the one with the most units alive at once under this policy, found by sweeping
 // all sixty stages: BATTLE_BENCH_SWEEP=1 build/default/bench --benchmark_filter=StageSweep.
 //
-// The fullest frame: the busiest stage replayed to its fullest moment, every unit and fort then made
+// The fullest frame: the busiest stage played again to its fullest moment, every unit and fort then made
 // unbreakable so the crowd stays, and one frame timed per iteration for ten game seconds (waves may
 // still join), as SoldierBattleFrame/40 times a crowd of 40 a side.
 #include "BenchFrames.h"
@@ -178,8 +178,9 @@ void tapDialogue() {
     view->handleTouchEnded(1, kDialogueTap);
 }
 
-// Frames from the battle's entry until it is over or `stopAt` frames have run; each frame timed alone.
-StageRun playBattle(int stopAt = kMaxBattleFrames) {
+// Frames from the battle's entry until it is over, `stopAt` frames have run or `stopAtUnits` units are
+// alive (0: no such stop); each frame timed alone.
+StageRun playBattle(int stopAt = kMaxBattleFrames, size_t stopAtUnits = 0) {
     StageRun run;
     run.frameMicros.reserve(static_cast<size_t>(std::min(stopAt, 20000)));
     for (int frame = 0; frame < stopAt; ++frame) {
@@ -200,6 +201,9 @@ StageRun playBattle(int stopAt = kMaxBattleFrames) {
         if (BattleField* after = BattleScene::runningField(); after && unitsAlive(*after) > run.mostUnits) {
             run.mostUnits = unitsAlive(*after);
             run.fullestFrame = frame;
+        }
+        if (stopAtUnits > 0 && run.mostUnits >= stopAtUnits) {
+            break;
         }
     }
     const BattleField* field = BattleScene::runningField();
@@ -272,12 +276,14 @@ void FullestFrame(benchmark::State& state) {
         return;
     }
     const StageRun first = playBattle();
-    // The same battle again (the random device and the clocks are fixed) up to its fullest frame.
+    // The battle again, up to the moment it holds as many units as the first at its fullest (or to the
+    // first's fullest frame): the game's one generator runs on from the first battle, so the second is
+    // alike, not the same.
     if (!enterBattle(id)) {
         state.SkipWithError("the battle did not start again");
         return;
     }
-    playBattle(first.fullestFrame + 1);
+    playBattle(first.fullestFrame + 1, first.mostUnits);
     BattleField* field = BattleScene::runningField();
     if (!field) {
         state.SkipWithError("no battle at its fullest frame");
