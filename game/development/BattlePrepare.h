@@ -211,6 +211,8 @@ private:
               std::array<engine::ui::ImageView*, CHOSEN_SLOT_COUNT>& slots, bool secondSlotOpen,
               const std::string& frame, const std::string& picture);
     void placeOnStand(engine::Node* unit);
+    // The assisting heroes' page and tab look (true) or the skills' (false).
+    void showListPage(bool mentors);
     // The profile's record of `kind`, null without one.
     static Mentor::BasicInfo* profileRecord(int kind);
     // The unlock's display part: the working lock flags, the grey covers and the price tag.

@@ -347,6 +347,15 @@ void BattlePrepare::selectedSkillImageCallback(engine::Ref* sender, engine::ui::
 
 // --- tabs
 
+void BattlePrepare::showListPage(bool mentors) {
+    Util::setShown({m_ptrBattlePrepare_MentorChosenImage, m_ptrBattlePrepare_SkillNoChosenImage,
+                    m_ptrBattlePrepare_MentorPanel},
+                   mentors);
+    Util::setShown({m_ptrBattlePrepare_MentorNoChosenImage, m_ptrBattlePrepare_SkillChosenImage,
+                    m_ptrBattlePrepare_SkillPanel},
+                   !mentors);
+}
+
 void BattlePrepare::BattlePrepare_MentorNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     hideRewardTipCallback(nullptr, TouchType::ENDED);
     if (type != TouchType::ENDED) {
@@ -355,16 +364,7 @@ void BattlePrepare::BattlePrepare_MentorNoChosenCallback(engine::Ref* sender, en
     if (sender) {
         Util::playSound(TAB_SOUND);
     }
-    const std::pair<engine::Node*, bool> looks[] = {
-        {m_ptrBattlePrepare_MentorNoChosenImage, false}, {m_ptrBattlePrepare_SkillChosenImage, false},
-        {m_ptrBattlePrepare_MentorChosenImage, true},    {m_ptrBattlePrepare_SkillNoChosenImage, true},
-        {m_ptrBattlePrepare_SkillPanel, false},          {m_ptrBattlePrepare_MentorPanel, true},
-    };
-    for (const auto& [node, visible] : looks) {
-        if (node) {
-            node->setVisible(visible);
-        }
-    }
+    showListPage(true);
     if (m_bMentorPreviewed) {
         if (const Mentor* figure = m_ptrPreviewMentor.get()) {
             showMentor(figure->mentorType);
@@ -385,16 +385,7 @@ void BattlePrepare::BattlePrepare_SkillNoChosenCallback(engine::Ref* sender, eng
     if (sender) {
         Util::playSound(TAB_SOUND);
     }
-    const std::pair<engine::Node*, bool> looks[] = {
-        {m_ptrBattlePrepare_MentorChosenImage, false}, {m_ptrBattlePrepare_SkillNoChosenImage, false},
-        {m_ptrBattlePrepare_MentorNoChosenImage, true}, {m_ptrBattlePrepare_SkillChosenImage, true},
-        {m_ptrBattlePrepare_MentorPanel, false},        {m_ptrBattlePrepare_SkillPanel, true},
-    };
-    for (const auto& [node, visible] : looks) {
-        if (node) {
-            node->setVisible(visible);
-        }
-    }
+    showListPage(false);
     engine::Node* stage = m_ptrBattlePrepare_DisplayUnderImage ? m_ptrBattlePrepare_DisplayUnderImage->getParent() : nullptr;
     if (stage && dynamic_cast<Mentor*>(stage->getChildByTag(PREVIEW_TAG))) {
         if (m_ptrDisplayedHero) {
