@@ -412,19 +412,14 @@ void MentorLayer::refreshMentorLvExp(const Mentor::BasicInfo& record) {
 void MentorLayer::showExperience(int kind, int level, int experience) {
     int gained = 0;
     int needed = 0;
-    int percent = 0;
     if (level != MAX_LEVEL && kind >= 0 && kind < KIND_COUNT) {
         const std::vector<int32_t>& table = MentorData::EXP[static_cast<size_t>(kind)];
         const int32_t levelStart = MentorData::at(table, level - 1);
         gained = experience - levelStart;
         needed = MentorData::at(table, level) - levelStart;
-        percent = needed > 0 ? gained * 100 / needed : 0;
     }
-    Util::setNumber(m_ptrCharacter_CurrentExpLabel, gained);
-    Util::setNumber(m_ptrCharacter_NextExpLabel, needed);
-    if (m_ptrCharacter_ExperienceBar) {
-        m_ptrCharacter_ExperienceBar->setPercent(static_cast<float>(percent));
-    }
+    Util::showLevelProgress(m_ptrCharacter_CurrentExpLabel, m_ptrCharacter_NextExpLabel, m_ptrCharacter_ExperienceBar,
+                            gained, needed);
 }
 
 void MentorLayer::removeSkillIconChildren() {

@@ -294,18 +294,13 @@ void NewCharacterLayer::showExperience() {
     const int32_t level = hero ? hero->level : 1;
     int32_t gained = 0;
     int32_t needed = 0;
-    int32_t percent = 0;
     if (level >= 1 && level < MAX_HERO_LEVEL) {
         const int32_t levelStart = HeroData::EXP[static_cast<size_t>(level - 1)];
         gained = Player::getInstance()->m_nHeroExp - levelStart;
         needed = HeroData::EXP[static_cast<size_t>(level)] - levelStart;
-        percent = needed > 0 ? gained * 100 / needed : 0;
     }
-    Util::setNumber(m_ptrCharacter_CurrentExpLabel, gained);
-    Util::setNumber(m_ptrCharacter_NextExpLabel, needed);
-    if (m_ptrCharacter_ExperienceBar) {
-        m_ptrCharacter_ExperienceBar->setPercent(static_cast<float>(percent));
-    }
+    Util::showLevelProgress(m_ptrCharacter_CurrentExpLabel, m_ptrCharacter_NextExpLabel, m_ptrCharacter_ExperienceBar,
+                            gained, needed);
 }
 
 void NewCharacterLayer::refreshHero() {

@@ -15,6 +15,7 @@ class Ref;
 class Sprite;
 namespace ui {
 class ImageView;
+class LoadingBar;
 class TextAtlas;
 class Widget;
 } // namespace ui
@@ -80,6 +81,10 @@ void removeGreyEffect(engine::Node* widget);
 void setNumber(engine::ui::TextAtlas* label, int value);
 void setShown(std::initializer_list<engine::Node*> nodes, bool visible);
 void loadFrame(engine::ui::ImageView* picture, const std::string& frameName);
+// Experience within a level: the two labels show `gained` and `needed`, the bar gained × 100 / needed in
+// whole percent (0 when nothing is needed).
+void showLevelProgress(engine::ui::TextAtlas* gainedLabel, engine::ui::TextAtlas* neededLabel,
+                       engine::ui::LoadingBar* bar, int gained, int needed);
 // The frame animation of the cached sprite frames prefix + 1 .. count + ".png" (missing frames are
 // skipped), `delay` seconds per frame, played once, or forever when `loop`. Autoreleased.
 engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay, bool loop);

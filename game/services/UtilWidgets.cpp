@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/ui/Effect.h"
 #include "game/ui/ShaderSprite.h"
@@ -90,6 +91,15 @@ void setShown(std::initializer_list<engine::Node*> nodes, bool visible) {
 void loadFrame(engine::ui::ImageView* picture, const std::string& frameName) {
     if (picture) {
         picture->loadTexture(frameName, engine::ui::TextureResType::PLIST);
+    }
+}
+
+void showLevelProgress(engine::ui::TextAtlas* gainedLabel, engine::ui::TextAtlas* neededLabel,
+                       engine::ui::LoadingBar* bar, int gained, int needed) {
+    setNumber(gainedLabel, gained);
+    setNumber(neededLabel, needed);
+    if (bar) {
+        bar->setPercent(static_cast<float>(needed > 0 ? gained * 100 / needed : 0));
     }
 }
 
