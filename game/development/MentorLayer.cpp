@@ -19,6 +19,8 @@
 #include "game/services/Util.h"
 #include "game/shop/ShopLayer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto ENDED = engine::ui::Widget::TouchEventType::ENDED;
@@ -252,6 +254,7 @@ void MentorLayer::createCharacterButton() {
         button->addTouchEventListener(tap);
         Mentor* preview = previewAt(position);
         button->setUserData(preview);
+        avatarFigures[static_cast<size_t>(position)] = preview;
         if (!preview || preview->display) {
             Util::createGreyEffectOnWidget(button, AVATAR_LOCK_PICTURE);
         }
@@ -315,7 +318,15 @@ void MentorLayer::initNumLabel() {
 // --- the hero shown
 
 Mentor* MentorLayer::selectedMentor() const {
-    return static_cast<Mentor*>(selectedAvatarButton ? selectedAvatarButton->getUserData() : nullptr);
+    return figureOf(selectedAvatarButton);
+}
+
+Mentor* MentorLayer::figureOf(const engine::ui::Button* button) const {
+    const auto found = std::find(avatarButtons.begin(), avatarButtons.end(), button);
+    if (!button || found == avatarButtons.end()) {
+        return nullptr;
+    }
+    return avatarFigures[static_cast<size_t>(found - avatarButtons.begin())].get();
 }
 
 void MentorLayer::showMentorProperty(Mentor* mentor) {
@@ -338,6 +349,7 @@ void MentorLayer::showMentorProperty(Mentor* mentor) {
         }
     }
 
+    shownFigure = mentor;
     skillIcons.assign(m_ptrCharacter_Skills.begin(), m_ptrCharacter_Skills.end());
     const std::vector<std::string>& icons = Mentor::s_vMentorSkillIcon[static_cast<size_t>(kind)];
     for (size_t k = 0; k < skillIcons.size(); ++k) {
@@ -439,7 +451,7 @@ void MentorLayer::characterButtonCallback(engine::Ref* sender, engine::ui::Widge
     Util::handleButtonCallBack(sender);
     Util::playSound(SELECT_SOUND);
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    auto* mentor = static_cast<Mentor*>(button ? button->getUserData() : nullptr);
+    Mentor* mentor = figureOf(button);
     if (!mentor) {
         return;
     }

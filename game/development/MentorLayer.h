@@ -66,6 +66,8 @@ public:
 
     NewCharacterLayer* getOwner() const { return owner.get(); }
     Mentor* selectedMentor() const;
+    // The figure avatar button `button` carries, null for none or one that has gone.
+    Mentor* figureOf(const engine::ui::Button* button) const;
     // Hides the three skill detail panels.
     void hideSkillPanels();
 
@@ -116,6 +118,10 @@ public:
     engine::ui::TextAtlas* m_ptrCharacter_CritHitLabel = nullptr;
     engine::ui::ImageView* tappedSkillIcon = nullptr;
     std::vector<engine::ui::ImageView*> skillIcons;
+    // The figures the buttons and the skill icons carry as user data, as the handlers read them: the main
+    // menu owns them, so a figure that has gone reads null.
+    std::array<engine::WeakRef<Mentor>, AVATAR_COUNT> avatarFigures;
+    engine::WeakRef<Mentor> shownFigure;
 
 private:
     MentorLayer() = default;

@@ -144,7 +144,7 @@ void MentorLayer::skillIconCallback(engine::Ref* sender, engine::ui::Widget::Tou
     if (!selectedAvatarButton || !icon) {
         return;
     }
-    auto* mentor = static_cast<Mentor*>(icon->getUserData());
+    Mentor* mentor = icon->getUserData() ? shownFigure.get() : nullptr;
     const auto found = std::find(m_ptrCharacter_Skills.begin(), m_ptrCharacter_Skills.begin() + SKILL_PANEL_COUNT, icon);
     if (!mentor || found == m_ptrCharacter_Skills.begin() + SKILL_PANEL_COUNT) {
         return;

@@ -330,6 +330,16 @@ TEST_F(MentorLayerTest, TheShowcaseShowsEachSkillsNumbersAtItsSkillLevelAndTheNe
     }
 }
 
+TEST_F(MentorLayerTest, AFigureTheMapHasReleasedIsNoLongerReached) {
+    MentorLayer* page = openPage();
+    ASSERT_NE(page->figureOf(page->avatarButtons[1]), nullptr);
+    mainMenu->mentorPreviews.clear(); // the figures not on the page's ground go with the map's hold
+    EXPECT_EQ(page->figureOf(page->avatarButtons[1]), nullptr);
+    page->characterButtonCallback(page->avatarButtons[1], ENDED);
+    EXPECT_EQ(page->selectedAvatarButton, page->avatarButtons[0]) << "nothing to choose";
+    page->clickCharacterButtonCallback(page->m_ptrCharacter_ClickButton, ENDED);
+}
+
 TEST_F(MentorLayerTest, TheMapLeavingFirstLeavesThePageNothingToEmpty) {
     openPage();
     ASSERT_NE(sheet->mentorPage.get(), nullptr);
