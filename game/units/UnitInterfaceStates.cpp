@@ -10,8 +10,8 @@
 #include "game/heroes/Hero.h"
 #include "game/heroes/TheldrinBear2.h"
 #include "game/profile/Player.h"
-#include "game/units/Soldier.h"
 #include "game/services/Util.h"
+#include "game/units/Soldier.h"
 #include "game/units/UnitInterface.h"
 
 #include <algorithm>
@@ -176,29 +176,33 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
     if (isSkeletonSkipped()) {
         return;
     }
-    std::string name = animationName;
-    if (name.empty()) {
+    // Names by reference: this runs for every unit on most frames, and mostly changes nothing.
+    static const std::string ATTACKED_VARIANT = "attacked2";
+    static const std::string DEAD_VARIANT = "dead3";
+    static const std::string NOTHING_PLAYING = "skill3";
+    const std::string* name = &animationName;
+    if (name->empty()) {
         if (newState < 0 || static_cast<size_t>(newState) >= ARMATURE_STATE.size()) {
             return; // only states 0 to 4 have a name of their own
         }
-        name = ARMATURE_STATE[static_cast<size_t>(newState)];
+        name = &ARMATURE_STATE[static_cast<size_t>(newState)];
     }
     if (variantAnimation && newState == UnitStateAttacked && isAttacked2Supported()) {
-        name = "attacked2";
+        name = &ATTACKED_VARIANT;
     } else if (variantAnimation && newState == UnitStateDead && isDead3Supported()) {
-        name = "dead3";
+        name = &DEAD_VARIANT;
     }
     if (newState == UnitStateAttacked) {
         loop = false;
     }
-    const std::string playing = skeleton ? getArmatureAnimationName() : std::string();
-    const std::string current = playing.empty() ? "skill3" : playing;
+    const engine::SkeletonAnimationData* playing = skeleton ? skeleton->getCurrentAnimation(0) : nullptr;
+    const std::string& current = playing && !playing->name.empty() ? playing->name : NOTHING_PLAYING;
     const bool keepsIdleVariant = (current == "idle2" || current == "idle3") && newState == UnitStateIdle;
-    if (current != name && !keepsIdleVariant) {
+    if (current != *name && !keepsIdleVariant) {
         state = newState;
         if (skeleton) {
             skeleton->setToSetupPose();
-            skeleton->setAnimation(0, name, loop);
+            skeleton->setAnimation(0, *name, loop);
             if (isHero || controlled) {
                 skeleton->setRotationSkewY(isDrawnMirrored(this) ? 180.f : 0.f);
             }
