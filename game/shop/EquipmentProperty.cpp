@@ -1,4 +1,5 @@
 #include "game/shop/EquipmentProperty.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -11,6 +12,7 @@
 #include "game/profile/Achievement.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "game/shop/BagEquipedProperty.h"
 #include "game/shop/EquipmentLayer.h"
 #include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
@@ -29,6 +31,9 @@ const std::array<std::array<int32_t, Equipment::TYPE_COUNT>, EquipmentProperty::
 
 namespace {
 
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
 constexpr const char* DIALOG_SOUND = "Audio/MainMenu/dialog_button";
@@ -42,34 +47,20 @@ constexpr const char* BUY_SUIT_FIGURE_NAME = "Hero";
 // the pre-discount price a whole suit shows beside its price
 constexpr float SUIT_DISCOUNT = 0.8f;
 
-// One property a part shows: its bonus kind (a rate kind is shown x 100) and its two pictures.
-struct PropertyRow {
-    Equipment::AddOn kind;
-    const char* picture;
-    const char* starPicture;
-};
+// The two properties a part shows (a rate kind is shown x 100) and which of them strengthening raises.
 struct PartProperties {
-    PropertyRow first;
-    PropertyRow second; // the weapon's second kind is the piece's own (agility or critical rate)
+    Equipment::AddOn first;
+    Equipment::AddOn second; // the weapon's second kind is the piece's own (agility or critical rate)
     bool secondStrengthened;
 };
 
-const PropertyRow ATTACK_ROW{Equipment::Attack, "BagEquiped_Attack.png", "BagEquiped_EnpowerAttack.png"};
-const PropertyRow DEFENCE_ROW{Equipment::Defence, "BagEquiped_Defense.png", "BagEquiped_EnpowerDefence.png"};
-const PropertyRow HP_ROW{Equipment::Hp, "BagEquiped_Hp.png", "BagEquiped_EnpowerHP.png"};
-const PropertyRow AGILITY_ROW{Equipment::Agility, "BagEquiped_Agility.png", "BagEquiped_EnpowerAgility.png"};
-const PropertyRow CRITICAL_RATE_ROW{Equipment::CriticalRate, "BagEquiped_CritProbability.png",
-                                    "BagEquiped_EnpowerCritRate.png"};
-const PropertyRow CRITICAL_HIT_ROW{Equipment::CriticalHit, "BagEquiped_CritAttacked.png",
-                                   "BagEquiped_EnpowerCritHit.png"};
-
 // by part
 const std::array<PartProperties, Equipment::TYPE_COUNT> PART_PROPERTIES = {{
-    {ATTACK_ROW, CRITICAL_RATE_ROW, false},
-    {DEFENCE_ROW, HP_ROW, false},
-    {DEFENCE_ROW, AGILITY_ROW, false},
-    {CRITICAL_HIT_ROW, HP_ROW, true},
-    {ATTACK_ROW, CRITICAL_RATE_ROW, false},
+    {Equipment::Attack, Equipment::CriticalRate, false},
+    {Equipment::Defence, Equipment::Hp, false},
+    {Equipment::Defence, Equipment::Agility, false},
+    {Equipment::CriticalHit, Equipment::Hp, true},
+    {Equipment::Attack, Equipment::CriticalRate, false},
 }};
 
 // the take-off and put-on sounds by part
@@ -77,21 +68,17 @@ const std::array<const char*, Equipment::TYPE_COUNT> EQUIP_SOUNDS = {
     "Audio/MainMenu/equip_weapon", "Audio/MainMenu/equip_upper", "Audio/MainMenu/equip_lower",
     "Audio/MainMenu/equip_flag", "Audio/MainMenu/equip_decoration"};
 
-bool isRate(Equipment::AddOn kind) {
-    return kind == Equipment::CriticalRate || kind == Equipment::CriticalHit || kind == Equipment::Agility;
-}
-
 // In single precision, as the statistics: a rate of 0.03 shows 3, not the 2 a wider product truncates to.
 int32_t shownValue(const Equipment& piece, Equipment::AddOn kind) {
     const float value = piece.getBonusValue(kind);
-    return static_cast<int32_t>(isRate(kind) ? value * 100.f : value);
+    return static_cast<int32_t>(BagEquipedProperty::isRateKind(kind) ? value * 100.f : value);
 }
 
 PartProperties propertiesOf(const Equipment& oneStar) {
     PartProperties properties = PART_PROPERTIES[oneStar.m_eType];
     if (oneStar.m_eType == Equipment::Weapon && oneStar.m_vAddOns.size() > 1 &&
         oneStar.m_vAddOns[1] == Equipment::Agility) {
-        properties.second = AGILITY_ROW;
+        properties.second = Equipment::Agility;
     }
     return properties;
 }
@@ -100,36 +87,12 @@ bool isPart(int32_t part) {
     return part >= 0 && part < Equipment::TYPE_COUNT;
 }
 
-void loadPicture(engine::ui::ImageView* image, const std::string& frame) {
-    if (image) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-void showNode(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void writeNumber(engine::ui::TextAtlas* label, float offset, int32_t value) {
-    if (label) {
-        label->setCharacterOffset(offset);
-        label->setString(Util::TtoS(value));
-    }
-}
-
 void setUsable(engine::ui::Button* button, bool usable) {
-    if (!button) {
-        return;
+    if (usable) {
+        ShopWidgets::ungrey(button);
+    } else {
+        ShopWidgets::grey(button);
     }
-    while (engine::Node* grey = button->getChildByName(Util::GREY_EFFECT_NAME)) {
-        grey->removeFromParent();
-    }
-    if (!usable) {
-        Util::createGreyEffectOnWidget(button, "");
-    }
-    button->setTouchEnabled(usable);
 }
 
 Equipment* findIn(std::vector<Equipment>& records, int32_t serial, int32_t part) {
@@ -287,14 +250,14 @@ void EquipmentProperty::show(Equipment* item) {
 
     const Equipment shown = *item;
     lockGetButton(shown.m_eSerial);
-    loadPicture(m_ptrBagEquiped_NameImage1, shown.getSpriteResName() + "Name.png");
+    loadFrame(m_ptrBagEquiped_NameImage1, shown.getSpriteResName() + "Name.png");
     initBuyEquip(shown);
     showBasicProperty(shown);
     showEquipmentStar(shown.m_nStar);
     setEquipmentPropertyNum(shown);
-    showNode(m_ptrBag_EquipedPropertyImage, true);
-    showNode(m_ptrEquipment_BuySuitBG, false);
-    showNode(m_ptrEquipment_BuyEquipBG, false);
+    setShown(m_ptrBag_EquipedPropertyImage, true);
+    setShown(m_ptrEquipment_BuySuitBG, false);
+    setShown(m_ptrEquipment_BuyEquipBG, false);
     layOutRows();
     showOwnership(shown);
 }
@@ -336,49 +299,48 @@ void EquipmentProperty::lockGetButton(int32_t serial) {
 void EquipmentProperty::showBasicProperty(const Equipment& item) {
     const Equipment oneStar(item.m_eSerial, item.m_eType, false, 0, 1, 0, 0);
     const PartProperties properties = propertiesOf(oneStar);
-    m_nBaseValue1 = shownValue(oneStar, properties.first.kind);
-    m_nBaseValue2 = shownValue(oneStar, properties.second.kind);
-    m_nCurrentValue1 = shownValue(item, properties.first.kind);
-    m_nCurrentValue2 = shownValue(item, properties.second.kind);
-    const Equipment::AddOn strengthened = properties.secondStrengthened ? properties.second.kind
-                                                                        : properties.first.kind;
+    m_nBaseValue1 = shownValue(oneStar, properties.first);
+    m_nBaseValue2 = shownValue(oneStar, properties.second);
+    m_nCurrentValue1 = shownValue(item, properties.first);
+    m_nCurrentValue2 = shownValue(item, properties.second);
+    const Equipment::AddOn strengthened = properties.secondStrengthened ? properties.second
+                                                                        : properties.first;
     const float strengthenedValue = item.getBonusValue(strengthened) * item.getEnPowerValue();
     m_nEnpowerBonus = static_cast<int32_t>(strengthenedValue) -
                       (properties.secondStrengthened ? m_nCurrentValue2 : m_nCurrentValue1);
     m_nStarBonus1 = m_nCurrentValue1 - m_nBaseValue1;
     m_nStarBonus2 = m_nCurrentValue2 - m_nBaseValue2;
 
-    loadPicture(m_ptrBag_Equipment_Property1_1, properties.first.picture);
-    loadPicture(m_ptrBag_Equipment_Property2_1, properties.second.picture);
-    loadPicture(m_ptrBagEquiped_UpStarProperty1, properties.first.starPicture);
-    loadPicture(m_ptrBagEquiped_UpStarProperty2, properties.second.starPicture);
-    loadPicture(m_ptrBagEquiped_EnpowerProperty, properties.secondStrengthened ? properties.second.starPicture
-                                                                               : properties.first.starPicture);
+    loadFrame(m_ptrBag_Equipment_Property1_1, BagEquipedProperty::propertyPicture(properties.first));
+    loadFrame(m_ptrBag_Equipment_Property2_1, BagEquipedProperty::propertyPicture(properties.second));
+    loadFrame(m_ptrBagEquiped_UpStarProperty1, BagEquipedProperty::enpowerPropertyPicture(properties.first));
+    loadFrame(m_ptrBagEquiped_UpStarProperty2, BagEquipedProperty::enpowerPropertyPicture(properties.second));
+    loadFrame(m_ptrBagEquiped_EnpowerProperty, BagEquipedProperty::enpowerPropertyPicture(strengthened));
 }
 
 void EquipmentProperty::showEquipmentStar(int32_t star) {
     if (star < 1 || star > 3) {
         return;
     }
-    showNode(m_ptrBagEquiped_Star1_1, star >= 2);
-    showNode(m_ptrBagEquiped_Star2_1, true);
-    showNode(m_ptrBagEquiped_Star3_1, star == 3);
+    setShown(m_ptrBagEquiped_Star1_1, star >= 2);
+    setShown(m_ptrBagEquiped_Star2_1, true);
+    setShown(m_ptrBagEquiped_Star3_1, star == 3);
 }
 
 void EquipmentProperty::setEquipmentPropertyNum(const Equipment& item) {
-    writeNumber(m_ptrBag_Property1Label1, -9.f, m_nBaseValue1);
-    writeNumber(m_ptrBag_Property2Label1, -9.f, m_nBaseValue2);
-    writeNumber(m_ptrBag_EnpowerLevelLabel1, -7.f, item.m_nEnpowerLv);
-    writeNumber(m_ptrBagEquiped_EnpowerPlusLabel, -6.f, m_nEnpowerBonus);
-    writeNumber(m_ptrBagEquiped_UpStarPlusLabel1, -6.f, m_nStarBonus1);
-    writeNumber(m_ptrBagEquiped_UpStarPlusLabel2, -6.f, m_nStarBonus2);
+    setDigits(m_ptrBag_Property1Label1, -9.f, m_nBaseValue1);
+    setDigits(m_ptrBag_Property2Label1, -9.f, m_nBaseValue2);
+    setDigits(m_ptrBag_EnpowerLevelLabel1, -7.f, item.m_nEnpowerLv);
+    setDigits(m_ptrBagEquiped_EnpowerPlusLabel, -6.f, m_nEnpowerBonus);
+    setDigits(m_ptrBagEquiped_UpStarPlusLabel1, -6.f, m_nStarBonus1);
+    setDigits(m_ptrBagEquiped_UpStarPlusLabel2, -6.f, m_nStarBonus2);
     const bool firstIsRate = item.m_eType == Equipment::Flag;
     const bool secondIsRate = item.m_eType == Equipment::Weapon || item.m_eType == Equipment::LowerBody ||
                               item.m_eType == Equipment::Decoration;
-    showNode(m_ptrBagEquiped_Per1, firstIsRate);
-    showNode(m_ptrBagEquiped_UpStarPer1, firstIsRate);
-    showNode(m_ptrBagEquiped_Per2, secondIsRate);
-    showNode(m_ptrBagEquiped_UpStarPer2, secondIsRate);
+    setShown(m_ptrBagEquiped_Per1, firstIsRate);
+    setShown(m_ptrBagEquiped_UpStarPer1, firstIsRate);
+    setShown(m_ptrBagEquiped_Per2, secondIsRate);
+    setShown(m_ptrBagEquiped_UpStarPer2, secondIsRate);
 }
 
 void EquipmentProperty::layOutRows() {
@@ -397,11 +359,11 @@ void EquipmentProperty::layOutRows() {
 void EquipmentProperty::showOwnership(const Equipment& item) {
     const bool owned = isShownOwned();
     const bool worn = owned && isShownWorn();
-    loadPicture(m_ptrBag_Property_Icon1, item.getSpriteResName() + (owned ? ".png" : "_Forge.png"));
+    loadFrame(m_ptrBag_Property_Icon1, item.getSpriteResName() + (owned ? ".png" : "_Forge.png"));
     setUsable(m_ptrBag_Property_Enpower, owned);
-    showNode(m_ptrBagEquiped_GetButton, !owned);
-    showNode(m_ptrBag_EquipButton, owned && !worn);
-    showNode(m_ptrBagEquiped_EquipmentTakeDownButton1, worn);
+    setShown(m_ptrBagEquiped_GetButton, !owned);
+    setShown(m_ptrBag_EquipButton, owned && !worn);
+    setShown(m_ptrBagEquiped_EquipmentTakeDownButton1, worn);
 }
 
 void EquipmentProperty::initBuyEquip(const Equipment& item) {
@@ -409,15 +371,15 @@ void EquipmentProperty::initBuyEquip(const Equipment& item) {
     m_nSuitPrice = suit ? suit->m_nAmount : 0;
     m_nPiecePrice = ShopLayer::piecePrice(item.m_eSerial, item.m_eType).m_nAmount;
     const char* currency = currencyPicture(suit ? suit->m_nCurrency : ShopLayer::Coins);
-    loadPicture(m_ptrBuyEquip_DiamondImage1, currency);
-    loadPicture(m_ptrBuyEquip_DiamondImage2, currency);
-    loadPicture(m_ptrBuyEquip_EquipName, item.getSpriteResName() + "Name.png");
-    loadPicture(m_ptrBuyEquip_EquipIcon, item.getSpriteResName() + ".png");
+    loadFrame(m_ptrBuyEquip_DiamondImage1, currency);
+    loadFrame(m_ptrBuyEquip_DiamondImage2, currency);
+    loadFrame(m_ptrBuyEquip_EquipName, item.getSpriteResName() + "Name.png");
+    loadFrame(m_ptrBuyEquip_EquipIcon, item.getSpriteResName() + ".png");
     if (m_ptrEquipment_BuyEquipBG) {
         m_ptrEquipment_BuyEquipBG->setPositionX(PAGE_X);
     }
-    writeNumber(m_ptrBuyEquip_BuySuitLabel, -8.f, m_nSuitPrice);
-    writeNumber(m_ptrBuyEquip_BuyOneLabel, -8.f, m_nPiecePrice);
+    setDigits(m_ptrBuyEquip_BuySuitLabel, -8.f, m_nSuitPrice);
+    setDigits(m_ptrBuyEquip_BuyOneLabel, -8.f, m_nPiecePrice);
     const int32_t row = Equipment::RazorSaint - item.m_eSerial;
     if (row < 0 || row >= DROP_SUIT_COUNT) {
         // no drop stage: going there opens nothing (the labels keep what they showed)
@@ -428,8 +390,8 @@ void EquipmentProperty::initBuyEquip(const Equipment& item) {
     const int32_t stage = DROP_STAGES[row][item.m_eType];
     m_nDropChapter = stage / 100;
     m_nDropStage = stage - 100 * m_nDropChapter;
-    writeNumber(m_ptrBuyEquip_StageLabel, -7.f, m_nDropStage);
-    writeNumber(m_ptrBuyEquip_ChapterLabel, -7.f, m_nDropChapter);
+    setDigits(m_ptrBuyEquip_StageLabel, -7.f, m_nDropStage);
+    setDigits(m_ptrBuyEquip_ChapterLabel, -7.f, m_nDropChapter);
 }
 
 void EquipmentProperty::initBuySuit() {
@@ -455,23 +417,23 @@ void EquipmentProperty::initBuySuit() {
         }
     }
     const char* currency = currencyPicture(suit ? suit->m_nCurrency : ShopLayer::Coins);
-    loadPicture(m_ptrBuySuit_Diamond1, currency);
-    loadPicture(m_ptrBuySuit_Diamond2, currency);
+    loadFrame(m_ptrBuySuit_Diamond1, currency);
+    loadFrame(m_ptrBuySuit_Diamond2, currency);
     for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
         const Equipment piece(static_cast<Equipment::Serial>(serial), static_cast<Equipment::Type>(part), false, 0,
                               1, 0, 0);
-        loadPicture(m_vBuySuitEquipIcons[part], piece.getSpriteResName() + ".png");
+        loadFrame(m_vBuySuitEquipIcons[part], piece.getSpriteResName() + ".png");
     }
-    showNode(m_ptrEquipmentProperty_BG, true);
-    showNode(m_ptrBag_EquipedPropertyImage, false);
-    showNode(m_ptrEquipment_BuySuitBG, true);
-    showNode(m_ptrEquipment_BuyEquipBG, false);
+    setShown(m_ptrEquipmentProperty_BG, true);
+    setShown(m_ptrBag_EquipedPropertyImage, false);
+    setShown(m_ptrEquipment_BuySuitBG, true);
+    setShown(m_ptrEquipment_BuyEquipBG, false);
     if (m_ptrEquipment_BuySuitBG) {
         m_ptrEquipment_BuySuitBG->setPositionX(PAGE_X);
     }
-    loadPicture(m_ptrBuySuit_SuitName, "Equipment_SuitName" + Util::TtoS(8 - serial) + ".png");
-    writeNumber(m_ptrBuySuit_OriginalPriceLabel, -8.f, original);
-    writeNumber(m_ptrBuySuit_CurrentPricelabel, -8.f, m_nBuySuitPrice);
+    loadFrame(m_ptrBuySuit_SuitName, "Equipment_SuitName" + Util::TtoS(8 - serial) + ".png");
+    setDigits(m_ptrBuySuit_OriginalPriceLabel, -8.f, original);
+    setDigits(m_ptrBuySuit_CurrentPricelabel, -8.f, m_nBuySuitPrice);
 }
 
 // handlers
@@ -482,9 +444,9 @@ void EquipmentProperty::getCallback(engine::Ref* sender, TouchEventType type) {
     }
     Util::handleButtonCallBack(sender);
     Util::playSound(DIALOG_SOUND);
-    showNode(m_ptrEquipment_BuyEquipBG, true);
-    showNode(m_ptrBag_EquipedPropertyImage, false);
-    showNode(m_ptrEquipment_BuySuitBG, false);
+    setShown(m_ptrEquipment_BuyEquipBG, true);
+    setShown(m_ptrBag_EquipedPropertyImage, false);
+    setShown(m_ptrEquipment_BuySuitBG, false);
 }
 
 void EquipmentProperty::closeCallback(engine::Ref* sender, TouchEventType type) {
@@ -492,9 +454,9 @@ void EquipmentProperty::closeCallback(engine::Ref* sender, TouchEventType type) 
         return;
     }
     Util::handleButtonCallBack(sender);
-    showNode(m_ptrEquipment_BuyEquipBG, false);
-    showNode(m_ptrEquipment_BuySuitBG, false);
-    showNode(m_ptrEquipmentProperty_BG, false);
+    setShown(m_ptrEquipment_BuyEquipBG, false);
+    setShown(m_ptrEquipment_BuySuitBG, false);
+    setShown(m_ptrEquipmentProperty_BG, false);
     Util::playSound(DIALOG_SOUND);
 }
 
@@ -563,8 +525,8 @@ void EquipmentProperty::showSuitMarks() {
     }
     const auto mark = [](int32_t serial, engine::Node* twoPiece, engine::Node* fourPiece) {
         const int32_t count = wornCount(serial);
-        showNode(twoPiece, count >= 2);
-        showNode(fourPiece, count >= 4);
+        setShown(twoPiece, count >= 2);
+        setShown(fourPiece, count >= 4);
     };
     for (int32_t serial = Equipment::MonkeyKing; serial <= Equipment::RazorSaint; ++serial) {
         const int32_t panel = Equipment::RazorSaint - serial;
@@ -645,7 +607,7 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
             if (host && !m_ptrDialog->getParent()) {
                 host->addChild(m_ptrDialog.get());
             }
-            showNode(coins ? m_ptrDialog->m_ptrCoinTipPanel : m_ptrDialog->m_ptrDiamondTipPanel, true);
+            setShown(coins ? m_ptrDialog->m_ptrCoinTipPanel : m_ptrDialog->m_ptrDiamondTipPanel, true);
         }
         Util::playSound(DIALOG_SOUND);
         hidePages();
@@ -696,10 +658,10 @@ void EquipmentProperty::refreshTitleLayerMoney() {
 }
 
 void EquipmentProperty::hidePages() {
-    showNode(m_ptrBag_EquipedPropertyImage, false);
-    showNode(m_ptrEquipment_BuySuitBG, false);
-    showNode(m_ptrEquipment_BuyEquipBG, false);
-    showNode(m_ptrEquipmentProperty_BG, false);
+    setShown(m_ptrBag_EquipedPropertyImage, false);
+    setShown(m_ptrEquipment_BuySuitBG, false);
+    setShown(m_ptrEquipment_BuyEquipBG, false);
+    setShown(m_ptrEquipmentProperty_BG, false);
 }
 
 void EquipmentProperty::buyEquipGotoStageCallback(engine::Ref* sender, TouchEventType type) {
