@@ -17,6 +17,7 @@
 #include "game/services/Util.h"
 #include "game/shop/Enpower.h"
 #include "game/shop/EquipmentLayer.h"
+#include "game/shop/ShopWidgets.h"
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
@@ -123,16 +124,7 @@ void MainMenuScene::onExitTransitionDidStart() {
 MainMenuScene::~MainMenuScene() = default;
 
 void MainMenuScene::addEntryBlocker() {
-    const engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    engine::ui::Widget* blocker = engine::ui::Widget::create();
-    blocker->ignoreContentAdaptWithSize(false);
-    blocker->setContentSize(visible);
-    blocker->setTouchEnabled(true);
-    blocker->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
-    addChild(blocker, ENTRY_BLOCKER_Z_ORDER);
-    m_ptrEntryBlocker = blocker;
+    m_ptrEntryBlocker = ShopWidgets::addTouchBlocker(this, ENTRY_BLOCKER_Z_ORDER);
 }
 
 void MainMenuScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {

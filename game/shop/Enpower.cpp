@@ -1,5 +1,6 @@
 // The strengthening panel: its build, lifecycle, tabs, the effects both tabs share and closing.
 #include "game/shop/Enpower.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/animation/Armature.h"
@@ -24,6 +25,9 @@ Enpower* Enpower::s_ptrEnpower = nullptr;
 
 namespace {
 
+using ShopWidgets::grey;
+using ShopWidgets::setShown;
+
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr const char* TAB_SOUND = "Audio/MainMenu/tab_click";
 
@@ -44,12 +48,6 @@ struct HammerPlace {
 const HammerPlace HAMMER_UP_STAR = {{178.f, 108.f}, false, 0};
 const HammerPlace HAMMER_UP_LEVEL_COIN = {{128.f, 114.f}, true, 1};
 const HammerPlace HAMMER_UP_LEVEL_DIAMOND = {{182.f, 114.f}, false, 1};
-
-void show(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
 
 // Two empty sprites on `image` at z 9999, placed from the image's own position.
 std::array<engine::Sprite*, 2> addDataPackSprites(engine::ui::ImageView* image,
@@ -216,7 +214,7 @@ bool Enpower::initWidgets() {
              m_ptrUpLevelBefore_propertyName2, m_ptrUpLevelAfter_propertyName2,
              m_ptrAttackNumBeforeUpLevelAtlasLabel, m_ptrAttackNumAfterUpLevelAtlasLabel,
              m_ptrUpLevel_PlusIcon2, m_ptrUpLevel_PlusIcon4}) {
-        show(secondLine, false);
+        setShown(secondLine, false);
     }
 
     m_vUpStarLabels = {m_ptrAttackNumBeforeUpStarAtlasLabel, m_ptrAttackNumAfterUpStarAtlasLabel,
@@ -230,16 +228,16 @@ bool Enpower::initWidgets() {
     m_vUpLevelImages = {m_ptrUpLevel_PlusIcon1, m_ptrUpLevel_PlusIcon3, m_ptrUpLevelBefore_propertyName1,
                         m_ptrUpLevelAfter_propertyName1};
     for (engine::Node* label : m_vUpStarLabels) {
-        show(label, false);
+        setShown(label, false);
     }
     for (engine::Node* label : m_vUpLevelLabels) {
-        show(label, false);
+        setShown(label, false);
     }
     for (engine::Node* image : m_vUpStarImages) {
-        show(image, false);
+        setShown(image, false);
     }
     for (engine::Node* image : m_vUpLevelImages) {
-        show(image, false);
+        setShown(image, false);
     }
 
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(HAMMER_FILE);
@@ -252,13 +250,13 @@ bool Enpower::initWidgets() {
     // nothing can be bought before a piece is chosen
     for (engine::ui::Widget* button : std::initializer_list<engine::ui::Widget*>{
              m_ptrEquipUpStarOKButton, m_ptrUpLevelCoinButton, m_ptrUpLevelDiamondButton}) {
-        greyButton(button);
+        grey(button);
     }
 
     initFireEffect();
 
-    show(m_ptrEquipEnpower_UpStarPanel, true);
-    show(m_ptrEquipEnpower_UpLevelPanel, false);
+    setShown(m_ptrEquipEnpower_UpStarPanel, true);
+    setShown(m_ptrEquipEnpower_UpLevelPanel, false);
     return true;
 }
 
@@ -287,19 +285,19 @@ void Enpower::upLevelNoChosenCallback(engine::Ref* sender, engine::ui::Widget::T
     if (sender) {
         Util::playSound(TAB_SOUND);
     }
-    show(m_ptrEquipEnpower_UpStarChosenImage, false);
-    show(m_ptrEquipEnpower_UpLevelNoChosenImage, false);
-    show(m_ptrEquipEnpower_UpStarNoChosenImage, true);
-    show(m_ptrEquipEnpower_UpLevelChosenImage, true);
-    show(m_ptrEquipEnpower_UpStarPanel, false);
-    show(m_ptrEquipEnpower_UpLevelPanel, true);
+    setShown(m_ptrEquipEnpower_UpStarChosenImage, false);
+    setShown(m_ptrEquipEnpower_UpLevelNoChosenImage, false);
+    setShown(m_ptrEquipEnpower_UpStarNoChosenImage, true);
+    setShown(m_ptrEquipEnpower_UpLevelChosenImage, true);
+    setShown(m_ptrEquipEnpower_UpStarPanel, false);
+    setShown(m_ptrEquipEnpower_UpLevelPanel, true);
     if (m_bFirstUpLevelTab) {
         if (MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get()) {
             mainMenu->runDataPackAnimation(m_ptrUpLevelDataPackSprites[0], m_ptrUpLevelDataPackSprites[1]);
         }
         m_bFirstUpLevelTab = false;
     }
-    show(m_ptrFragmentTipBG, false);
+    setShown(m_ptrFragmentTipBG, false);
 }
 
 void Enpower::upStarNoChosenCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -309,13 +307,13 @@ void Enpower::upStarNoChosenCallback(engine::Ref* sender, engine::ui::Widget::To
     if (sender) {
         Util::playSound(TAB_SOUND);
     }
-    show(m_ptrEquipEnpower_UpStarNoChosenImage, false);
-    show(m_ptrEquipEnpower_UpLevelChosenImage, false);
-    show(m_ptrEquipEnpower_UpStarChosenImage, true);
-    show(m_ptrEquipEnpower_UpLevelNoChosenImage, true);
-    show(m_ptrEquipEnpower_UpLevelPanel, false);
-    show(m_ptrEquipEnpower_UpStarPanel, true);
-    show(m_ptrCoalTipBG, false);
+    setShown(m_ptrEquipEnpower_UpStarNoChosenImage, false);
+    setShown(m_ptrEquipEnpower_UpLevelChosenImage, false);
+    setShown(m_ptrEquipEnpower_UpStarChosenImage, true);
+    setShown(m_ptrEquipEnpower_UpLevelNoChosenImage, true);
+    setShown(m_ptrEquipEnpower_UpLevelPanel, false);
+    setShown(m_ptrEquipEnpower_UpStarPanel, true);
+    setShown(m_ptrCoalTipBG, false);
 }
 
 // shared
@@ -356,21 +354,12 @@ void Enpower::showDialogPanel(engine::ui::Widget* panel) {
         m_ptrDialog->removeFromParent();
         parent->addChild(m_ptrDialog.get(), DIALOG_Z_ORDER);
     }
-    show(panel, true);
+    setShown(panel, true);
 }
 
 void Enpower::addTouchBlocker() {
     removeTouchBlocker();
-    const engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    engine::ui::Widget* blocker = engine::ui::Widget::create();
-    blocker->ignoreContentAdaptWithSize(false);
-    blocker->setContentSize(visible);
-    blocker->setTouchEnabled(true);
-    blocker->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
-    addChild(blocker, TOUCH_BLOCKER_Z_ORDER);
-    m_ptrTouchBlocker = blocker;
+    m_ptrTouchBlocker = ShopWidgets::addTouchBlocker(this, TOUCH_BLOCKER_Z_ORDER);
 }
 
 void Enpower::removeTouchBlocker() {
@@ -391,26 +380,6 @@ engine::Sprite* Enpower::showPiecePicture(engine::Node* holder, const Equipment&
         holder->addChild(sprite);
     }
     return sprite;
-}
-
-void Enpower::greyButton(engine::ui::Widget* button) {
-    if (!button) {
-        return;
-    }
-    if (!button->getChildByName(Util::GREY_EFFECT_NAME)) {
-        Util::createGreyEffectOnWidget(button, "");
-    }
-    button->setTouchEnabled(false);
-}
-
-void Enpower::ungreyButton(engine::ui::Widget* button) {
-    if (!button) {
-        return;
-    }
-    while (engine::Node* grey = button->getChildByName(Util::GREY_EFFECT_NAME)) {
-        grey->removeFromParent();
-    }
-    button->setTouchEnabled(true);
 }
 
 void Enpower::playEnpowerEffects() {
@@ -434,14 +403,14 @@ void Enpower::closeButtonCallback(engine::Ref* sender, engine::ui::Widget::Touch
     Util::handleButtonCallBack(sender);
     setVisible(false);
     if (EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer) {
-        show(screen->m_ptrEquipment_PeoplePanel, true);
+        setShown(screen->m_ptrEquipment_PeoplePanel, true);
     }
     Util::playSound("Audio/MainMenu/dialog_button");
 }
 
 void Enpower::coalBGCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type == ENDED) {
-        show(m_ptrCoalTipBG, true);
+        setShown(m_ptrCoalTipBG, true);
     }
 }
 

@@ -292,9 +292,6 @@ private:
     // A new picture of `piece` anchored at its corner, as the only child of `holder`; returned (null
     // when the frame is missing).
     static engine::Sprite* showPiecePicture(engine::Node* holder, const Equipment& piece);
-    // Grey and untouchable, or usable again.
-    static void greyButton(engine::ui::Widget* button);
-    static void ungreyButton(engine::ui::Widget* button);
     // The level-up roll on the worn copy (out of the worn list, off the hero, rolled, appended, back
     // on) or, for a piece not worn, on its bag record.
     bool attemptOnWornCopyOrBag();

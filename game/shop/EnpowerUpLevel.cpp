@@ -1,6 +1,7 @@
 // The strengthening panel's level-up tab: choosing the piece, its prices and stat line, the success
 // rates, and one attempt with its result.
 #include "game/shop/Enpower.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -22,6 +23,10 @@
 
 namespace {
 
+using ShopWidgets::grey;
+using ShopWidgets::loadFrame;
+using ShopWidgets::ungrey;
+
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr float DIGIT_OFFSET = -9.f;
 
@@ -31,21 +36,12 @@ constexpr float RATE_PULSE_SECONDS = 0.15f;
 constexpr float RATE_PULSE_SCALES[] = {1.f, 1.05f, 1.1f, 1.05f};
 
 void setDigits(engine::ui::TextAtlas* label, int value) {
-    if (label) {
-        label->setCharacterOffset(DIGIT_OFFSET);
-        label->setString(Util::TtoS(value));
-    }
+    ShopWidgets::setDigits(label, DIGIT_OFFSET, value);
 }
 
 void setText(engine::ui::TextAtlas* label, const char* text) {
     if (label) {
         label->setString(text);
-    }
-}
-
-void loadFrame(engine::ui::ImageView* image, const char* frame) {
-    if (image && frame) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
     }
 }
 
@@ -84,12 +80,12 @@ void Enpower::upLevelCellClicked(Equipment* piece) {
     if (!piece) {
         return;
     }
-    ungreyButton(m_ptrUpLevelCoinButton);
-    ungreyButton(m_ptrUpLevelDiamondButton);
+    ungrey(m_ptrUpLevelCoinButton);
+    ungrey(m_ptrUpLevelDiamondButton);
     showPiecePicture(m_ptrUpLevel_EquipBackgroundImage, *piece);
     if (piece->m_nEnpowerLv > MAX_ENPOWER_LEVEL - 1) {
-        greyButton(m_ptrUpLevelCoinButton);
-        greyButton(m_ptrUpLevelDiamondButton);
+        grey(m_ptrUpLevelCoinButton);
+        grey(m_ptrUpLevelDiamondButton);
         return;
     }
     for (engine::Node* label : m_vUpLevelLabels) {

@@ -1,6 +1,7 @@
 // The strengthening panel's star-up tab: choosing the piece, its price, fragments, stats and stars,
 // its drop stage, and one star-up with its result and marks.
 #include "game/shop/Enpower.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -21,6 +22,12 @@
 #include <algorithm>
 
 namespace {
+
+using ShopWidgets::grey;
+using ShopWidgets::loadFrame;
+using ShopWidgets::setDigits;
+using ShopWidgets::setShown;
+using ShopWidgets::ungrey;
 
 constexpr engine::ui::Widget::TouchEventType ENDED = engine::ui::Widget::TouchEventType::ENDED;
 constexpr float DIGIT_OFFSET = -9.f;
@@ -80,24 +87,6 @@ const std::vector<PlacedStar> STARS_BY_STAR[MAX_STAR] = {
      {9, BoxAfter, 20}},
 };
 
-void show(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
-void loadFrame(engine::ui::ImageView* image, const std::string& frame) {
-    if (image) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-void setDigits(engine::ui::TextAtlas* label, float offset, int value) {
-    if (label) {
-        label->setCharacterOffset(offset);
-        label->setString(Util::TtoS(value));
-    }
-}
 
 // Exactly one red spot on `node` while `marked`, none otherwise.
 void setRedSpot(engine::Node* node, bool marked) {
@@ -137,12 +126,12 @@ void Enpower::upStarCellClicked(Equipment* piece) {
     if (!piece) {
         return;
     }
-    ungreyButton(m_ptrEquipUpStarOKButton);
+    ungrey(m_ptrEquipUpStarOKButton);
     for (engine::Node* label : m_vUpStarLabels) {
-        show(label, true);
+        setShown(label, true);
     }
     for (engine::Node* image : m_vUpStarImages) {
-        show(image, true);
+        setShown(image, true);
     }
     showPiecePicture(m_ptrUpStar_CellBackgroundImage1, *piece);
     showPiecePicture(m_ptrUpStar_CellBackgroundImage2, *piece);
@@ -163,8 +152,8 @@ void Enpower::setUpgradePanelInfor(const Equipment* piece) {
     const bool topStar = piece->m_nStar >= MAX_STAR;
     m_nUpStarPrice = topStar ? 0 : money.second;
     m_nFragmentNeed = fragmentsForNextStar(piece->m_nStar);
-    show(m_ptrUpStar_CoinImage, m_nUpStarCurrency == 0);
-    show(m_ptrUpStar_DiamondImage, m_nUpStarCurrency != 0);
+    setShown(m_ptrUpStar_CoinImage, m_nUpStarCurrency == 0);
+    setShown(m_ptrUpStar_DiamondImage, m_nUpStarCurrency != 0);
 
     StatLine first{};
     std::optional<StatLine> second;
@@ -186,8 +175,8 @@ void Enpower::setUpgradePanelInfor(const Equipment* piece) {
         }
         // an upper body's second stat is hit points, no rate
         const bool percent = piece->m_eType != Equipment::UpperBody;
-        show(m_ptrEquipEnpower_PerCentSymbolImage1, percent);
-        show(m_ptrEquipEnpower_PerCentSymbolImage2, percent);
+        setShown(m_ptrEquipEnpower_PerCentSymbolImage1, percent);
+        setShown(m_ptrEquipEnpower_PerCentSymbolImage2, percent);
     }
 
     if (engine::Sprite* small = showPiecePicture(m_ptrUpStar_EquipFragmentBackgroundImage, *piece)) {
@@ -271,7 +260,7 @@ void Enpower::upStarPanel_showEquipStar(int star) {
         engine::Vec2(float(int(m_ptrUpStar_CellBackgroundImage2->getPositionX())), float(boxY)),
     };
     for (engine::ui::ImageView* picture : pool) {
-        show(picture, false);
+        setShown(picture, false);
     }
     for (const PlacedStar& placed : STARS_BY_STAR[star - 1]) {
         if (engine::ui::ImageView* picture = pool[size_t(placed.pool)]) {
@@ -312,10 +301,10 @@ void Enpower::fragmentBGCallback(engine::Ref*, engine::ui::Widget::TouchEventTyp
     if (type != ENDED) {
         return;
     }
-    show(m_ptrFragmentTipBG, true);
+    setShown(m_ptrFragmentTipBG, true);
     const std::optional<Equipment> piece = upStarPiece();
     if (!m_bFragmentSourceFound || !piece) {
-        show(m_ptrFragmentTipBG, false);
+        setShown(m_ptrFragmentTipBG, false);
         return;
     }
     loadFrame(m_ptrFragmentTipName, piece->getSpriteResName() + "Name.png");
