@@ -1,4 +1,5 @@
 #include "game/shop/BagLayer.h"
+#include "game/shop/ShopWidgets.h"
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -24,6 +25,8 @@ BagLayer* BagLayer::s_ptrBag = nullptr;
 namespace {
 
 using engine::ui::Widget;
+using ShopWidgets::loadFrame;
+using ShopWidgets::setShown;
 
 constexpr const char* SELECT_SOUND = "Audio/MainMenu/item_select";
 constexpr const char* BACK_SOUND = "Audio/MainMenu/back_button_click";
@@ -70,18 +73,6 @@ void addAt(engine::Node* parent, engine::Node* child, const engine::Vec2& anchor
     child->setScale(scale);
     child->setPosition(position);
     parent->addChild(child, zOrder);
-}
-
-void loadFrame(engine::ui::ImageView* image, const std::string& frame) {
-    if (image) {
-        image->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-template <typename T> void showIf(T* widget, bool visible) {
-    if (widget) {
-        widget->setVisible(visible);
-    }
 }
 
 } // namespace
@@ -286,9 +277,9 @@ void BagLayer::consumableCellButtonCallback(engine::Ref* sender, Widget::TouchEv
     const Supply::Type kind = *m_ptrChosenType;
     const bool usable = kind != Supply::HealBottle;
     panel->setVisible(true);
-    showIf(panel->m_ptrBag_ConsumableBackground, usable);
-    showIf(panel->m_ptrBag_ConsumableUseButton, usable);
-    showIf(panel->m_ptrBag_ConsumableBackground1, !usable);
+    setShown(panel->m_ptrBag_ConsumableBackground, usable);
+    setShown(panel->m_ptrBag_ConsumableUseButton, usable);
+    setShown(panel->m_ptrBag_ConsumableBackground1, !usable);
     loadFrame(panel->m_ptrBagConsumable_Image, Supply::resourceOf(Supply::vSupplyRes, kind));
     loadFrame(panel->m_ptrBagConsumable_NameImage, Supply::resourceOf(Supply::vSupplyNameRes, kind));
     loadFrame(panel->m_ptrBagConsumable_DesImage, Supply::resourceOf(Supply::vSupplyDesRes, kind));

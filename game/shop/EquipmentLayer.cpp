@@ -284,7 +284,7 @@ void EquipmentLayer::setSwitchCellTab(bool superSuit) {
         {m_ptrEnpower.get(), false},
     };
     for (const auto& [node, visible] : shown) {
-        showNode(node, visible);
+        setShown(node, visible);
     }
 }
 
@@ -292,10 +292,10 @@ void EquipmentLayer::hidePropertyLayer() {
     if (m_ptrShineFrame) {
         m_ptrShineFrame->removeFromParent();
     }
-    showNode(m_ptrPropertyWindow.get(), false);
+    setShown(m_ptrPropertyWindow.get(), false);
     if (Enpower* panel = m_ptrEnpower.get(); isShown(panel)) {
-        showNode(panel->m_ptrCoalTipBG, false);
-        showNode(panel->m_ptrFragmentTipBG, false);
+        setShown(panel->m_ptrCoalTipBG, false);
+        setShown(panel->m_ptrFragmentTipBG, false);
     }
 }
 
@@ -363,8 +363,8 @@ void EquipmentLayer::showEquipedProperty(engine::ui::Widget* slot) {
             Util::playSound(SELECT_SOUND);
             setupEquipPropertyLayer(piece);
             if (m_ptrPropertyWindow) {
-                showNode(m_ptrPropertyWindow->m_ptrBag_EquipButton, false);
-                showNode(m_ptrPropertyWindow->m_ptrBagEquiped_EquipmentTakeDownButton1, true);
+                setShown(m_ptrPropertyWindow->m_ptrBag_EquipButton, false);
+                setShown(m_ptrPropertyWindow->m_ptrBagEquiped_EquipmentTakeDownButton1, true);
             }
         }
         return;
@@ -438,7 +438,7 @@ void EquipmentLayer::equipCellButtonCallback(engine::Ref* sender, TouchEventType
         // a missing piece of either suit half is bought in the detail window, never strengthened
         if (missing) {
             panel->setVisible(false);
-            showNode(m_ptrEquipment_PeoplePanel, true);
+            setShown(m_ptrEquipment_PeoplePanel, true);
             setupEquipPropertyLayer(piece);
         } else {
             enpowerItemChosen(piece, true);
@@ -447,7 +447,7 @@ void EquipmentLayer::equipCellButtonCallback(engine::Ref* sender, TouchEventType
         if (enpowerStepDue || !panel) {
             setupEquipPropertyLayer(piece);
         } else {
-            showNode(m_ptrEquipment_PeoplePanel, false);
+            setShown(m_ptrEquipment_PeoplePanel, false);
             panel->setVisible(true);
             enpowerStarUp(piece);
             hidePropertyLayer();
@@ -471,7 +471,7 @@ void EquipmentLayer::openEnpowerOnLevelUp(Equipment* piece) {
         return;
     }
     panel->setVisible(true);
-    showNode(m_ptrEquipment_PeoplePanel, false);
+    setShown(m_ptrEquipment_PeoplePanel, false);
     panel->upLevelNoChosenCallback(nullptr, TouchEventType::ENDED);
     if (piece) {
         enpowerItemChosen(piece, false);

@@ -21,12 +21,6 @@
 
 namespace equipmentlayer {
 
-void showNode(engine::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
 std::vector<Equipment>* columnOf(int32_t serial) {
     for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
         if (!column.empty() && column.front().m_eSerial == serial) {
@@ -203,16 +197,16 @@ void EquipmentLayer::initEquipmentPanel() {
 
 void EquipmentLayer::fillSuitButtons() {
     for (int32_t panel = 0; panel < SUIT_PANEL_COUNT; ++panel) {
-        showNode(m_vUseSuitButtons[panel], false);
-        showNode(m_vBuySuitButtons[panel], true);
+        setShown(m_vUseSuitButtons[panel], false);
+        setShown(m_vBuySuitButtons[panel], true);
     }
     for (const std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
         if (column.size() != Equipment::TYPE_COUNT || !isCommonSuit(column.front().m_eSerial)) {
             continue;
         }
         const int32_t panel = serialPanel(column.front().m_eSerial);
-        showNode(m_vUseSuitButtons[panel], true);
-        showNode(m_vBuySuitButtons[panel], false);
+        setShown(m_vUseSuitButtons[panel], true);
+        setShown(m_vBuySuitButtons[panel], false);
     }
 }
 
@@ -222,8 +216,8 @@ void EquipmentLayer::showSuitEffects() {
         if (worn < 2) {
             continue; // fewer than two worn pieces leave the marks as they are
         }
-        showNode(m_vSuit2EffectOpens[panel], true);
-        showNode(m_vSuit4EffectOpens[panel], worn >= 4);
+        setShown(m_vSuit2EffectOpens[panel], true);
+        setShown(m_vSuit4EffectOpens[panel], worn >= 4);
     }
 }
 
@@ -238,7 +232,7 @@ void EquipmentLayer::lockSuitPanels() {
     const bool open[] = {panel3Open, panel4Open};
     for (size_t each = 0; each < std::size(locks); ++each) {
         const auto& [lock, button] = locks[each];
-        showNode(lock, !open[each]);
+        setShown(lock, !open[each]);
         if (!button) {
             continue;
         }
@@ -322,7 +316,7 @@ void EquipmentLayer::refreshSuitPanel() {
 void EquipmentLayer::initSuperSuitPanel() {
     const std::vector<Equipment>* column = columnOf(Equipment::BrassKnight);
     m_vMissingSuperSuitPieces.clear();
-    showNode(m_ptrEquipment_SuperSuitUseImageButton, false);
+    setShown(m_ptrEquipment_SuperSuitUseImageButton, false);
     for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
         m_vMissingSuperSuitPieces.push_back(
             Equipment(Equipment::BrassKnight, static_cast<Equipment::Type>(part), false, 0, 1, 0, 0));
@@ -333,7 +327,7 @@ void EquipmentLayer::initSuperSuitPanel() {
         }
     }
     if (column) {
-        showNode(m_ptrEquipment_SuperSuitUseImageButton, column->size() == Equipment::TYPE_COUNT);
+        setShown(m_ptrEquipment_SuperSuitUseImageButton, column->size() == Equipment::TYPE_COUNT);
         for (const Equipment& piece : *column) {
             engine::ui::Widget* cell = isPart(piece.m_eType) ? m_vSuperSuitCells[piece.m_eType] : nullptr;
             if (!cell || piece.m_eSerial != Equipment::BrassKnight) {
@@ -352,11 +346,11 @@ void EquipmentLayer::initSuperSuitPanel() {
     addSuperSuitPedestal();
     const int32_t worn = wornCount(Equipment::BrassKnight);
     if (worn >= 2) {
-        showNode(m_ptrEquipment_SuperSuit2EffectOpen, true);
-        showNode(m_ptrEquipment_SuperSuit4EffectOpen, worn >= 4);
+        setShown(m_ptrEquipment_SuperSuit2EffectOpen, true);
+        setShown(m_ptrEquipment_SuperSuit4EffectOpen, worn >= 4);
     }
     for (engine::ui::Widget* cell : m_vSuperSuitCells) {
-        showNode(cell, true);
+        setShown(cell, true);
     }
 }
 

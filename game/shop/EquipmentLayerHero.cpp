@@ -204,12 +204,12 @@ void EquipmentLayer::buySuitCallback(engine::Ref* sender, TouchEventType type) {
     }
     if (m_ptrPropertyWindow) {
         m_ptrPropertyWindow->setVisible(true);
-        showNode(m_ptrPropertyWindow->m_ptrBag_EquipedPropertyImage, false);
-        showNode(m_ptrPropertyWindow->m_ptrEquipment_BuySuitBG, true);
+        setShown(m_ptrPropertyWindow->m_ptrBag_EquipedPropertyImage, false);
+        setShown(m_ptrPropertyWindow->m_ptrEquipment_BuySuitBG, true);
         m_ptrPropertyWindow->initBuySuit();
     }
-    showNode(m_ptrEnpower.get(), false);
-    showNode(m_ptrEquipment_PeoplePanel, true);
+    setShown(m_ptrEnpower.get(), false);
+    setShown(m_ptrEquipment_PeoplePanel, true);
 }
 
 void EquipmentLayer::takeEverythingOff() {
@@ -262,11 +262,11 @@ void EquipmentLayer::quickEquipCallback(engine::Ref* sender, TouchEventType type
     Player::getInstance()->save2Flash();
     for (int32_t panel = 0; panel < SUIT_PANEL_COUNT; ++panel) {
         const bool worn = panelSerial(panel) == m_nUseSuitSerial;
-        showNode(m_vSuit2EffectOpens[panel], worn);
-        showNode(m_vSuit4EffectOpens[panel], worn);
+        setShown(m_vSuit2EffectOpens[panel], worn);
+        setShown(m_vSuit4EffectOpens[panel], worn);
     }
-    showNode(m_ptrEquipment_SuperSuit2EffectOpen, false);
-    showNode(m_ptrEquipment_SuperSuit4EffectOpen, false);
+    setShown(m_ptrEquipment_SuperSuit2EffectOpen, false);
+    setShown(m_ptrEquipment_SuperSuit4EffectOpen, false);
     if (GuideLayer* guide = guideOverlay(); guide && !GuideLayer::isStepFinished(GUIDE_ENPOWER_STEP)) {
         guide->hidePanel(1);
         guide->revealPanel(2);
@@ -288,10 +288,10 @@ void EquipmentLayer::superSuitQuickEquipCallback(engine::Ref* sender, TouchEvent
     refreshHero();
     runDataPackAnimation();
     Player::getInstance()->save2Flash();
-    showNode(m_ptrEquipment_SuperSuit2EffectOpen, true);
-    showNode(m_ptrEquipment_SuperSuit4EffectOpen, true);
+    setShown(m_ptrEquipment_SuperSuit2EffectOpen, true);
+    setShown(m_ptrEquipment_SuperSuit4EffectOpen, true);
     for (int32_t panel = 0; panel < SUIT_PANEL_COUNT; ++panel) {
-        showNode(m_vSuit2EffectOpens[panel], false);
-        showNode(m_vSuit4EffectOpens[panel], false);
+        setShown(m_vSuit2EffectOpens[panel], false);
+        setShown(m_vSuit4EffectOpens[panel], false);
     }
 }

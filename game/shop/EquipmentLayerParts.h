@@ -1,13 +1,11 @@
 #pragma once
 
 #include "game/profile/Equipment.h"
+#include "game/shop/ShopWidgets.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace engine {
-class Node;
-}
 class Hero;
 
 // What the equipment screen's own files (EquipmentLayer*.cpp) share; nothing else includes it.
@@ -32,7 +30,7 @@ inline int redSpotFragments(int32_t star) {
 }
 
 // Shows or hides the node; a null node is skipped.
-void showNode(engine::Node* node, bool visible);
+using ShopWidgets::setShown;
 // The first bag column whose first record is of `serial`; null when there is none.
 std::vector<Equipment>* columnOf(int32_t serial);
 // A new menu figure of the hero (two-phase), autoreleased; null when it cannot be made.
