@@ -34,11 +34,6 @@ constexpr int32_t ADD_ON_COUNT = 6;
 constexpr int32_t SUIT_PART_COUNT = 5;
 constexpr int32_t DESCRIBED_SUITS = 8; // serials 0 to 7 have suit-effect descriptions
 
-int32_t shownValue(const Equipment& item, Equipment::AddOn kind) {
-    const float value = item.getBonusValue(kind);
-    return static_cast<int32_t>(BagEquipedProperty::isRateKind(kind) ? value * 100.0 : value);
-}
-
 bool isWorn(const Equipment& item) {
     const std::vector<Equipment>& worn = Player::getInstance()->m_vEquipments;
     return std::any_of(worn.begin(), worn.end(), [&](const Equipment& piece) {
@@ -58,6 +53,11 @@ std::string BagEquipedProperty::enpowerPropertyPicture(Equipment::AddOn kind) {
 
 bool BagEquipedProperty::isRateKind(Equipment::AddOn kind) {
     return kind == Equipment::CriticalRate || kind == Equipment::CriticalHit || kind == Equipment::Agility;
+}
+
+int32_t BagEquipedProperty::shownValue(const Equipment& item, Equipment::AddOn kind) {
+    const float value = item.getBonusValue(kind);
+    return static_cast<int32_t>(isRateKind(kind) ? value * 100.f : value);
 }
 
 bool BagEquipedProperty::isSuitComplete(Equipment::Serial serial) {

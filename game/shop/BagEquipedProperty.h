@@ -33,6 +33,9 @@ public:
     static std::string enpowerPropertyPicture(Equipment::AddOn kind);
     // Critical rate, critical hit and agility are fractions, shown times 100.
     static bool isRateKind(Equipment::AddOn kind);
+    // The whole number the panels show for `item`'s bonus of `kind`: a rate kind times 100, truncated.
+    // In single precision, as the statistics: a rate of 0.03 shows 3, not the 2 a wider product gives.
+    static int32_t shownValue(const Equipment& item, Equipment::AddOn kind);
     // Whether the profile's bag column of that suit (the first whose first record has the suit) holds
     // all five parts; a suit without a column is not complete.
     static bool isSuitComplete(Equipment::Serial serial);

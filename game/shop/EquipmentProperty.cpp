@@ -68,12 +68,6 @@ const std::array<const char*, Equipment::TYPE_COUNT> EQUIP_SOUNDS = {
     "Audio/MainMenu/equip_weapon", "Audio/MainMenu/equip_upper", "Audio/MainMenu/equip_lower",
     "Audio/MainMenu/equip_flag", "Audio/MainMenu/equip_decoration"};
 
-// In single precision, as the statistics: a rate of 0.03 shows 3, not the 2 a wider product truncates to.
-int32_t shownValue(const Equipment& piece, Equipment::AddOn kind) {
-    const float value = piece.getBonusValue(kind);
-    return static_cast<int32_t>(BagEquipedProperty::isRateKind(kind) ? value * 100.f : value);
-}
-
 PartProperties propertiesOf(const Equipment& oneStar) {
     PartProperties properties = PART_PROPERTIES[oneStar.m_eType];
     if (oneStar.m_eType == Equipment::Weapon && oneStar.m_vAddOns.size() > 1 &&
@@ -299,10 +293,10 @@ void EquipmentProperty::lockGetButton(int32_t serial) {
 void EquipmentProperty::showBasicProperty(const Equipment& item) {
     const Equipment oneStar(item.m_eSerial, item.m_eType, false, 0, 1, 0, 0);
     const PartProperties properties = propertiesOf(oneStar);
-    m_nBaseValue1 = shownValue(oneStar, properties.first);
-    m_nBaseValue2 = shownValue(oneStar, properties.second);
-    m_nCurrentValue1 = shownValue(item, properties.first);
-    m_nCurrentValue2 = shownValue(item, properties.second);
+    m_nBaseValue1 = BagEquipedProperty::shownValue(oneStar, properties.first);
+    m_nBaseValue2 = BagEquipedProperty::shownValue(oneStar, properties.second);
+    m_nCurrentValue1 = BagEquipedProperty::shownValue(item, properties.first);
+    m_nCurrentValue2 = BagEquipedProperty::shownValue(item, properties.second);
     const Equipment::AddOn strengthened = properties.secondStrengthened ? properties.second
                                                                         : properties.first;
     const float strengthenedValue = item.getBonusValue(strengthened) * item.getEnPowerValue();

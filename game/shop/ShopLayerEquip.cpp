@@ -168,8 +168,7 @@ void ShopLayer::showEquipOffer(int32_t offer) {
         if (const std::string icon = statIcon(kind); !icon.empty()) {
             loadFrame(row.icon, icon);
         }
-        const float value = piece.getBonusValue(kind);
-        setDigits(row.label, -9, static_cast<int32_t>(rate ? value * 100.0 : value));
+        setDigits(row.label, -9, BagEquipedProperty::shownValue(piece, kind));
         if (rate) {
             setShown(row.percent, true);
             resetWidgetPositionAccording2LeftRight(row.label, row.percent, false, 0);

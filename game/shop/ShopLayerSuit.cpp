@@ -306,10 +306,8 @@ void ShopLayer::showSuitPiece(const Equipment& piece) {
         {second, panel->m_ptrBag_Property2Label, panel->m_ptrBagEquiped_Per1_2},
     };
     for (const auto& [kind, label, percent] : values) {
-        const bool rate = BagEquipedProperty::isRateKind(kind);
-        const float value = piece.getBonusValue(kind);
-        setShown(percent, rate);
-        setDigits(label, -9, static_cast<int32_t>(rate ? value * 100.0 : value));
+        setShown(percent, BagEquipedProperty::isRateKind(kind));
+        setDigits(label, -9, BagEquipedProperty::shownValue(piece, kind));
     }
     setDigits(panel->m_ptrBag_EnpowerLevelLabel, -6, 0);
     panel->resetWidgetPositionAccording2LeftRight(panel->m_ptrBag_Property1Label,

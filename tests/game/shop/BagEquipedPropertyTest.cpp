@@ -123,6 +123,28 @@ TEST_F(BagEquipedPropertyTest, TheToMoreButtonDoesNothingBeforeAPieceWasShown) {
     EXPECT_EQ(fan(), (std::vector<bool>{true, false, false, false, false}));
 }
 
+// The rates are floats just under their percent (0.02 is 0.0199999996): times 100 in double precision
+// they would truncate a percent too low.
+TEST(BagEquipedPropertyShownValue, RatesShowTheirWholePercentAndOtherKindsTheirValue) {
+    struct Case {
+        const char* label;
+        E piece;
+        E::AddOn kind;
+        int32_t shown;
+    };
+    const Case cases[] = {
+        {"a 2% critical rate", E(E::RazorSaint, E::Weapon, false, 0, 1, 0, 0), E::CriticalRate, 2},
+        {"a 1% critical rate", E(E::RazorSaint, E::Decoration, false, 0, 1, 0, 0), E::CriticalRate, 1},
+        {"a 12% critical hit", E(E::ShellStriders, E::Flag, false, 0, 2, 0, 0), E::CriticalHit, 12},
+        {"attack as it is", E(E::RazorSaint, E::Weapon, false, 0, 1, 0, 0), E::Attack, 23},
+        {"hit points as they are", E(E::ShellStriders, E::Flag, false, 0, 2, 0, 0), E::Hp, 5499},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(BagEquipedProperty::shownValue(c.piece, c.kind), c.shown);
+    }
+}
+
 TEST_F(BagEquipedPropertyTest, ShowFillsTheSecondPageWithStrengtheningIncludedAndTheWornButtons) {
     struct Case {
         const char* label;
@@ -158,7 +180,7 @@ TEST_F(BagEquipedPropertyTest, ShowFillsTheSecondPageWithStrengtheningIncludedAn
         const E::AddOn plainKind = piece.m_vAddOns[flag ? 0 : 1];
         const float plain = piece.getBonusValue(plainKind);
         const auto plainShown =
-            static_cast<int32_t>(BagEquipedProperty::isRateKind(plainKind) ? plain * 100.0 : plain);
+            static_cast<int32_t>(BagEquipedProperty::isRateKind(plainKind) ? plain * 100.f : plain);
         EXPECT_EQ(flag ? panel->m_nPropertyValue2 : panel->m_nPropertyValue1, strengthened);
         EXPECT_EQ(flag ? panel->m_nPropertyValue1 : panel->m_nPropertyValue2, plainShown);
         EXPECT_EQ(panel->m_nEnpowerBonus, strengthened - static_cast<int32_t>(boosted));

@@ -203,9 +203,9 @@ TEST_F(ShopOffersTabTest, AnOffersDetailShowsItsIconsAndValuesByPart) {
         const float first = piece.getBonusValue(piece.m_vAddOns[0]);
         const float second = piece.getBonusValue(piece.m_vAddOns[1]);
         EXPECT_EQ(shop->m_ptrShop_EquipPropertyLabel1->getString(),
-                  std::to_string(static_cast<int>(c.firstPercent ? first * 100.0 : first)));
+                  std::to_string(static_cast<int>(c.firstPercent ? first * 100.f : first)));
         EXPECT_EQ(shop->m_ptrShop_EquipPropertyLabel2->getString(),
-                  std::to_string(static_cast<int>(c.secondPercent ? second * 100.0 : second)));
+                  std::to_string(static_cast<int>(c.secondPercent ? second * 100.f : second)));
         // right to left: [icon][plus][value][percent]
         EXPECT_LT(shop->m_ptrShop_EquipProperty2->getPositionX(), shop->m_ptrShop_EquipPlus2->getPositionX());
         EXPECT_LT(shop->m_ptrShop_EquipPlus2->getPositionX(),

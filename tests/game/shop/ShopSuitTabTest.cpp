@@ -254,9 +254,9 @@ TEST_F(ShopSuitTabTest, APartCellShowsANewPieceBesideItsCard) {
         const float first = piece.getBonusValue(piece.m_vAddOns[0]);
         const float second = piece.getBonusValue(piece.m_vAddOns[1]);
         EXPECT_EQ(panel->m_ptrBag_Property1Label->getString(),
-                  std::to_string(static_cast<int>(c.firstPercent ? first * 100.0 : first)));
+                  std::to_string(static_cast<int>(c.firstPercent ? first * 100.f : first)));
         EXPECT_EQ(panel->m_ptrBag_Property2Label->getString(),
-                  std::to_string(static_cast<int>(c.secondPercent ? second * 100.0 : second)));
+                  std::to_string(static_cast<int>(c.secondPercent ? second * 100.f : second)));
         EXPECT_EQ(panel->m_ptrBag_EnpowerLevelLabel->getString(), "0");
         EXPECT_EQ(panel->m_ptrBag_EnpowerLevelLabel->getCharacterOffset(), -6.f);
         EXPECT_FALSE(panel->m_ptrBagEquiped_Star1->isVisible());
