@@ -16,6 +16,7 @@
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/shop/EquipmentLayer.h"
+#include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/TitleLayer.h"
 
@@ -263,17 +264,10 @@ void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::T
         addTouchBlocker();
         m_nCoalOwned -= m_nCoalNeed;
         removeCoal(m_nCoalNeed);
-        if (m_bUseCoin) {
-            player->m_nCoin -= m_nUpLevelCoinPrice;
-            if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_COIN_SLOT)) {
-                spent->spendCoinAchievement(m_nUpLevelCoinPrice);
-            }
-        } else {
-            player->m_nDiamond -= m_nUpLevelDiamondPrice;
-            if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT)) {
-                spent->spendDiamondAchievement(m_nUpLevelDiamondPrice);
-            }
-        }
+        const ShopLayer::Price price = m_bUseCoin ? ShopLayer::Price{ShopLayer::Coins, m_nUpLevelCoinPrice}
+                                                  : ShopLayer::Price{ShopLayer::Diamonds, m_nUpLevelDiamondPrice};
+        ShopLayer::pay(price);
+        ShopLayer::countSpending(price);
         playEnpowerEffects();
         const bool success = attemptOnWornCopyOrBag();
         copyToBag(m_keyUpLevelEquipment, &Equipment::m_nEnpowerLv);

@@ -15,6 +15,7 @@
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "game/shop/EquipmentLayer.h"
+#include "game/shop/ShopLayer.h"
 #include "game/stage/StageConfig.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/TitleLayer.h"
@@ -354,17 +355,9 @@ void Enpower::upStarOKButtonCallback(engine::Ref* sender, engine::ui::Widget::To
         engine::DelayTime::create(UP_STAR_SOUND_SECONDS),
         engine::CallFunc::create([] { Util::playSound("Audio/MainMenu/equip_star_upgrade"); })));
     m_nFragmentOwned -= fragmentsForNextStar(piece->m_nStar);
-    if (m_nUpStarCurrency != 0) {
-        player->m_nDiamond -= m_nUpStarPrice;
-        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT)) {
-            spent->spendDiamondAchievement(m_nUpStarPrice);
-        }
-    } else {
-        player->m_nCoin -= m_nUpStarPrice;
-        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_COIN_SLOT)) {
-            spent->spendCoinAchievement(m_nUpStarPrice);
-        }
-    }
+    const ShopLayer::Price price{m_nUpStarCurrency != 0 ? ShopLayer::Diamonds : ShopLayer::Coins, m_nUpStarPrice};
+    ShopLayer::pay(price);
+    ShopLayer::countSpending(price);
     setDigits(m_ptrUpStar_EquipFragmentAtlasLabel1, DIGIT_OFFSET, m_nFragmentOwned);
     addTouchBlocker();
     playEnpowerEffects();

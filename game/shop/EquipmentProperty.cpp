@@ -589,9 +589,9 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
     }
     Player* player = Player::getInstance();
     const bool coins = suit->m_nCurrency == ShopLayer::Coins;
-    int32_t& held = coins ? player->m_nCoin : player->m_nDiamond;
+    const ShopLayer::Price cost{suit->m_nCurrency, price};
     EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer;
-    if (held < price) {
+    if (!ShopLayer::canPay(cost)) {
         if (m_ptrDialog) {
             engine::Node* host = getParent() && getParent()->getParent() ? getParent()->getParent()->getParent()
                                                                           : nullptr;
@@ -607,7 +607,7 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
         hidePages();
         return;
     }
-    held -= price;
+    ShopLayer::pay(cost);
     if (screen && screen->getTitleLayer()) {
         screen->getTitleLayer()->refreshLabel();
     }
@@ -627,13 +627,7 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
     if (Achievement* first = Achievement::ofProfile(Achievement::FIRST_BUY_SLOT)) {
         first->firstBuyEquipAchievement();
     }
-    if (coins) {
-        if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_COIN_SLOT)) {
-            spent->spendCoinAchievement(price);
-        }
-    } else if (Achievement* spent = Achievement::ofProfile(Achievement::SPEND_DIAMOND_SLOT)) {
-        spent->spendDiamondAchievement(price);
-    }
+    ShopLayer::countSpending(cost);
     // the pieces were saved as they came; the counts join them now
     player->save2Flash();
     hidePages();

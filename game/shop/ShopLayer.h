@@ -104,6 +104,11 @@ public:
     static Price piecePrice(int32_t serial, int32_t part);
     // The first row of s_vMentorTypePrice for `kind`, null for a kind the shop does not sell.
     static const Price* mentorPrice(int32_t kind);
+    // The purchase rule every screen that spends money keeps: whether the profile holds enough of the
+    // price's currency, the payment (the profile only, not saved), and the spending achievement it counts.
+    static bool canPay(const Price& price);
+    static void pay(const Price& price);
+    static void countSpending(const Price& price);
 
     // openers
     // A new shop, initialised and autoreleased; null when its init fails.
@@ -311,10 +316,6 @@ public:
     std::array<engine::ui::LoadingBar*, MENTOR_CELL_COUNT> m_vMentorHPBars{};
 
 private:
-    // the purchase rule: enough of the price's currency, the tip when not, the payment, its achievement
-    static bool canPay(const Price& price);
-    static void pay(const Price& price);
-    static void countSpending(const Price& price);
     // The dialog host on the shop with its coin or diamond tip (the assisting-hero tip hidden).
     void showMoneyTip(int32_t currency);
     // Moves a selection frame onto `cell` (nothing when either is missing).
