@@ -3,7 +3,6 @@
 #include "game/shop/ShopWidgets.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -155,15 +154,7 @@ void ShopLayer::initSuitPanel() {
 }
 
 void ShopLayer::putUpTouchBlocker() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::ui::Widget* blocker = engine::ui::Widget::create();
-    blocker->ignoreContentAdaptWithSize(false);
-    blocker->setContentSize(visible);
-    blocker->setAnchorPoint({0.5f, 0.5f});
-    blocker->setPosition({visible.width * 0.5f, visible.height * 0.5f});
-    blocker->setTouchEnabled(true);
-    addChild(blocker, BLOCKER_Z_ORDER);
-    const engine::WeakRef<engine::ui::Widget> held(blocker);
+    const engine::WeakRef<engine::ui::Widget> held(ShopWidgets::addTouchBlocker(this, BLOCKER_Z_ORDER));
     runAction(
         engine::Sequence::create(engine::DelayTime::create(BLOCKER_SECONDS), engine::CallFunc::create([held] {
                                      if (engine::ui::Widget* gone = held.get()) {
