@@ -5,7 +5,6 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/animation/Armature.h"
 #include "engine/animation/ArmatureDataManager.h"
-#include "engine/director/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
