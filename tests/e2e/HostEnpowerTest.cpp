@@ -6,45 +6,21 @@
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string E2E_DIR = std::string(GAME_TESTS_DIR) + "/e2e";
 
-// A fresh copy of a fixture's folder inside the test's data folder, as a player's data folder.
-std::string copyOfFixture(const std::string& fixture) {
-    const fs::path copy = fs::path(testsupport::dataDir()) / fixture;
-    fs::remove_all(copy);
-    fs::copy(E2E_DIR + "/" + fixture, copy, fs::copy_options::recursive);
-    return copy.string();
-}
-
 testsupport::HostRun play(const std::string& fixture, const std::string& script) {
-    return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir", copyOfFixture(fixture),
-                                 "--script", E2E_DIR + "/" + script});
-}
-
-// The profile the run's `profile` line shows.
-engine::JSONNode storedProfile(const testsupport::HostRun& run) {
-    const std::vector<std::string> lines = run.linesStartingWith("profile ");
-    EXPECT_EQ(lines.size(), 2u) << run.out;
-    EXPECT_EQ(lines.empty() ? "" : lines.back(), "profile digest ok");
-    return engine::JSONNode::parse(lines.empty() ? "{}"
-                                                 : lines.front().substr(std::string("profile ").size()));
-}
-
-int64_t field(const engine::JSONNode& record, const char* key) {
-    const engine::JSONNode* value = record.find(Util::TAG(key));
-    return value ? value->asInt() : -1;
+    return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                                 testsupport::copyOfFolder(E2E_DIR + "/" + fixture, fixture), "--script",
+                                 E2E_DIR + "/" + script});
 }
 
 size_t listSize(const engine::JSONNode& profile, const char* key) {
@@ -66,7 +42,7 @@ size_t storedCoal(const engine::JSONNode& profile) {
     const engine::JSONNode* supplies = profile.find(Util::TAG(Player::KEY_Supplys));
     size_t coal = 0;
     for (size_t i = 0; supplies && i < supplies->size(); ++i) {
-        coal += field(supplies->at(i), Player::KEY_SupplyType) == 0;
+        coal += testsupport::storedNumber(&supplies->at(i), Player::KEY_SupplyType) == 0;
     }
     return coal;
 }
@@ -82,21 +58,21 @@ void expectRoadPassed(const testsupport::HostRun& run, size_t checks) {
 TEST(HostEnpower, TheStartingWeaponIsStrengthenedWithCoinsAndCoal) {
     const testsupport::HostRun run = play("enpower-level-up-fixture", "enpower-level-up.txt");
     expectRoadPassed(run, 5);
-    const engine::JSONNode profile = storedProfile(run);
-    EXPECT_EQ(field(profile, Player::KEY_Coin), 700);
+    const engine::JSONNode profile = testsupport::printedProfile(run);
+    EXPECT_EQ(testsupport::storedNumber(&profile, Player::KEY_Coin), 700);
     EXPECT_EQ(storedCoal(profile), 1u);
     const engine::JSONNode weapon = startingWeapon(profile);
-    EXPECT_EQ(field(weapon, Player::KEY_EquipType), 0);
-    EXPECT_EQ(field(weapon, Player::KEY_EquipLv), 1);
+    EXPECT_EQ(testsupport::storedNumber(&weapon, Player::KEY_EquipType), 0);
+    EXPECT_EQ(testsupport::storedNumber(&weapon, Player::KEY_EquipLv), 1);
 }
 
 TEST(HostEnpower, ARedSpotOpensTheStarUpAndTheWeaponTakesItsSecondStar) {
     const testsupport::HostRun run = play("enpower-star-up-fixture", "enpower-star-up.txt");
     expectRoadPassed(run, 5);
-    const engine::JSONNode profile = storedProfile(run);
-    EXPECT_EQ(field(profile, Player::KEY_Coin), 0);
+    const engine::JSONNode profile = testsupport::printedProfile(run);
+    EXPECT_EQ(testsupport::storedNumber(&profile, Player::KEY_Coin), 0);
     EXPECT_EQ(listSize(profile, Player::KEY_Fragments), 0u);
     const engine::JSONNode weapon = startingWeapon(profile);
-    EXPECT_EQ(field(weapon, Player::KEY_EquipType), 0);
-    EXPECT_EQ(field(weapon, Player::KEY_EquipStar), 2);
+    EXPECT_EQ(testsupport::storedNumber(&weapon, Player::KEY_EquipType), 0);
+    EXPECT_EQ(testsupport::storedNumber(&weapon, Player::KEY_EquipStar), 2);
 }

@@ -1,21 +1,17 @@
 #include "engine/json/JSONNode.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/heroes/Mentor.h"
 #include "game/profile/Achievement.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string E2E_DIR = std::string(GAME_TESTS_DIR) + "/e2e";
 
@@ -45,43 +41,17 @@ testsupport::HostRun runRoad(const std::string& name, const std::string& road) {
     return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
 }
 
-// A fresh copy of a fixture's folder inside the test's data folder, as a player's data folder.
-std::string copyOfFixture(const std::string& fixture) {
-    const fs::path copy = fs::path(testsupport::dataDir()) / fixture;
-    fs::remove_all(copy);
-    fs::copy(E2E_DIR + "/" + fixture, copy, fs::copy_options::recursive);
-    return copy.string();
-}
-
 // A script kept beside these tests, played on a copy of a fixture's folder.
 testsupport::HostRun play(const std::string& fixture, const std::string& script) {
-    return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir", copyOfFixture(fixture),
-                                 "--script", E2E_DIR + "/" + script});
-}
-
-// The profile the run's `profile` line shows, its digest checked.
-engine::JSONNode storedProfile(const testsupport::HostRun& run) {
-    const std::vector<std::string> lines = run.linesStartingWith("profile ");
-    EXPECT_EQ(lines.size(), 2u) << run.out;
-    EXPECT_EQ(lines.empty() ? "" : lines.back(), "profile digest ok");
-    return engine::JSONNode::parse(lines.empty() ? "{}"
-                                                 : lines.front().substr(std::string("profile ").size()));
-}
-
-// The profile stored in a fixture's folder, read as the game reads it.
-engine::JSONNode fixtureProfile(const std::string& fixture) {
-    const engine::KeyValueStore store(E2E_DIR + "/" + fixture);
-    return engine::JSONNode::parse(store.getStringForKey(Util::TAG(Player::KEY_Player)));
-}
-
-int64_t number(const engine::JSONNode& node, const char* key) {
-    const engine::JSONNode* value = node.find(Util::TAG(key));
-    return value ? value->asInt() : -1;
+    return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                                 testsupport::copyOfFolder(E2E_DIR + "/" + fixture, fixture), "--script",
+                                 E2E_DIR + "/" + script});
 }
 
 int64_t spent(const engine::JSONNode& profile, int32_t slot) {
     const engine::JSONNode* achievements = profile.find(Util::TAG(Player::KEY_Achievement));
-    return achievements ? number(achievements->at(static_cast<size_t>(slot)), Player::KEY_AchievementCount)
+    return achievements ? testsupport::storedNumber(&achievements->at(static_cast<size_t>(slot)),
+                                                    Player::KEY_AchievementCount)
                         : -1;
 }
 
@@ -109,14 +79,14 @@ TEST(HostShop, APlayerWith200DiamondsUnlocksTheThirdAssistingHero) {
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("expect ok").size(), 5u) << run.out;
 
-    const engine::JSONNode profile = storedProfile(run);
-    EXPECT_EQ(number(profile, Player::KEY_Diamond), 0);
+    const engine::JSONNode profile = testsupport::printedProfile(run);
+    EXPECT_EQ(testsupport::storedNumber(&profile, Player::KEY_Diamond), 0);
     EXPECT_EQ(spent(profile, Achievement::SPEND_DIAMOND_SLOT), 200);
     const engine::JSONNode* mentors = profile.find(Util::TAG(Player::KEY_Mentor));
     ASSERT_NE(mentors, nullptr);
     int unlocked = 0;
     for (const engine::JSONNode& record : mentors->asArray()) {
-        if (number(record, Player::KEY_MentorType) == Mentor::Vessaran2) {
+        if (testsupport::storedNumber(&record, Player::KEY_MentorType) == Mentor::Vessaran2) {
             unlocked += !record.find(Util::TAG(Player::KEY_MentorLock))->asBool();
         }
     }
@@ -130,10 +100,11 @@ TEST(HostShop, APlayerWith40DiamondsReadsThePropsAndExchangesThemForCoins) {
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("expect ok").size(), 4u) << run.out;
 
-    const engine::JSONNode profile = storedProfile(run);
-    const engine::JSONNode before = fixtureProfile("shop-40-diamonds-fixture");
-    EXPECT_EQ(number(profile, Player::KEY_Coin), number(before, Player::KEY_Coin) + 100000);
-    EXPECT_EQ(number(profile, Player::KEY_Diamond), 0);
+    const engine::JSONNode profile = testsupport::printedProfile(run);
+    const engine::JSONNode before = testsupport::storedProfile(E2E_DIR + "/shop-40-diamonds-fixture");
+    EXPECT_EQ(testsupport::storedNumber(&profile, Player::KEY_Coin),
+              testsupport::storedNumber(&before, Player::KEY_Coin) + 100000);
+    EXPECT_EQ(testsupport::storedNumber(&profile, Player::KEY_Diamond), 0);
     EXPECT_EQ(spent(profile, Achievement::SPEND_DIAMOND_SLOT), 40);
 }
 

@@ -4,12 +4,16 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "support/HostProcess.h"
 #include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,6 +32,24 @@ inline std::string savedProfileFolder(const std::string& name, const std::functi
     }
     player->save2Flash();
     return folder.string();
+}
+
+// A fresh copy of the folder `source` (a fixture kept beside the tests) as the player's data folder
+// `name` in the test's data folder; its path.
+inline std::string copyOfFolder(const std::string& source, const std::string& name) {
+    const std::filesystem::path copy = std::filesystem::path(dataDir()) / name;
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+    return copy.string();
+}
+
+// The profile a host run's `profile` line shows; expects that line and "profile digest ok" after it.
+inline engine::JSONNode printedProfile(const HostRun& run) {
+    const std::vector<std::string> lines = run.linesStartingWith("profile ");
+    EXPECT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), "profile digest ok");
+    return engine::JSONNode::parse(lines.empty() ? "{}"
+                                                 : lines.front().substr(std::string("profile ").size()));
 }
 
 // The profile stored in a player's data folder, read as the game reads it.
