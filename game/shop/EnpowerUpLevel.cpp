@@ -352,13 +352,7 @@ void Enpower::refreshAfterUpLevel() {
     EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer;
     if (screen) {
         screen->refreshSuitPanel();
-        if (TitleLayer* title = screen->getTitleLayer()) {
-            title->refreshLabel();
-        }
     }
-    if (MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get()) {
-        if (TitleLayer* title = mainMenu->getTitleLayer()) {
-            title->refreshLabel();
-        }
-    }
+    ShopWidgets::refreshTitleBar(screen);
+    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
 }

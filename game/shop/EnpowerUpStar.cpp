@@ -411,13 +411,8 @@ void Enpower::completeUpStar() {
     markUpStarCell(*record);
     markEquipmentButton();
     EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer;
-    if (screen && screen->getTitleLayer()) {
-        screen->getTitleLayer()->refreshLabel();
-    }
-    MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get();
-    if (mainMenu && mainMenu->getTitleLayer()) {
-        mainMenu->getTitleLayer()->refreshLabel();
-    }
+    ShopWidgets::refreshTitleBar(screen);
+    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
     if (screen) {
         screen->refreshSuitPanel();
     }

@@ -608,9 +608,7 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
         return;
     }
     ShopLayer::pay(cost);
-    if (screen && screen->getTitleLayer()) {
-        screen->getTitleLayer()->refreshLabel();
-    }
+    ShopWidgets::refreshTitleBar(screen);
     const auto suitSerial = static_cast<Equipment::Serial>(serial);
     if (wholeSuit) {
         for (int32_t each = 0; each < Equipment::TYPE_COUNT; ++each) {
@@ -634,14 +632,9 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
 }
 
 void EquipmentProperty::refreshTitleLayerMoney() {
-    if (MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get()) {
-        if (TitleLayer* bar = mainMenu->getTitleLayer()) {
-            bar->refreshLabel();
-        }
-    }
-    EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer;
-    if (screen && getParent() == screen && screen->getTitleLayer()) {
-        screen->getTitleLayer()->refreshLabel();
+    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
+    if (EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer; screen && getParent() == screen) {
+        ShopWidgets::refreshTitleBar(screen);
     }
 }
 

@@ -109,12 +109,6 @@ constexpr float SUCCESS_TIP_SECONDS = 0.4f;
 // Where the success tip starts, taken from the first shop that shows one and kept for the process.
 std::optional<engine::Vec2> s_successTipStart;
 
-void refreshBar(const LayerInterface* screen) {
-    if (TitleLayer* bar = screen ? screen->getTitleLayer() : nullptr) {
-        bar->refreshLabel();
-    }
-}
-
 } // namespace
 
 ShopLayer* ShopLayer::create() {
@@ -241,10 +235,10 @@ void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
 }
 
 void ShopLayer::refreshTitleLayerMoney() {
-    refreshBar(this);
-    refreshBar(MainMenuScene::s_ptrMainMenuScene.get());
+    ShopWidgets::refreshTitleBar(this);
+    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
     if (BattlePrepare* prepare = BattlePrepare::s_ptrBattlePrepareLayer; prepare && getParent() == prepare) {
-        refreshBar(prepare);
+        ShopWidgets::refreshTitleBar(prepare);
     }
 }
 

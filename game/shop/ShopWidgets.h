@@ -5,6 +5,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/services/Util.h"
+#include "game/ui/LayerInterface.h"
+#include "game/ui/TitleLayer.h"
 
 #include <cstdint>
 #include <string>
@@ -61,6 +63,13 @@ inline engine::ui::Widget* addTouchBlocker(engine::Node* parent, int zOrder) {
     blocker->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
     parent->addChild(blocker, zOrder);
     return blocker;
+}
+
+// The money labels of `screen`'s title bar read the profile again; nothing without a screen or a bar.
+inline void refreshTitleBar(const LayerInterface* screen) {
+    if (TitleLayer* bar = screen ? screen->getTitleLayer() : nullptr) {
+        bar->refreshLabel();
+    }
 }
 
 } // namespace ShopWidgets
