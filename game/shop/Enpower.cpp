@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/heroes/Hero.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
@@ -335,6 +336,24 @@ Equipment* Enpower::findRecord(const std::optional<PieceKey>& key) {
         }
     }
     return nullptr;
+}
+
+bool Enpower::changeWornCopyOrBag(const PieceKey& key, const std::function<bool(Equipment&)>& change) {
+    std::vector<Equipment>& worn = Player::getInstance()->m_vEquipments;
+    const auto wornCopy = std::find_if(worn.begin(), worn.end(), [&key](const Equipment& item) {
+        return item.m_eSerial == key.m_eSerial && item.m_eType == key.m_eType;
+    });
+    if (wornCopy == worn.end()) {
+        Equipment* bagRecord = findRecord(key);
+        return bagRecord && change(*bagRecord);
+    }
+    Equipment taken = *wornCopy;
+    worn.erase(wornCopy);
+    taken.unEquip(Hero::s_ptrHero);
+    worn.push_back(taken);
+    const bool changed = change(worn.back());
+    worn.back().equip(Hero::s_ptrHero);
+    return changed;
 }
 
 Equipment* Enpower::upLevelEquipment() const {

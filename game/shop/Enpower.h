@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -292,9 +293,10 @@ private:
     // A new picture of `piece` anchored at its corner, as the only child of `holder`; returned (null
     // when the frame is missing).
     static engine::Sprite* showPiecePicture(engine::Node* holder, const Equipment& piece);
-    // The level-up roll on the worn copy (out of the worn list, off the hero, rolled, appended, back
-    // on) or, for a piece not worn, on its bag record.
-    bool attemptOnWornCopyOrBag();
+    // Changes the piece of `key` by `change`: its worn copy off the hero (out of the worn list, taken off,
+    // changed, appended, put back on, so the suit effects are counted without it and then from its new
+    // state), or its bag record when it is not worn. What `change` returned; false without a record.
+    static bool changeWornCopyOrBag(const PieceKey& key, const std::function<bool(Equipment&)>& change);
     // Gives every bag record of the piece `field` of its record now (the worn copy when worn).
     static void copyToBag(const std::optional<PieceKey>& key, int32_t Equipment::*field);
     // The star-up piece as it is now: the profile's record, or a new piece of its suit and part when the

@@ -269,7 +269,9 @@ void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::T
         ShopLayer::pay(price);
         ShopLayer::countSpending(price);
         playEnpowerEffects();
-        const bool success = attemptOnWornCopyOrBag();
+        const bool coin = m_bUseCoin;
+        const bool success = changeWornCopyOrBag(*m_keyUpLevelEquipment,
+                                                 [coin](Equipment& piece) { return piece.enPower(coin); });
         copyToBag(m_keyUpLevelEquipment, &Equipment::m_nEnpowerLv);
         runAction(engine::Sequence::create(
             engine::DelayTime::create(UP_LEVEL_RESULT_SECONDS),
@@ -284,27 +286,6 @@ void Enpower::upLevelOKButtonCallback(engine::Ref* sender, engine::ui::Widget::T
         }
     }
     player->save2Flash();
-}
-
-bool Enpower::attemptOnWornCopyOrBag() {
-    std::vector<Equipment>& worn = Player::getInstance()->m_vEquipments;
-    const PieceKey key = *m_keyUpLevelEquipment;
-    const auto wornCopy = std::find_if(worn.begin(), worn.end(), [&key](const Equipment& item) {
-        return item.m_eSerial == key.m_eSerial && item.m_eType == key.m_eType;
-    });
-    if (wornCopy == worn.end()) {
-        Equipment* bagRecord = upLevelEquipment();
-        return bagRecord && bagRecord->enPower(m_bUseCoin);
-    }
-    // Off the hero and out of the list first, so the suit effects are counted without it; back on
-    // after the roll, so they are counted from the new level.
-    Equipment taken = *wornCopy;
-    worn.erase(wornCopy);
-    taken.unEquip(Hero::s_ptrHero);
-    worn.push_back(taken);
-    const bool success = worn.back().enPower(m_bUseCoin);
-    worn.back().equip(Hero::s_ptrHero);
-    return success;
 }
 
 void Enpower::copyToBag(const std::optional<PieceKey>& key, int32_t Equipment::*field) {

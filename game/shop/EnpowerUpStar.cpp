@@ -379,23 +379,10 @@ void Enpower::completeUpStar() {
         mainMenu->runDataPackAnimation(m_ptrUpStarDataPackSprites[0], m_ptrUpStarDataPackSprites[1]);
     }
 
-    std::vector<Equipment>& worn = Player::getInstance()->m_vEquipments;
-    const PieceKey key = *m_keyUpStarEquipment;
-    const auto wornCopy = std::find_if(worn.begin(), worn.end(), [&key](const Equipment& item) {
-        return item.m_eSerial == key.m_eSerial && item.m_eType == key.m_eType;
+    changeWornCopyOrBag(*m_keyUpStarEquipment, [](Equipment& piece) {
+        piece.upgradeStar();
+        return true;
     });
-    if (wornCopy != worn.end()) {
-        // off the hero and out of the list, so the suit effects are counted without it; back on at its
-        // new star at the end of the list
-        Equipment taken = *wornCopy;
-        worn.erase(wornCopy);
-        taken.unEquip(Hero::s_ptrHero);
-        worn.push_back(taken);
-        worn.back().upgradeStar();
-        worn.back().equip(Hero::s_ptrHero);
-    } else {
-        record->upgradeStar();
-    }
     copyToBag(m_keyUpStarEquipment, &Equipment::m_nStar);
 
     record = upStarEquipment();
