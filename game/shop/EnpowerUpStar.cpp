@@ -10,7 +10,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/heroes/Hero.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
