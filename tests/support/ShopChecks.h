@@ -9,6 +9,12 @@
 #include "game/shop/ShopLayer.h"
 #include "support/MenuFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace testsupport {
 
 // The tab the shop shows: the one whose chosen button and panel are visible and whose unchosen button is
@@ -66,6 +72,14 @@ protected:
             scene->addChild(mainMenu);
             runPastMenuEntry();
         }
+    }
+
+    // The Java calls since the last take hold the purchase log of one `name` and, after it, its event.
+    void expectPurchaseLogged(const std::string& name) {
+        const std::vector<std::string> calls = takeJavaCalls();
+        const auto logged = std::find(calls.begin(), calls.end(), "buyLog \"" + name + "\" 1");
+        ASSERT_NE(logged, calls.end());
+        EXPECT_NE(std::find(logged, calls.end(), "eventLog \"" + name + "\""), calls.end());
     }
 
     ShopLayer* openShop() {

@@ -186,11 +186,7 @@ TEST_F(ShopMentorTabTest, AnUnlockPaysExactlyTheStoresTheRecordAndItsCountTogeth
         EXPECT_EQ(stored.back(), std::make_pair(false, diamonds ? c.diamonds : c.coins));
         EXPECT_EQ(player()->BookNewMarks[1], c.marked);
         EXPECT_FALSE(player()->BookNewMarks[3]) << "only kind 5 marks the soldier tab";
-        const std::string name = Mentor::MENTOR_EN_NAMES[static_cast<size_t>(c.kind)];
-        const std::vector<std::string> calls = takeJavaCalls();
-        const auto logged = std::find(calls.begin(), calls.end(), "buyLog \"" + name + "\" 1");
-        ASSERT_NE(logged, calls.end());
-        EXPECT_NE(std::find(logged, calls.end(), "eventLog \"" + name + "\""), calls.end());
+        expectPurchaseLogged(Mentor::MENTOR_EN_NAMES[static_cast<size_t>(c.kind)]);
         runFrames(2);
         EXPECT_TRUE(shop->m_ptrShop_BuySuccessTip->isVisible());
         // the map's figure of that kind shows it unlocked

@@ -333,11 +333,7 @@ TEST_F(ShopSuitTabTest, BuyingASuitPaysOnceGivesItsFivePartsAndCountsTheAchievem
         EXPECT_EQ(player()->m_vFragments.size(), c.ownsTheSuit ? 35u : 0u);
         EXPECT_EQ(Achievement::ofProfile(Achievement::FIRST_BUY_SLOT)->m_nCount, 1);
         EXPECT_EQ(Achievement::ofProfile(spendSlot)->m_nCount - spentBefore, diamonds ? c.diamonds : c.coins);
-        const std::string name = E::serialName(c.serial);
-        const std::vector<std::string> calls = takeJavaCalls();
-        const auto logged = std::find(calls.begin(), calls.end(), "buyLog \"" + name + "\" 1");
-        ASSERT_NE(logged, calls.end());
-        EXPECT_NE(std::find(logged, calls.end(), "eventLog \"" + name + "\""), calls.end());
+        expectPurchaseLogged(E::serialName(c.serial));
         runFrames(2);
         EXPECT_TRUE(shop->m_ptrShop_BuySuccessTip->isVisible());
         EXPECT_EQ(player()->m_eHeroSuit, worn) << "a purchase dresses no one";
