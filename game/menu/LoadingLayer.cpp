@@ -28,19 +28,6 @@ float visibleWidth() {
     return engine::Director::getInstance()->getVisibleSize().width;
 }
 
-// A frame of Loading.plist on a bound picture; a widget the layout lacks is skipped.
-void setFrame(engine::ui::ImageView* picture, const std::string& frame) {
-    if (picture) {
-        picture->loadTexture(frame, engine::ui::TextureResType::PLIST);
-    }
-}
-
-void setShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
 void placeAt(engine::Node* node, float x) {
     if (node) {
         node->setPositionX(x);
@@ -178,9 +165,9 @@ void LoadingLayer::initLoadingBar() {
 // showing a unit
 
 void LoadingLayer::showLeftPanel(LeftPanel panel) {
-    setShown(m_ptrLoading_LeftSkillPanel, panel == LeftPanel::ThreeRows);
-    setShown(m_ptrLoading_LeftSkillPanel1, panel == LeftPanel::FourRows);
-    setShown(m_ptrLoading_LeftSuitPanel, panel == LeftPanel::Suit);
+    Util::setShown({m_ptrLoading_LeftSkillPanel}, panel == LeftPanel::ThreeRows);
+    Util::setShown({m_ptrLoading_LeftSkillPanel1}, panel == LeftPanel::FourRows);
+    Util::setShown({m_ptrLoading_LeftSuitPanel}, panel == LeftPanel::Suit);
 }
 
 void LoadingLayer::showRow(int row, bool shown) {
@@ -190,7 +177,7 @@ void LoadingLayer::showRow(int row, bool shown) {
         {m_ptrLoading_Skill3Name, m_ptrLoading_Skill3Des, m_ptrSkillIcon3},
     };
     for (engine::ui::ImageView* widget : ROWS[row - 1]) {
-        setShown(widget, shown);
+        Util::setShown({widget}, shown);
     }
 }
 
@@ -212,9 +199,9 @@ void LoadingLayer::fillFourRows(const std::vector<std::string>& names,
     engine::ui::ImageView* const ICON_WIDGETS[HERO_SKILL_ROWS] = {m_ptrSkillIcon11, m_ptrSkillIcon21,
                                                                   m_ptrSkillIcon41, m_ptrSkillIcon31};
     for (size_t i = 0; i < HERO_SKILL_ROWS; ++i) {
-        setFrame(NAME_WIDGETS[i], names[i]);
-        setFrame(DESCRIPTION_WIDGETS[i], descriptions[i]);
-        setFrame(ICON_WIDGETS[i], icons[i]);
+        Util::loadFrame(NAME_WIDGETS[i], names[i]);
+        Util::loadFrame(DESCRIPTION_WIDGETS[i], descriptions[i]);
+        Util::loadFrame(ICON_WIDGETS[i], icons[i]);
     }
 }
 
@@ -232,17 +219,17 @@ void LoadingLayer::showSoldier(std::string name) {
     showRow(1, true);
     showRow(2, false);
     showRow(3, false);
-    setFrame(m_ptrLoading_1WordDes, "1WordDes_" + name + PNG);
-    setFrame(m_ptrSkillIcon1, "SkillIcon_" + name + PNG);
-    setFrame(m_ptrLoading_Skill1Name, "SkillName_" + name + PNG);
-    setFrame(m_ptrLoading_Skill1Des, "SkillDes_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_1WordDes, "1WordDes_" + name + PNG);
+    Util::loadFrame(m_ptrSkillIcon1, "SkillIcon_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Skill1Name, "SkillName_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Skill1Des, "SkillDes_" + name + PNG);
 }
 
 void LoadingLayer::showBoss(std::string name) {
     showRightPicture(name);
     if (name == "Emberion") {
         showLeftPanel(LeftPanel::FourRows);
-        setFrame(m_ptrLoading_1WordDes1, "1WordDes_" + name + PNG);
+        Util::loadFrame(m_ptrLoading_1WordDes1, "1WordDes_" + name + PNG);
         std::vector<std::string> names, descriptions, icons;
         for (int skill = 1; skill <= HERO_SKILL_ROWS; ++skill) {
             const std::string number = std::to_string(skill);
@@ -259,14 +246,14 @@ void LoadingLayer::showBoss(std::string name) {
     showRow(1, true);
     showRow(2, twoSkills);
     showRow(3, false);
-    setFrame(m_ptrLoading_1WordDes, "1WordDes_" + name + PNG);
-    setFrame(m_ptrLoading_Skill1Name, "Skill1Name_" + name + PNG);
-    setFrame(m_ptrLoading_Skill1Des, "Skill1Des_" + name + PNG);
-    setFrame(m_ptrSkillIcon1, "SkillIcon1_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_1WordDes, "1WordDes_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Skill1Name, "Skill1Name_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Skill1Des, "Skill1Des_" + name + PNG);
+    Util::loadFrame(m_ptrSkillIcon1, "SkillIcon1_" + name + PNG);
     if (twoSkills) {
-        setFrame(m_ptrLoading_Skill2Name, "Skill2Name_" + name + PNG);
-        setFrame(m_ptrLoading_Skill2Des, "Skill2Des_" + name + PNG);
-        setFrame(m_ptrSkillIcon2, "SkillIcon2_" + name + PNG);
+        Util::loadFrame(m_ptrLoading_Skill2Name, "Skill2Name_" + name + PNG);
+        Util::loadFrame(m_ptrLoading_Skill2Des, "Skill2Des_" + name + PNG);
+        Util::loadFrame(m_ptrSkillIcon2, "SkillIcon2_" + name + PNG);
     }
 }
 
@@ -276,24 +263,24 @@ void LoadingLayer::showMentor(std::string name) {
     showRow(1, true);
     showRow(2, true);
     showRow(3, false);
-    setFrame(m_ptrLoading_1WordDes, "1WordDes_" + name + PNG);
-    setFrame(m_ptrLoading_Skill1Name, "Skill1Name_" + name + PNG);
-    setFrame(m_ptrSkillIcon1, name + "_Skill1.png");
-    setFrame(m_ptrLoading_Skill1Des, "Skill1Des_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_1WordDes, "1WordDes_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Skill1Name, "Skill1Name_" + name + PNG);
+    Util::loadFrame(m_ptrSkillIcon1, name + "_Skill1.png");
+    Util::loadFrame(m_ptrLoading_Skill1Des, "Skill1Des_" + name + PNG);
     if (name == "Vessaran" || name == "TeddyBear") {
         showRow(2, false);
     } else {
-        setFrame(m_ptrLoading_Skill2Name, "Skill2Name_" + name + PNG);
-        setFrame(m_ptrLoading_Skill2Des, "Skill2Des_" + name + PNG);
-        setFrame(m_ptrSkillIcon2, name + "_Skill2.png");
+        Util::loadFrame(m_ptrLoading_Skill2Name, "Skill2Name_" + name + PNG);
+        Util::loadFrame(m_ptrLoading_Skill2Des, "Skill2Des_" + name + PNG);
+        Util::loadFrame(m_ptrSkillIcon2, name + "_Skill2.png");
     }
     if (name != "Luminar" && name != "Aldren") {
         return;
     }
     showRow(3, true);
-    setFrame(m_ptrLoading_Skill3Name, "Skill3Name_" + name + PNG);
-    setFrame(m_ptrLoading_Skill3Des, "Skill3Des_" + name + PNG);
-    setFrame(m_ptrSkillIcon3, name + "_Skill3.png");
+    Util::loadFrame(m_ptrLoading_Skill3Name, "Skill3Name_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Skill3Des, "Skill3Des_" + name + PNG);
+    Util::loadFrame(m_ptrSkillIcon3, name + "_Skill3.png");
     // The line moves below the third row and stays there for the units shown after.
     if (m_ptrLoading_PartitionLine2 && m_ptrLoading_Skill3Des) {
         m_ptrLoading_PartitionLine2->setPositionY(m_ptrLoading_Skill3Des->getPositionY() -
@@ -306,7 +293,7 @@ void LoadingLayer::showHero(std::string name) {
     showRightPicture(name);
     if (name == "SteelSage") {
         showLeftPanel(LeftPanel::FourRows);
-        setFrame(m_ptrLoading_1WordDes1, "1WordDes_" + name + PNG);
+        Util::loadFrame(m_ptrLoading_1WordDes1, "1WordDes_" + name + PNG);
         const size_t start = static_cast<size_t>(drawHeroSkillWindow());
         std::vector<std::string> names, descriptions, icons;
         for (size_t i = start; i < start + HERO_SKILL_ROWS; ++i) {
@@ -320,16 +307,16 @@ void LoadingLayer::showHero(std::string name) {
     }
     // a hero suit
     showLeftPanel(LeftPanel::Suit);
-    setFrame(m_ptrLoading_Suit1WordDes, "1WordDes_" + name + PNG);
-    setFrame(m_ptrLoading_Suit2Effect1Des, name + "Loading_Suit2Effect1Des.png");
-    setFrame(m_ptrLoading_Suit4Effect1Des, name + "Loading_Suit4Effect1Des.png");
+    Util::loadFrame(m_ptrLoading_Suit1WordDes, "1WordDes_" + name + PNG);
+    Util::loadFrame(m_ptrLoading_Suit2Effect1Des, name + "Loading_Suit2Effect1Des.png");
+    Util::loadFrame(m_ptrLoading_Suit4Effect1Des, name + "Loading_Suit4Effect1Des.png");
     engine::ui::ImageView* const PIECES[] = {m_ptrLoading_SuitEquip1, m_ptrLoading_SuitEquip2,
                                              m_ptrLoading_SuitEquip3, m_ptrLoading_SuitEquip4,
                                              m_ptrLoading_SuitEquip5};
     static const char* const PIECE_SUFFIXES[] = {"_Weapon.png", "_UpperBody.png", "_Flag.png",
                                                  "_LowerBody.png", "_Decoration.png"};
     for (size_t i = 0; i < std::size(PIECES); ++i) {
-        setFrame(PIECES[i], name + PIECE_SUFFIXES[i]);
+        Util::loadFrame(PIECES[i], name + PIECE_SUFFIXES[i]);
     }
 }
 

@@ -83,12 +83,6 @@ std::string cellFrame(MainMenuBook::Page page, size_t entry, const std::string& 
     }
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
 } // namespace
 
 const std::vector<std::string> MainMenuBook::s_vHeroName = {
@@ -268,9 +262,9 @@ MainMenuBook::PageWidgets MainMenuBook::pageWidgets(Page page) const {
 void MainMenuBook::setPanelAndTab() {
     for (int page = HERO_PAGE; page < PAGE_COUNT; ++page) {
         const PageWidgets widgets = pageWidgets(static_cast<Page>(page));
-        setShown(widgets.page, false);
-        setShown(widgets.chosen, false);
-        setShown(widgets.notChosen, true);
+        Util::setShown({widgets.page}, false);
+        Util::setShown({widgets.chosen}, false);
+        Util::setShown({widgets.notChosen}, true);
     }
 }
 
@@ -285,9 +279,9 @@ void MainMenuBook::choosePage(engine::Ref* sender, Page page) {
     Util::playSound("Audio/MainMenu/tab_click");
     setPanelAndTab();
     const PageWidgets widgets = pageWidgets(page);
-    setShown(widgets.chosen, true);
-    setShown(widgets.notChosen, false);
-    setShown(widgets.page, true);
+    Util::setShown({widgets.chosen}, true);
+    Util::setShown({widgets.notChosen}, false);
+    Util::setShown({widgets.page}, true);
     hideRedSpot(HERO_PAGE);
     hideRedSpot(page);
     if (page != HERO_PAGE) {

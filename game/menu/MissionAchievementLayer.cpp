@@ -187,12 +187,6 @@ void addClaimedCover(engine::Node* bar) {
     }
 }
 
-template <typename T> void showIf(T* widget, bool visible) {
-    if (widget) {
-        widget->setVisible(visible);
-    }
-}
-
 } // namespace
 
 MissionAchievementLayer* MissionAchievementLayer::create() {
@@ -270,8 +264,8 @@ void MissionAchievementLayer::initWidgets() {
         return; // the reader has logged the path
     }
     layerOffsetAdjustment(m_ptrMissionPanel1, TITLE_PICTURE, SLOT_PICTURE);
-    showIf(m_ptrMission_DailyScrollView, true);
-    showIf(m_ptrMission_AchievementScrollView, false);
+    Util::setShown({m_ptrMission_DailyScrollView}, true);
+    Util::setShown({m_ptrMission_AchievementScrollView}, false);
     sortDailyMissionAchievementLayer();
     createDailyMissionLayer();
     createAchievementLayer();
@@ -413,14 +407,14 @@ void MissionAchievementLayer::Tab_NoChosenCallback(engine::Ref* sender, Widget::
 }
 
 void MissionAchievementLayer::showTab(const Tab& shown, const Tab& hidden) {
-    showIf(shown.chosenImage, true);
-    showIf(shown.unchosenImage, false);
-    showIf(hidden.chosenImage, false);
-    showIf(hidden.unchosenImage, true);
-    showIf(shown.list, true);
-    showIf(hidden.list, false);
-    showIf(shown.getAllButton, true);
-    showIf(hidden.getAllButton, false);
+    Util::setShown({shown.chosenImage}, true);
+    Util::setShown({shown.unchosenImage}, false);
+    Util::setShown({hidden.chosenImage}, false);
+    Util::setShown({hidden.unchosenImage}, true);
+    Util::setShown({shown.list}, true);
+    Util::setShown({hidden.list}, false);
+    Util::setShown({shown.getAllButton}, true);
+    Util::setShown({hidden.getAllButton}, false);
 }
 
 // claims
