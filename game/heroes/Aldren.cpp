@@ -30,10 +30,7 @@ Aldren::Aldren() {
 
 void Aldren::initBasicProperty() {
     Mentor::initBasicProperty();
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
     stateSerial = permanent ? ALLY_SERIAL : SUMMONED_SERIAL;
 }
 

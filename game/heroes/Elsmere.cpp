@@ -36,10 +36,7 @@ Elsmere::Elsmere() {
 
 void Elsmere::initBasicProperty() {
     Mentor::initBasicProperty();
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
 }
 
 void Elsmere::attack(float) {

@@ -72,10 +72,7 @@ Luminar::Luminar() {
 
 void Luminar::initBasicProperty() {
     Mentor::initBasicProperty();
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
     BLIND_BUFF_RATE =
         static_cast<int32_t>(MentorData::at(MentorData::Luminar_Skill2_Effect, skillLevel).blindRate * 100.f);
 }

@@ -262,6 +262,13 @@ void Mentor::initBasicProperty() {
     attackPower = MentorData::at(MentorData::ATTACK[mentorType], row);
 }
 
+void Mentor::setKindValues(const KindValues& values) {
+    attackInterval = values.attackInterval;
+    halfWidth = armatureScale * values.halfWidthFactor;
+    attackRange = static_cast<int32_t>(armatureScale * values.reachFactor);
+    speed = values.speed;
+}
+
 void Mentor::handleTalentAddOn() {
     const Hero* hero = Hero::s_ptrHero;
     const float hpTalent = hero ? hero->talentMentorHp : 0.f;

@@ -189,6 +189,16 @@ protected:
     static constexpr float SECOND_FORM_ENLIST_DELAY = 0.1f;
 
     Mentor();
+    // A kind's own numbers: seconds after each action, half width and reach as factors of the skeleton's
+    // scale, pixels per second.
+    struct KindValues {
+        float attackInterval;
+        float halfWidthFactor;
+        float reachFactor;
+        int32_t speed;
+    };
+    // Sets them, the half width and the reach (truncated) times `armatureScale`.
+    void setKindValues(const KindValues& values);
     // A second form's entry: at the place of the first listed assisting hero of `fromKind` (else of
     // `source` while it lives, else its own), kept inside the field; into the ally list
     // SECOND_FORM_ENLIST_DELAY later (queued while a list is walked).

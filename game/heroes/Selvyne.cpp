@@ -19,10 +19,7 @@ void Selvyne::initBasicProperty() {
     if (BattleScene::s_ptrBattleScene && BattleScene::isControlledMentorStage()) {
         maxHp = hp = STEERED_HP;
     }
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
 }
 
 void Selvyne::attack(float) {

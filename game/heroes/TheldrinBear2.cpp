@@ -25,10 +25,7 @@ void TheldrinBear2::initBasicProperty() {
         maxHp = hp = STEERED_HP;
         attackPower = STEERED_ATTACK;
     }
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
 }
 
 void TheldrinBear2::attack(float) {

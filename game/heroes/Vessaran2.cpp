@@ -11,10 +11,7 @@ Vessaran2::Vessaran2() {
 
 void Vessaran2::initBasicProperty() {
     Mentor::initBasicProperty();
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
 }
 
 void Vessaran2::setState(int newState, const std::string& animationName, bool loop) {

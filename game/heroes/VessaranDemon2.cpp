@@ -27,10 +27,7 @@ void VessaranDemon2::initBasicProperty() {
         attackPower = static_cast<int32_t>(static_cast<float>(hunter->attackPower) * factor);
         maxHp = hp = static_cast<int32_t>(static_cast<float>(hunter->maxHp) * factor);
     }
-    attackInterval = ATTACK_INTERVAL;
-    halfWidth = armatureScale * HALF_WIDTH_FACTOR;
-    attackRange = static_cast<int32_t>(armatureScale * ATTACK_RANGE_FACTOR);
-    speed = SPEED;
+    setKindValues({ATTACK_INTERVAL, HALF_WIDTH_FACTOR, ATTACK_RANGE_FACTOR, SPEED});
 }
 
 void VessaranDemon2::attack(float) {
