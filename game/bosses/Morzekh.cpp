@@ -56,12 +56,8 @@ const std::vector<Morzekh::LinkDamageRow> Morzekh::LINK_DAMAGE_FACTORS = {
 Morzekh::Morzekh() {
     setKindValues({ARMATURE_SCALE[MorzekhType], 48000, 880, 70, 180.f, 0.f, 0.5f});
     attackRange = REACH;
-    projectileInfo.imageName = BALL_PICTURE;
-    projectileInfo.extraDistance = BALL_EXTRA_DISTANCE;
-    projectileInfo.flightTime = BALL_FLIGHT_TIME;
-    projectileInfo.offsetX = BALL_OFFSET_X;
-    projectileInfo.offsetY = BALL_OFFSET_Y;
-    projectileInfo.type = BALL_TYPE;
+    projectileInfo = {BALL_PICTURE,  BALL_EXTRA_DISTANCE, BALL_FLIGHT_TIME, 1.f,
+                      BALL_OFFSET_X, BALL_OFFSET_Y,       BALL_TYPE,        {}};
     skillCycle = {UnitStateAttack, UnitStateAttack, BossStateSkill1, UnitStateAttack, BossStateSkill2,
                   UnitStateAttack, UnitStateAttack, UnitStateAttack, BossStateSkill1};
 }

@@ -32,13 +32,8 @@ const engine::Vec2 POWER_BAR_FILL_POSITION(1, 5);
 Zorvuntar::Zorvuntar() {
     setKindValues({ARMATURE_SCALE[ZorvuntarType], 70000, 950, 50, 140.f, 0.f, 1.f});
     attackRange = SHOT_REACH;
-    projectileInfo.imageName = SHOT_PICTURE;
-    projectileInfo.extraDistance = SHOT_EXTRA_DISTANCE;
-    projectileInfo.flightTime = SHOT_FLIGHT_TIME;
-    projectileInfo.scale = SHOT_SCALE;
-    projectileInfo.offsetX = SHOT_OFFSET_X;
-    projectileInfo.offsetY = SHOT_OFFSET_Y;
-    projectileInfo.type = SHOT_TYPE;
+    projectileInfo = {SHOT_PICTURE,  SHOT_EXTRA_DISTANCE, SHOT_FLIGHT_TIME, SHOT_SCALE,
+                      SHOT_OFFSET_X, SHOT_OFFSET_Y,       SHOT_TYPE,        {}};
     skillCycle = {UnitStateAttack, UnitStateAttack, UnitStateAttack,
                   UnitStateAttack, UnitStateAttack, BossStateSkill2};
 }

@@ -25,13 +25,8 @@ Elsmere::Elsmere() {
     // The reach is fixed before the making scales the unit: the base's scale of 1.
     skillReach = {static_cast<int32_t>(static_cast<float>(FROSTGALE_REACH) * armatureScale),
                   SKILL_ATTACK_RANGE_FILTER_IN};
-    projectileInfo.imageName = BALL_IMAGE;
-    projectileInfo.extraDistance = BALL_EXTRA_DISTANCE;
-    projectileInfo.flightTime = BALL_FLIGHT_TIME;
-    projectileInfo.scale = BALL_SCALE;
-    projectileInfo.offsetX = BALL_OFFSET_X;
-    projectileInfo.offsetY = BALL_OFFSET_Y;
-    projectileInfo.type = BALL_TYPE;
+    projectileInfo = {BALL_IMAGE,    BALL_EXTRA_DISTANCE, BALL_FLIGHT_TIME, BALL_SCALE,
+                      BALL_OFFSET_X, BALL_OFFSET_Y,       BALL_TYPE,        {}};
 }
 
 void Elsmere::initBasicProperty() {

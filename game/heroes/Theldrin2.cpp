@@ -27,13 +27,8 @@ float leftEdge(const UnitInterface* unit) {
 Theldrin2::Theldrin2() {
     stateSerial = {MentorStateSkill2, UnitStateAttack, MentorStateSkill1};
     skillReach = {SKILL_ATTACK_RANGE_FILTER_IN, SKILL_ATTACK_RANGE_FILTER_IN};
-    projectileInfo.imageName = BALL_IMAGE;
-    projectileInfo.extraDistance = BALL_EXTRA_DISTANCE;
-    projectileInfo.flightTime = BALL_FLIGHT_TIME;
-    projectileInfo.scale = BALL_SCALE;
-    projectileInfo.offsetX = BALL_OFFSET_X;
-    projectileInfo.offsetY = BALL_OFFSET_Y;
-    projectileInfo.type = BALL_TYPE;
+    projectileInfo = {BALL_IMAGE,    BALL_EXTRA_DISTANCE, BALL_FLIGHT_TIME, BALL_SCALE,
+                      BALL_OFFSET_X, BALL_OFFSET_Y,       BALL_TYPE,        {}};
 }
 
 void Theldrin2::initBasicProperty() {

@@ -4,13 +4,8 @@
 
 VessaranDemon2::VessaranDemon2(Mentor* source) : sourceHunter(source) {
     stateSerial = {UnitStateAttack};
-    projectileInfo.imageName = BALL_IMAGE;
-    projectileInfo.extraDistance = BALL_EXTRA_DISTANCE;
-    projectileInfo.flightTime = BALL_FLIGHT_TIME;
-    projectileInfo.scale = 1.f;
-    projectileInfo.offsetX = BALL_OFFSET_X;
-    projectileInfo.offsetY = BALL_OFFSET_Y;
-    projectileInfo.type = BALL_TYPE;
+    projectileInfo = {BALL_IMAGE,    BALL_EXTRA_DISTANCE, BALL_FLIGHT_TIME, 1.f,
+                      BALL_OFFSET_X, BALL_OFFSET_Y,       BALL_TYPE,        {}};
 }
 
 void VessaranDemon2::beAttacked(UnitInterface* attacker, int damage, bool showEffect,
