@@ -159,14 +159,18 @@ void Theldrin::holdWithVines(UnitInterface* unit) {
                                                        engine::DelayTime::create(VINE_REMOVE_DELAY),
                                                        engine::RemoveSelf::create()));
         })));
+    growVines(vine);
+}
+
+void Theldrin::growVines(engine::Sprite* vines) {
     engine::FiniteTimeAction* grow =
-        Util::CreateAnimationAction(VINE_FRAMES, "tengman", VINE_FRAME_TIME, false);
-    vine->runAction(engine::Sequence::create(
-        grow, engine::DelayTime::create(grow->getDuration() + 0.01f), engine::CallFunc::create([vine] {
+        Util::CreateAnimationAction(VINE_FRAME_COUNT, VINE_FRAMES, VINE_FRAME_TIME, false);
+    vines->runAction(engine::Sequence::create(
+        grow, engine::DelayTime::create(grow->getDuration() + 0.01f), engine::CallFunc::create([vines] {
             std::vector<engine::FiniteTimeAction*> steps;
             for (const float scale : VINE_PULSE) {
                 steps.push_back(engine::ScaleTo::create(VINE_PULSE_STEP_TIME, scale));
             }
-            vine->runAction(engine::RepeatForever::create(engine::Sequence::create(steps)));
+            vines->runAction(engine::RepeatForever::create(engine::Sequence::create(steps)));
         })));
 }

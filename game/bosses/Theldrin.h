@@ -10,12 +10,13 @@ class Theldrin : public Boss {
 public:
     // At this share of its hit points or less the first druid changes into the bear.
     static constexpr float TURN_BEAR_HP_RATE = 0.7f;
-    // The vines: reach from the druid's edge, units held at most, seconds held, the frames and their
-    // time, the sprite's fade and pulse.
+    // The vines: reach from the druid's edge, units held at most, seconds held, the frames, their count
+    // and time, the sprite's fade and pulse.
     static constexpr int32_t VINE_REACH = 700;
     static constexpr size_t VINE_HOLDS = 3;
     static constexpr float VINE_HOLD_TIME = 4.f;
-    static constexpr int VINE_FRAMES = 3;
+    static constexpr const char* VINE_FRAMES = "tengman";
+    static constexpr int VINE_FRAME_COUNT = 3;
     static constexpr float VINE_FRAME_TIME = 0.083f;
     static constexpr float VINE_FADE_TIME = 0.5f;
     static constexpr float VINE_REMOVE_DELAY = 0.51f;
@@ -48,6 +49,9 @@ public:
 
     // Makes the bear at the druid's place, in its appearing animation, and the druid plays its change.
     void turn2Bear();
+    // The growth of a vines sprite, the boss's or the assisting druid's: its frames, then, after as long
+    // again, a pulse through VINE_PULSE_STEP_TIME steps for ever. An action of `vines`.
+    static void growVines(engine::Sprite* vines);
 
     bool transformed = false; // has been through the bear phase
     bool turning = false;     // the change into the bear is under way; this druid then leaves

@@ -5,18 +5,15 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/Boss.h"
+#include "game/bosses/Theldrin.h"
 #include "game/heroes/MentorData.h"
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Player.h"
-#include "game/services/Util.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-// The vines pulse through these scales, one step each.
-const float VINE_PULSE[] = {0.9f, 1.f, 1.1f, 1.f};
 
 float leftEdge(const UnitInterface* unit) {
     return unit->getPositionX() - unit->halfWidth;
@@ -164,16 +161,7 @@ engine::Sprite* Theldrin2::createVines(UnitInterface* target) {
     vines->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     engine::Node* holder = target->skeleton ? static_cast<engine::Node*>(target->skeleton.get()) : target;
     holder->addChild(vines, 0, VINE_TAG);
-    engine::FiniteTimeAction* grow =
-        Util::CreateAnimationAction(VINE_FRAME_COUNT, VINE_FRAMES, VINE_FRAME_TIME, false);
-    vines->runAction(engine::Sequence::create(
-        grow, engine::DelayTime::create(grow->getDuration() + 0.01f), engine::CallFunc::create([vines] {
-            std::vector<engine::FiniteTimeAction*> steps;
-            for (const float scale : VINE_PULSE) {
-                steps.push_back(engine::ScaleTo::create(VINE_PULSE_STEP_TIME, scale));
-            }
-            vines->runAction(engine::RepeatForever::create(engine::Sequence::create(steps)));
-        })));
+    Theldrin::growVines(vines);
     return vines;
 }
 

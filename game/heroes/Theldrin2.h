@@ -32,12 +32,8 @@ public:
     static constexpr int32_t BALL_OFFSET_X = 160;
     static constexpr int32_t BALL_OFFSET_Y = 120;
     static constexpr int32_t BALL_TYPE = 7;
-    // The vines: their frames and seconds per frame, the pulse's step, the fade and the removal after it;
-    // the tag of the vines on a held unit's skeleton.
-    static constexpr const char* VINE_FRAMES = "tengman";
-    static constexpr int VINE_FRAME_COUNT = 3;
-    static constexpr float VINE_FRAME_TIME = 0.083f;
-    static constexpr float VINE_PULSE_STEP_TIME = 0.2f;
+    // The vines (they grow as the druid boss's do): the fade and the removal after it; the tag of the
+    // vines on a held unit's skeleton.
     static constexpr float VINE_FADE_TIME = 0.5f;
     static constexpr float VINE_REMOVE_DELAY = 0.51f;
     static constexpr int VINE_TAG = 198721;
@@ -62,7 +58,7 @@ public:
     void showSkillInMainMenu() override;
 
     // The vines on `target`'s skeleton (on the target without one), tagged VINE_TAG: they grow, then
-    // pulse for ever. Autoreleased, a child of it.
+    // pulse for ever (Theldrin::growVines). Autoreleased, a child of it.
     static engine::Sprite* createVines(UnitInterface* target);
 
 private:

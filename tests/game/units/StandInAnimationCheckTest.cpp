@@ -7,6 +7,7 @@
 #include "game/bosses/Boss.h"
 #include "game/bosses/BossEventHelper.h"
 #include "game/bosses/DarkBlade.h"
+#include "game/bosses/Theldrin.h"
 #include "game/heroes/Hero.h"
 #include "game/heroes/HeroEventHelper.h"
 #include "game/heroes/Aldren.h"
@@ -400,7 +401,7 @@ TEST_F(StandInAnimationCheck, TheAssistingHeroKindsPlayWhatTheirFilesHold) {
         const std::string& shot = kinds[i]->projectileInfo.imageName;
         EXPECT_TRUE(shot.empty() || listed(shot, 0)) << shot << " is not in the lists";
     }
-    EXPECT_TRUE(listed(Theldrin2::VINE_FRAMES, Theldrin2::VINE_FRAME_COUNT));
+    EXPECT_TRUE(listed(Theldrin::VINE_FRAMES, Theldrin::VINE_FRAME_COUNT));
     EXPECT_TRUE(listed(Elsmere::SMOKE_FRAMES, Elsmere::SMOKE_FRAME_COUNT));
 }
 
