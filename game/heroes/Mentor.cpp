@@ -253,6 +253,20 @@ bool Mentor::init() {
     return true;
 }
 
+Mentor* Mentor::showSecondFormPreview(MentorType form) {
+    Mentor* figure = createMentor(form, 1, 0, true, nullptr, false, false);
+    stopAllActions();
+    setVisible(true);
+    engine::Node* parent = getParent();
+    if (!figure || !parent) {
+        return nullptr;
+    }
+    parent->removeChildByName(MAINMENU_MIRROR_NAME);
+    parent->addChild(figure, getLocalZOrder(), MAINMENU_MIRROR_NAME);
+    figure->setPosition(getPosition());
+    return figure;
+}
+
 void Mentor::initBasicProperty() {
     if (mentorType >= static_cast<MentorType>(MentorData::HP.size())) {
         return; // the second forms take their numbers from the unit they come from

@@ -203,6 +203,13 @@ protected:
     // `source` while it lives, else its own), kept inside the field; into the ally list
     // SECOND_FORM_ENLIST_DELAY later (queued while a list is walked).
     void enterInPlaceOf(MentorType fromKind, const Mentor* source);
+    // The battle's second form `form`, made from this unit, on the playfield at this unit's depth,
+    // playing its change `changeState` once; none without a playfield or when it cannot be made.
+    void bringSecondForm(MentorType form, int32_t changeState);
+    // The menus' second form `form` (a display figure) at this unit's place, in this unit's parent and
+    // named MAINMENU_MIRROR_NAME in place of an earlier one; this unit stops its actions and shows. Null
+    // without a parent or when it cannot be made.
+    Mentor* showSecondFormPreview(MentorType form);
     // The factory's steps after the construction: the fields, `init`, autorelease, the still picture of
     // a device short of memory. Takes `made` (a new unit of `kind`); null, `made` freed, when init fails.
     static Mentor* completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,

@@ -185,6 +185,19 @@ void Mentor::enterInPlaceOf(MentorType fromKind, const Mentor* source) {
                                        })));
 }
 
+void Mentor::bringSecondForm(MentorType form, int32_t changeState) {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    Mentor* made = createMentor(form, 1, 0, false, this, false, false);
+    if (!made) {
+        return;
+    }
+    field->addChild(made, getLocalZOrder());
+    made->setState(changeState, ARMATURE_STATE[static_cast<size_t>(changeState)], false);
+}
+
 // --- damage
 
 void Mentor::beAttacked(UnitInterface* attacker, int damage, bool showEffect, BeAttackedEffectType effect) {

@@ -59,30 +59,15 @@ void Theldrin2::setState(int newState, const std::string& animationName, bool lo
 }
 
 void Theldrin2::makeBattleBear() {
-    BattleField* field = BattleScene::runningField();
-    if (!field) {
-        return;
-    }
-    Mentor* bear = createMentor(TheldrinBear2, 1, 0, false, this, false, false);
-    if (!bear) {
-        return;
-    }
-    field->addChild(bear, getLocalZOrder());
-    bear->setState(MentorStateSkill1, ARMATURE_STATE[MentorStateSkill1], false);
+    bringSecondForm(TheldrinBear2, MentorStateSkill1);
 }
 
 void Theldrin2::showBearPreview(bool vines) {
-    Mentor* bear = createMentor(TheldrinBear2, 1, 0, true, nullptr, false, false);
-    stopAllActions();
-    setVisible(true);
-    engine::Node* parent = getParent();
-    if (!bear || !parent) {
+    Mentor* bear = showSecondFormPreview(TheldrinBear2);
+    if (!bear) {
         return;
     }
-    parent->removeChildByName(MAINMENU_MIRROR_NAME);
-    parent->addChild(bear, getLocalZOrder(), MAINMENU_MIRROR_NAME);
     if (!vines) {
-        bear->setPosition(getPosition());
         bear->setState(MentorStateSkill1, ARMATURE_STATE[MentorStateSkill1], false);
         return;
     }

@@ -1,7 +1,5 @@
 #include "game/heroes/Vessaran2.h"
 
-#include "game/battle/BattleField.h"
-#include "game/battle/BattleScene.h"
 #include "game/menu/MainMenuScene.h"
 
 Vessaran2::Vessaran2() {
@@ -29,28 +27,11 @@ void Vessaran2::setState(int newState, const std::string& animationName, bool lo
 }
 
 void Vessaran2::makeBattleDemon() {
-    BattleField* field = BattleScene::runningField();
-    if (!field) {
-        return;
-    }
-    Mentor* demon = createMentor(VessaranDemon2, 1, 0, false, this, false, false);
-    if (!demon) {
-        return;
-    }
-    field->addChild(demon, getLocalZOrder());
-    demon->setState(MentorStateSkill3, ARMATURE_STATE[MentorStateSkill3], false);
+    bringSecondForm(VessaranDemon2, MentorStateSkill3);
 }
 
 void Vessaran2::showDemonPreview() {
-    Mentor* demon = createMentor(VessaranDemon2, 1, 0, true, nullptr, false, false);
-    stopAllActions();
-    setVisible(true);
-    engine::Node* parent = getParent();
-    if (!demon || !parent) {
-        return;
+    if (Mentor* demon = showSecondFormPreview(VessaranDemon2)) {
+        demon->setState(MentorStateSkill3, ARMATURE_STATE[MentorStateSkill3], false);
     }
-    parent->removeChildByName(MAINMENU_MIRROR_NAME);
-    parent->addChild(demon, getLocalZOrder(), MAINMENU_MIRROR_NAME);
-    demon->setPosition(getPosition());
-    demon->setState(MentorStateSkill3, ARMATURE_STATE[MentorStateSkill3], false);
 }
