@@ -4,7 +4,6 @@
 #include "game/battle/BattleScene.h"
 #include "game/heroes/MentorData.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -45,19 +44,8 @@ void Aldren::skill2() {
     if (!field) {
         return;
     }
-    const float x = getPositionX();
-    std::vector<UnitInterface*>& enemies = field->enemyUnits;
-    const auto inReach = std::stable_partition(enemies.begin(), enemies.end(), [&](const UnitInterface* unit) {
-        return isInSkillRange2(unit, x, SHOCKWAVE_REACH);
-    });
-    const std::vector<UnitInterface*> struck(enemies.begin(), inReach);
     const int damage = getSkill2Effect();
-    {
-        const BattleField::ListWalk walk(field);
-        for (UnitInterface* unit : struck) {
-            unit->beAttacked(this, damage, true, 0);
-        }
-    }
+    strikeAround(SHOCKWAVE_REACH, damage);
     attackFort(SHOCKWAVE_REACH, damage);
     BattleScene::s_ptrBattleScene->shakeWorld();
 }

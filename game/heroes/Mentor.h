@@ -210,6 +210,9 @@ protected:
     // named MAINMENU_MIRROR_NAME in place of an earlier one; this unit stops its actions and shows. Null
     // without a parent or when it cannot be made.
     Mentor* showSecondFormPreview(MentorType form);
+    // Every enemy whose near edge is within `reach` either side of the unit takes `damage`, those moved
+    // to the front of the enemy list (stably) first; nothing without a playfield.
+    void strikeAround(int32_t reach, int damage);
     // The factory's steps after the construction: the fields, `init`, autorelease, the still picture of
     // a device short of memory. Takes `made` (a new unit of `kind`); null, `made` freed, when init fails.
     static Mentor* completeMentor(Mentor* made, MentorType kind, int level, int exp, bool display,

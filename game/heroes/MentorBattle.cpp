@@ -216,7 +216,7 @@ void Mentor::beAttacked(UnitInterface* attacker, int damage, bool showEffect, Be
     }
 }
 
-void Mentor::dismissBomb() {
+void Mentor::strikeAround(int32_t reach, int damage) {
     BattleField* field = BattleScene::runningField();
     if (!field) {
         return;
@@ -224,17 +224,24 @@ void Mentor::dismissBomb() {
     const float x = getPositionX();
     std::vector<UnitInterface*>& enemies = field->enemyUnits;
     const auto inReach = std::stable_partition(enemies.begin(), enemies.end(), [&](const UnitInterface* unit) {
-        return isInSkillRange2(unit, x, DISMISS_BOMB_RANGE);
+        return isInSkillRange2(unit, x, reach);
     });
-    engine::ParticleSystemQuad* blast = engine::ParticleSystemQuad::create(DISMISS_BOMB_PARTICLE);
     // The hits walk a copy: deaths and what they bring wait for the walk's end.
     const std::vector<UnitInterface*> struck(enemies.begin(), inReach);
-    {
-        const BattleField::ListWalk walk(field);
-        for (UnitInterface* unit : struck) {
-            unit->beAttacked(this, attackPower, true, 0);
-        }
+    const BattleField::ListWalk walk(field);
+    for (UnitInterface* unit : struck) {
+        unit->beAttacked(this, damage, true, 0);
     }
+}
+
+void Mentor::dismissBomb() {
+    BattleField* field = BattleScene::runningField();
+    if (!field) {
+        return;
+    }
+    const float x = getPositionX();
+    engine::ParticleSystemQuad* blast = engine::ParticleSystemQuad::create(DISMISS_BOMB_PARTICLE);
+    strikeAround(DISMISS_BOMB_RANGE, attackPower);
     if (blast) {
         const Hero* hero = Hero::s_ptrHero;
         const float z = (hero ? hero->getGlobalZOrder() : getGlobalZOrder()) + 1.f;
