@@ -174,12 +174,15 @@ bool Soldier::findHealTarget() {
     }
     // The living unit in reach with the lowest whole percentage of its hit points, the first listed among
     // equals, and only at the healing threshold or below. One pass: this runs every frame of every healer.
+    // The reach first: it rules out most of the list.
+    const float x = getPositionX();
+    const float reach = static_cast<float>(attackRange);
     UnitInterface* patient = nullptr;
     int lowestPercent = 0;
     for (UnitInterface* unit : isEnemy ? field->enemyUnits : field->allyUnits) {
         // A dead unit still listed until the sweep is past healing; the messenger is never healed.
-        if (unit->hp <= 0 || unit->state == UnitStateDead || unit->maxHp <= 0 ||
-            std::fabs(unit->getPositionX() - getPositionX()) > static_cast<float>(attackRange)) {
+        if (std::fabs(unit->getPositionX() - x) > reach || unit->hp <= 0 || unit->state == UnitStateDead ||
+            unit->maxHp <= 0) {
             continue;
         }
         const float percent = hpPercent(unit);
