@@ -180,6 +180,8 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
     static const std::string ATTACKED_VARIANT = "attacked2";
     static const std::string DEAD_VARIANT = "dead3";
     static const std::string NOTHING_PLAYING = "skill3";
+    static const std::string IDLE_VARIANT_2 = "idle2";
+    static const std::string IDLE_VARIANT_3 = "idle3";
     const std::string* name = &animationName;
     if (name->empty()) {
         if (newState < 0 || static_cast<size_t>(newState) >= ARMATURE_STATE.size()) {
@@ -197,7 +199,7 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
     }
     const engine::SkeletonAnimationData* playing = skeleton ? skeleton->getCurrentAnimation(0) : nullptr;
     const std::string& current = playing && !playing->name.empty() ? playing->name : NOTHING_PLAYING;
-    const bool keepsIdleVariant = (current == "idle2" || current == "idle3") && newState == UnitStateIdle;
+    const bool keepsIdleVariant = newState == UnitStateIdle && (current == IDLE_VARIANT_2 || current == IDLE_VARIANT_3);
     if (current != *name && !keepsIdleVariant) {
         state = newState;
         if (skeleton) {
