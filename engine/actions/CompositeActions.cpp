@@ -39,6 +39,7 @@ DelayTime* DelayTime::reverse() const {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
+    sequence->m_vSteps.reserve(actions.size());
     double total = 0.0;
     for (FiniteTimeAction* action : actions) {
         if (!action) {
