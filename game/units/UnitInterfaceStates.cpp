@@ -199,7 +199,8 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
     }
     const engine::SkeletonAnimationData* playing = skeleton ? skeleton->getCurrentAnimation(0) : nullptr;
     const std::string& current = playing && !playing->name.empty() ? playing->name : NOTHING_PLAYING;
-    const bool keepsIdleVariant = newState == UnitStateIdle && (current == IDLE_VARIANT_2 || current == IDLE_VARIANT_3);
+    const bool keepsIdleVariant =
+        newState == UnitStateIdle && (current == IDLE_VARIANT_2 || current == IDLE_VARIANT_3);
     if (current != *name && !keepsIdleVariant) {
         state = newState;
         if (skeleton) {
