@@ -320,13 +320,18 @@ void ShopLayer::countSpending(const Price& price) {
     }
 }
 
-void ShopLayer::showMoneyTip(int32_t currency) {
+DialogBoxLayer* ShopLayer::dialogOnShop() {
     DialogBoxLayer* dialog = m_ptrDialog.get();
+    if (dialog && !dialog->getParent()) {
+        addChild(dialog);
+    }
+    return dialog;
+}
+
+void ShopLayer::showMoneyTip(int32_t currency) {
+    DialogBoxLayer* dialog = dialogOnShop();
     if (!dialog) {
         return;
-    }
-    if (!dialog->getParent()) {
-        addChild(dialog);
     }
     setShown(dialog->m_ptrBuyEquipMentorTipPanel, false);
     setShown(currency == Diamonds ? dialog->m_ptrDiamondTipPanel : dialog->m_ptrCoinTipPanel, true);

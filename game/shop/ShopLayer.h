@@ -316,6 +316,8 @@ public:
     std::array<engine::ui::LoadingBar*, MENTOR_CELL_COUNT> m_vMentorHPBars{};
 
 private:
+    // The dialog host, a child of the shop (added when it has no parent); null when the shop holds none.
+    DialogBoxLayer* dialogOnShop();
     // The dialog host on the shop with its coin or diamond tip (the assisting-hero tip hidden).
     void showMoneyTip(int32_t currency);
     // Moves a selection frame onto `cell` (nothing when either is missing).

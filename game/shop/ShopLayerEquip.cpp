@@ -185,10 +185,7 @@ void ShopLayer::shopEquipBuyCallback(engine::Ref*, engine::ui::Widget::TouchEven
     Util::playSound("Audio/MainMenu/main_button_click");
     const auto cell = std::find(m_vEquipCells.begin(), m_vEquipCells.end(), m_ptrChosenEquipCell);
     if (!m_ptrChosenEquipCell) {
-        if (DialogBoxLayer* dialog = m_ptrDialog.get()) {
-            if (!dialog->getParent()) {
-                addChild(dialog);
-            }
+        if (DialogBoxLayer* dialog = dialogOnShop()) {
             setShown(dialog->m_ptrShopBuyTipPanel, true);
         }
     } else if (cell != m_vEquipCells.end()) {

@@ -142,10 +142,7 @@ void ShopLayer::shopPropBuyCallback(engine::Ref*, engine::ui::Widget::TouchEvent
     Util::playSound("Audio/MainMenu/main_button_click");
     const auto cell = std::find(m_vPropCells.begin(), m_vPropCells.end(), m_ptrChosenPropCell);
     if (!m_ptrChosenPropCell) {
-        if (DialogBoxLayer* dialog = m_ptrDialog.get()) {
-            if (!dialog->getParent()) {
-                addChild(dialog);
-            }
+        if (DialogBoxLayer* dialog = dialogOnShop()) {
             setShown(dialog->m_ptrShopBuyTipPanel, true);
         }
     } else if (cell != m_vPropCells.end()) {
