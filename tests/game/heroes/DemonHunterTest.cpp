@@ -1,7 +1,7 @@
 // The demon hunter and its demon form: the two attacks and the change, the demon taking the hunter's
 // place, the demon's numbers and its splashing ball.
 #include "game/heroes/MentorData.h"
-#include "game/heroes/MentorFieldFixture.h"
+#include "game/heroes/MentorKindField.h"
 #include "game/heroes/Vessaran2.h"
 #include "game/heroes/VessaranDemon2.h"
 #include "game/units/Projectile.h"
@@ -12,29 +12,12 @@
 
 namespace {
 
-using herotest::MentorField;
+using herotest::MentorKindField;
 using testsupport::ArenaUnit;
 
-class HunterMentorField : public MentorField {
+class HunterMentorField : public MentorKindField {
 protected:
-    void SetUp() override {
-        MentorField::SetUp();
-        leader = placeHero(400);
-        ASSERT_NE(leader, nullptr);
-        leader->active = false;
-    }
-
-    // The demon on the playfield (listed or not), or null.
-    VessaranDemon2* demonOnField() const {
-        for (engine::Node* child : field()->getChildren()) {
-            if (auto* demon = dynamic_cast<VessaranDemon2*>(child)) {
-                return demon;
-            }
-        }
-        return nullptr;
-    }
-
-    Hero* leader = nullptr;
+    HunterMentorField() : MentorKindField(400.f) {}
 };
 
 TEST_F(HunterMentorField, ItAttacksTwiceThenChangesOutOfReachAndTheDemonTakesItsPlace) {
@@ -61,7 +44,7 @@ TEST_F(HunterMentorField, ItAttacksTwiceThenChangesOutOfReachAndTheDemonTakesIts
     EXPECT_EQ(states, expected);
     EXPECT_EQ(soldier->hp, 100000 - 2 * hunter->attackPower);
 
-    engine::RefPtr<VessaranDemon2> demon(demonOnField());
+    engine::RefPtr<VessaranDemon2> demon(onField<VessaranDemon2>());
     ASSERT_NE(demon.get(), nullptr);
     EXPECT_EQ(demon->getPosition(), hunter->getPosition());
     EXPECT_EQ(demon->getLocalZOrder(), hunter->getLocalZOrder());

@@ -2,7 +2,7 @@
 // rooted, a unit held twice), the change into the bear, the bear's numbers and its area hit, and the
 // steered bear's turns.
 #include "game/heroes/MentorData.h"
-#include "game/heroes/MentorFieldFixture.h"
+#include "game/heroes/MentorKindField.h"
 #include "game/heroes/Theldrin2.h"
 #include "game/heroes/TheldrinBear2.h"
 #include "support/TestBoss.h"
@@ -13,27 +13,15 @@
 
 namespace {
 
-using herotest::MentorField;
+using herotest::MentorKindField;
 using testsupport::ArenaUnit;
 
-class DruidField : public MentorField {
+class DruidField : public MentorKindField {
 protected:
-    void SetUp() override {
-        MentorField::SetUp();
-        leader = placeHero(300);
-        ASSERT_NE(leader, nullptr);
-        leader->active = false;
-    }
+    DruidField() : MentorKindField(300.f) {}
 
     // A druid standing still at x (its AI off), at `level`.
-    Theldrin2* druid(float x, int level = 1) {
-        Theldrin2* made = summon<Theldrin2>(Mentor::Theldrin2, level);
-        if (made) {
-            made->setPositionX(x);
-            made->active = false;
-        }
-        return made;
-    }
+    Theldrin2* druid(float x, int level = 1) { return summon<Theldrin2>(Mentor::Theldrin2, level, x); }
 
     static std::vector<engine::Node*> vinesOn(const UnitInterface* unit) {
         std::vector<engine::Node*> found;
@@ -44,17 +32,6 @@ protected:
         }
         return found;
     }
-
-    TheldrinBear2* bearOnField() const {
-        for (engine::Node* child : field()->getChildren()) {
-            if (auto* bear = dynamic_cast<TheldrinBear2*>(child)) {
-                return bear;
-            }
-        }
-        return nullptr;
-    }
-
-    Hero* leader = nullptr;
 };
 
 TEST_F(DruidField, VinesHoldUpToTheCountForTheTablesTimeAnImmuneBossUsingOneThenFade) {
@@ -143,7 +120,7 @@ TEST_F(DruidField, WithOneEnemyItRootsItShootsOnceAndTurnsIntoTheBearThatTakesIt
     EXPECT_TRUE(rooted);
     EXPECT_EQ(soldier->hp, 100000 - caster->attackPower) << "one shot";
 
-    engine::RefPtr<TheldrinBear2> bear(bearOnField());
+    engine::RefPtr<TheldrinBear2> bear(onField<TheldrinBear2>());
     ASSERT_NE(bear.get(), nullptr);
     EXPECT_EQ(bear->getPosition(), caster->getPosition());
     EXPECT_EQ(animationOf(bear.get()), "skill1");

@@ -2,7 +2,7 @@
 // dies first, who is never turned), the serial's polymorph turn and the Frostgale.
 #include "game/heroes/Elsmere.h"
 #include "game/heroes/MentorData.h"
-#include "game/heroes/MentorFieldFixture.h"
+#include "game/heroes/MentorKindField.h"
 #include "support/TestBoss.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +12,20 @@
 
 namespace {
 
-using herotest::MentorField;
+using herotest::MentorKindField;
 
-class FrostMageField : public MentorField {
+class FrostMageField : public MentorKindField {
 protected:
+    FrostMageField() : MentorKindField(300.f) {}
+
     void SetUp() override {
-        MentorField::SetUp();
+        MentorKindField::SetUp();
         UnitInterface::addSpine2Cache(Soldier::SPINE_RES[Soldier::Messenger],
                                       Soldier::ARMATURE_SCALE[Soldier::Messenger]);
-        leader = placeHero(300);
-        ASSERT_NE(leader, nullptr);
-        leader->active = false;
     }
 
     // A mage standing still at x (its AI off), at `level`.
-    Elsmere* mage(float x, int level = 1) {
-        Elsmere* made = summon<Elsmere>(Mentor::Elsmere, level);
-        if (made) {
-            made->setPositionX(x);
-            made->active = false;
-        }
-        return made;
-    }
+    Elsmere* mage(float x, int level = 1) { return summon<Elsmere>(Mentor::Elsmere, level, x); }
 
     std::vector<SmallPig*> pigs() const {
         std::vector<SmallPig*> found;
@@ -55,8 +47,6 @@ protected:
         }
         return found;
     }
-
-    Hero* leader = nullptr;
 };
 
 TEST_F(FrostMageField, APolymorphedSoldierIsAPigFor8SecondsThenAFreshOneComesBackInTheSmoke) {
