@@ -60,13 +60,18 @@ int32_t BagEquipedProperty::shownValue(const Equipment& item, Equipment::AddOn k
     return static_cast<int32_t>(isRateKind(kind) ? value * 100.f : value);
 }
 
-bool BagEquipedProperty::isSuitComplete(Equipment::Serial serial) {
-    for (const std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
+std::vector<Equipment>* BagEquipedProperty::suitColumn(int32_t serial) {
+    for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
         if (!column.empty() && column.front().m_eSerial == serial) {
-            return column.size() == SUIT_PART_COUNT;
+            return &column;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool BagEquipedProperty::isSuitComplete(Equipment::Serial serial) {
+    const std::vector<Equipment>* column = suitColumn(serial);
+    return column && column->size() == SUIT_PART_COUNT;
 }
 
 bool BagEquipedProperty::init() {

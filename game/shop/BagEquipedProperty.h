@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::ui {
 class Button;
@@ -36,8 +37,10 @@ public:
     // The whole number the panels show for `item`'s bonus of `kind`: a rate kind times 100, truncated.
     // In single precision, as the statistics: a rate of 0.03 shows 3, not the 2 a wider product gives.
     static int32_t shownValue(const Equipment& item, Equipment::AddOn kind);
-    // Whether the profile's bag column of that suit (the first whose first record has the suit) holds
-    // all five parts; a suit without a column is not complete.
+    // The profile's bag column of that suit: the first whose first record has the suit; null when there is
+    // none. Valid until the profile's bag changes.
+    static std::vector<Equipment>* suitColumn(int32_t serial);
+    // Whether that column holds all five parts; a suit without a column is not complete.
     static bool isSuitComplete(Equipment::Serial serial);
 
     BagEquipedProperty() = default;

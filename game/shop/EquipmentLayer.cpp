@@ -19,6 +19,7 @@
 #include "game/profile/Equipment.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "game/shop/BagEquipedProperty.h"
 #include "game/shop/Enpower.h"
 #include "game/shop/EquipmentProperty.h"
 #include "game/ui/DialogBoxLayer.h"
@@ -548,7 +549,7 @@ void EquipmentLayer::enterTutorial() {
     };
     if (done(GUIDE_ENPOWER_STEP) && done(GUIDE_FLASH_KILL_STEP) && !done(GUIDE_CELL_STEP)) {
         // the starting suit's weapon; a bag without one leaves the step not due
-        const std::vector<Equipment>* column = columnOf(Equipment::RazorSaint);
+        const std::vector<Equipment>* column = BagEquipedProperty::suitColumn(Equipment::RazorSaint);
         const Equipment* weapon = nullptr;
         if (column) {
             const auto found = std::find_if(column->begin(), column->end(),

@@ -15,20 +15,12 @@
 #include "game/menu/MainMenuScene.h"
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
+#include "game/shop/BagEquipedProperty.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace equipmentlayer {
-
-std::vector<Equipment>* columnOf(int32_t serial) {
-    for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
-        if (!column.empty() && column.front().m_eSerial == serial) {
-            return &column;
-        }
-    }
-    return nullptr;
-}
 
 Hero* makeHeroFigure() {
     return engine::initAndAutorelease(new Hero());
@@ -269,7 +261,7 @@ Equipment* EquipmentLayer::superSuitCellPiece(int32_t part) {
     if (!isPart(part) || !m_vSuperSuitCellPieces[part].filled) {
         return nullptr;
     }
-    std::vector<Equipment>* column = columnOf(Equipment::BrassKnight);
+    std::vector<Equipment>* column = BagEquipedProperty::suitColumn(Equipment::BrassKnight);
     if (m_vSuperSuitCellPieces[part].owned && !column) {
         return nullptr;
     }
@@ -314,7 +306,7 @@ void EquipmentLayer::refreshSuitPanel() {
 // the super suit
 
 void EquipmentLayer::initSuperSuitPanel() {
-    const std::vector<Equipment>* column = columnOf(Equipment::BrassKnight);
+    const std::vector<Equipment>* column = BagEquipedProperty::suitColumn(Equipment::BrassKnight);
     m_vMissingSuperSuitPieces.clear();
     setShown(m_ptrEquipment_SuperSuitUseImageButton, false);
     for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {

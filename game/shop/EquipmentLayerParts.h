@@ -4,7 +4,6 @@
 #include "game/shop/ShopWidgets.h"
 
 #include <cstdint>
-#include <vector>
 
 class Hero;
 
@@ -31,8 +30,6 @@ inline int redSpotFragments(int32_t star) {
 
 // Shows or hides the node; a null node is skipped.
 using ShopWidgets::setShown;
-// The first bag column whose first record is of `serial`; null when there is none.
-std::vector<Equipment>* columnOf(int32_t serial);
 // A new menu figure of the hero (two-phase), autoreleased; null when it cannot be made.
 Hero* makeHeroFigure();
 

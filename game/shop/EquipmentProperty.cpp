@@ -98,12 +98,8 @@ Equipment* findIn(std::vector<Equipment>& records, int32_t serial, int32_t part)
 
 // The bag record of that suit and part: in the column whose first record is of the suit.
 Equipment* bagRecord(int32_t serial, int32_t part) {
-    for (std::vector<Equipment>& column : Player::getInstance()->m_vInventory) {
-        if (!column.empty() && column.front().m_eSerial == serial) {
-            return findIn(column, serial, part);
-        }
-    }
-    return nullptr;
+    std::vector<Equipment>* column = BagEquipedProperty::suitColumn(serial);
+    return column ? findIn(*column, serial, part) : nullptr;
 }
 
 int32_t wornCount(int32_t serial) {
