@@ -8,7 +8,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/menu/MainMenuScene.h"
-#include "game/profile/Achievement.h"
 #include "game/profile/Player.h"
 #include "game/services/JniUtil.h"
 #include "game/services/Util.h"
@@ -55,11 +54,6 @@ const LockTip LOCK_TIPS[] = {
     {Mentor::Elsmere, 2, 4, "BPMentor_2_4unlock.png"},
     {Mentor::Selvyne, 3, 1, "BPMentor_3_1unlock.png"},
 };
-
-// The reached progress (chapter × 10 + stage) up to which buying a kind counts as early.
-const std::map<int, int> EARLY_PURCHASE_LIMIT = {{0, 11}, {1, 18}, {2, 23}, {3, 28}, {4, 30}, {5, 21}, {6, 45}, {7, 40}};
-constexpr size_t MENTOR_BOOK_MARK = 1;
-constexpr size_t SOLDIER_BOOK_MARK = 3;
 
 // The figures' names on the panels, by hero place 1..6.
 const char* const FIGURE_NAMES[BattlePrepare::UNLOCK_HERO_COUNT] = {
@@ -288,24 +282,19 @@ void BattlePrepare::unlockMentorCallback(engine::Ref* sender, engine::ui::Widget
         showUnlocked(kind);
         return;
     }
-    Player* player = Player::getInstance();
-    const bool coins = price->m_nCurrency == ShopLayer::Coins;
-    if (!coins && price->m_nCurrency != ShopLayer::Diamonds) {
+    if (price->m_nCurrency != ShopLayer::Coins && price->m_nCurrency != ShopLayer::Diamonds) {
         return;
     }
-    int32_t& purse = coins ? player->m_nCoin : player->m_nDiamond;
-    if (purse < price->m_nAmount) {
+    if (!ShopLayer::canPay(*price)) {
         if (DialogBoxLayer* host = m_ptrDialogBoxLayer.get()) {
             host->removeFromParent();
             addChild(host, DIALOG_Z_ORDER);
-            engine::ui::Widget* tip = coins ? host->m_ptrCoinTipPanel : host->m_ptrDiamondTipPanel;
-            if (tip) {
-                tip->setVisible(true);
-            }
+            Util::setShown({price->m_nCurrency == ShopLayer::Coins ? host->m_ptrCoinTipPanel : host->m_ptrDiamondTipPanel},
+                           true);
         }
         return;
     }
-    purse -= price->m_nAmount;
+    ShopLayer::pay(*price);
     if (TitleLayer* title = m_ptrTitleLayer.get()) {
         title->refreshLabel();
     }
@@ -313,13 +302,7 @@ void BattlePrepare::unlockMentorCallback(engine::Ref* sender, engine::ui::Widget
         menu->getTitleLayer()->refreshLabel();
     }
     // Counted before the unlock's save, so that one save holds the payment, the unlock and the count.
-    if (Achievement* spent = Achievement::ofProfile(coins ? Achievement::SPEND_COIN_SLOT : Achievement::SPEND_DIAMOND_SLOT)) {
-        if (coins) {
-            spent->spendCoinAchievement(price->m_nAmount);
-        } else {
-            spent->spendDiamondAchievement(price->m_nAmount);
-        }
-    }
+    ShopLayer::countSpending(*price);
     buyMentorSuccessAction(kind);
     JniUtil::eventLog(Mentor::MENTOR_EN_NAMES[static_cast<size_t>(kind)]);
 }
@@ -340,30 +323,6 @@ void BattlePrepare::showUnlocked(int kind) {
 }
 
 void BattlePrepare::buyMentorSuccessAction(int kind) {
-    Player* player = Player::getInstance();
-    MainMenuScene* menu = MainMenuScene::s_ptrMainMenuScene.get();
-    std::vector<Mentor::BasicInfo>& records = player->m_vMentorInfos;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const bool secondForm = kind == Mentor::Theldrin2 && i == static_cast<size_t>(Mentor::TheldrinBear2);
-        if (records[i].m_eType != kind && !secondForm) {
-            continue;
-        }
-        records[i].m_bLock = false;
-        if (menu && records[i].m_eType == kind && i < menu->mentorPreviews.size() && menu->mentorPreviews[i]) {
-            menu->mentorPreviews[i]->display = false;
-        }
-    }
+    ShopLayer::unlockMentor(static_cast<Mentor::MentorType>(kind));
     showUnlocked(kind);
-    const int progress = player->m_nChapter * 10 + player->m_nStage;
-    const auto limit = EARLY_PURCHASE_LIMIT.find(kind);
-    if (limit != EARLY_PURCHASE_LIMIT.end() && progress <= limit->second) {
-        player->BookNewMarks[MENTOR_BOOK_MARK] = true;
-        if (kind == Mentor::Elsmere) {
-            player->BookNewMarks[SOLDIER_BOOK_MARK] = true;
-        }
-        if (menu) {
-            menu->refreshBookRedSpot();
-        }
-    }
-    player->save2Flash();
 }

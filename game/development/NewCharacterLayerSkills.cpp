@@ -13,10 +13,10 @@
 #include "game/heroes/Skill.h"
 #include "game/menu/GuideLayer.h"
 #include "game/menu/MainMenuScene.h"
-#include "game/profile/Achievement.h"
 #include "game/profile/Player.h"
 #include "game/services/JniUtil.h"
 #include "game/services/Util.h"
+#include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/TitleLayer.h"
 
@@ -273,16 +273,14 @@ Skill* NewCharacterLayer::skillOfUpgradePress(engine::Ref* sender) {
 }
 
 bool NewCharacterLayer::payForUpgrade(Skill& skill) {
-    const std::pair<int32_t, int32_t> price = skill.getPrice();
-    const bool inDiamonds = price.first != 0;
-    const int32_t amount = price.second;
+    const std::pair<int32_t, int32_t> skillPrice = skill.getPrice();
+    const bool inDiamonds = skillPrice.first != 0;
+    const ShopLayer::Price price{inDiamonds ? ShopLayer::Diamonds : ShopLayer::Coins, skillPrice.second};
     Hero* hero = previewHero.get();
     if (hero) {
         hero->setState(UnitInterface::UnitStateIdle, "", true);
     }
-    Player* player = Player::getInstance();
-    int32_t& purse = inDiamonds ? player->m_nDiamond : player->m_nCoin;
-    if (purse < amount) {
+    if (!ShopLayer::canPay(price)) {
         if (DialogBoxLayer* host = dialogBox.get()) {
             if (!host->getParent()) {
                 addChild(host, DIALOG_Z_ORDER);
@@ -300,21 +298,15 @@ bool NewCharacterLayer::payForUpgrade(Skill& skill) {
                                                        engine::RemoveSelf::create()));
         }
     }
-    purse -= amount;
+    ShopLayer::pay(price);
     skill.level += 1;
     showHeroSkillProperty(&skill);
     if (TitleLayer* title = getTitleLayer()) {
         title->refreshLabel();
     }
     // Counted before the save, so that the save which records the payment records the count with it.
-    const int slot = inDiamonds ? Achievement::SPEND_DIAMOND_SLOT : Achievement::SPEND_COIN_SLOT;
-    if (Achievement* spent = Achievement::ofProfile(slot)) {
-        if (inDiamonds) {
-            spent->spendDiamondAchievement(amount);
-        } else {
-            spent->spendCoinAchievement(amount);
-        }
-    }
+    ShopLayer::countSpending(price);
+    Player* player = Player::getInstance();
     player->save2Flash();
     if (MainMenuScene* mainMenu = MainMenuScene::s_ptrMainMenuScene.get()) {
         if (TitleLayer* title = mainMenu->getTitleLayer()) {

@@ -109,6 +109,10 @@ public:
     static bool canPay(const Price& price);
     static void pay(const Price& price);
     static void countSpending(const Price& price);
+    // The unlock of an assisting-hero kind wherever it is bought: every profile record of the kind (and
+    // the bear with the druid) unlocked, the main menu's figure of it shown unlocked, the handbook's marks
+    // of an early purchase, the profile saved.
+    static void unlockMentor(Mentor::MentorType kind);
 
     // openers
     // A new shop, initialised and autoreleased; null when its init fails.

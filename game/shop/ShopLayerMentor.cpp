@@ -196,7 +196,7 @@ void ShopLayer::shopMentorBuyCallback(engine::Ref* sender, engine::ui::Widget::T
     JniUtil::eventLog(name);
 }
 
-void ShopLayer::buyMentorSuccessAction(Mentor::MentorType kind) {
+void ShopLayer::unlockMentor(Mentor::MentorType kind) {
     Player* player = Player::getInstance();
     MainMenuScene* menu = MainMenuScene::s_ptrMainMenuScene.get();
     for (Mentor::BasicInfo& record : player->m_vMentorInfos) {
@@ -229,5 +229,9 @@ void ShopLayer::buyMentorSuccessAction(Mentor::MentorType kind) {
         }
     }
     player->save2Flash();
+}
+
+void ShopLayer::buyMentorSuccessAction(Mentor::MentorType kind) {
+    unlockMentor(kind);
     showBuyingSuccessTip();
 }
