@@ -17,7 +17,6 @@
 #include "game/services/Util.h"
 #include "game/shop/Enpower.h"
 #include "game/shop/EquipmentLayer.h"
-#include "game/shop/ShopWidgets.h"
 #include "game/ui/TitleLayer.h"
 
 #include <algorithm>
@@ -124,7 +123,7 @@ void MainMenuScene::onExitTransitionDidStart() {
 MainMenuScene::~MainMenuScene() = default;
 
 void MainMenuScene::addEntryBlocker() {
-    m_ptrEntryBlocker = ShopWidgets::addTouchBlocker(this, ENTRY_BLOCKER_Z_ORDER);
+    m_ptrEntryBlocker = Util::addTouchBlocker(this, ENTRY_BLOCKER_Z_ORDER);
 }
 
 void MainMenuScene::onKeyReleased(engine::EventKeyboard::KeyCode, engine::Event*) {

@@ -81,6 +81,9 @@ void removeGreyEffect(engine::Node* widget);
 void setNumber(engine::ui::TextAtlas* label, int value);
 void setShown(std::initializer_list<engine::Node*> nodes, bool visible);
 void loadFrame(engine::ui::ImageView* picture, const std::string& frameName);
+// A touchable widget over the whole visible area, the child of `parent` at `zOrder`, that swallows every
+// touch while it stands. Owned by `parent`; returned so the caller can take it away. Null for no parent.
+engine::ui::Widget* addTouchBlocker(engine::Node* parent, int zOrder);
 // Experience within a level: the two labels show `gained` and `needed`, the bar gained × 100 / needed in
 // whole percent (0 when nothing is needed).
 void showLevelProgress(engine::ui::TextAtlas* gainedLabel, engine::ui::TextAtlas* neededLabel,

@@ -94,6 +94,22 @@ void loadFrame(engine::ui::ImageView* picture, const std::string& frameName) {
     }
 }
 
+engine::ui::Widget* addTouchBlocker(engine::Node* parent, int zOrder) {
+    if (!parent) {
+        return nullptr;
+    }
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::ui::Widget* blocker = engine::ui::Widget::create();
+    blocker->ignoreContentAdaptWithSize(false);
+    blocker->setContentSize(visible);
+    blocker->setTouchEnabled(true);
+    blocker->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+    parent->addChild(blocker, zOrder);
+    return blocker;
+}
+
 void showLevelProgress(engine::ui::TextAtlas* gainedLabel, engine::ui::TextAtlas* neededLabel,
                        engine::ui::LoadingBar* bar, int gained, int needed) {
     setNumber(gainedLabel, gained);

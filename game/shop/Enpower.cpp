@@ -377,7 +377,7 @@ void Enpower::showDialogPanel(engine::ui::Widget* panel) {
 
 void Enpower::addTouchBlocker() {
     removeTouchBlocker();
-    m_ptrTouchBlocker = ShopWidgets::addTouchBlocker(this, TOUCH_BLOCKER_Z_ORDER);
+    m_ptrTouchBlocker = Util::addTouchBlocker(this, TOUCH_BLOCKER_Z_ORDER);
 }
 
 void Enpower::removeTouchBlocker() {

@@ -333,6 +333,6 @@ void Enpower::refreshAfterUpLevel() {
     if (screen) {
         screen->refreshSuitPanel();
     }
-    ShopWidgets::refreshTitleBar(screen);
-    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
+    TitleLayer::refreshLabelOf(screen);
+    TitleLayer::refreshLabelOf(MainMenuScene::s_ptrMainMenuScene.get());
 }

@@ -397,8 +397,8 @@ void Enpower::completeUpStar() {
     markUpStarCell(*record);
     markEquipmentButton();
     EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer;
-    ShopWidgets::refreshTitleBar(screen);
-    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
+    TitleLayer::refreshLabelOf(screen);
+    TitleLayer::refreshLabelOf(MainMenuScene::s_ptrMainMenuScene.get());
     if (screen) {
         screen->refreshSuitPanel();
     }

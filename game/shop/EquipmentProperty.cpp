@@ -604,7 +604,7 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
         return;
     }
     ShopLayer::pay(cost);
-    ShopWidgets::refreshTitleBar(screen);
+    TitleLayer::refreshLabelOf(screen);
     const auto suitSerial = static_cast<Equipment::Serial>(serial);
     if (wholeSuit) {
         for (int32_t each = 0; each < Equipment::TYPE_COUNT; ++each) {
@@ -628,9 +628,9 @@ void EquipmentProperty::purchase(int32_t serial, bool wholeSuit, int32_t part, i
 }
 
 void EquipmentProperty::refreshTitleLayerMoney() {
-    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
+    TitleLayer::refreshLabelOf(MainMenuScene::s_ptrMainMenuScene.get());
     if (EquipmentLayer* screen = EquipmentLayer::s_ptrEquipmentLayer; screen && getParent() == screen) {
-        ShopWidgets::refreshTitleBar(screen);
+        TitleLayer::refreshLabelOf(screen);
     }
 }
 

@@ -235,10 +235,10 @@ void ShopLayer::shopTabCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
 }
 
 void ShopLayer::refreshTitleLayerMoney() {
-    ShopWidgets::refreshTitleBar(this);
-    ShopWidgets::refreshTitleBar(MainMenuScene::s_ptrMainMenuScene.get());
+    TitleLayer::refreshLabelOf(this);
+    TitleLayer::refreshLabelOf(MainMenuScene::s_ptrMainMenuScene.get());
     if (BattlePrepare* prepare = BattlePrepare::s_ptrBattlePrepareLayer; prepare && getParent() == prepare) {
-        ShopWidgets::refreshTitleBar(prepare);
+        TitleLayer::refreshLabelOf(prepare);
     }
 }
 

@@ -154,7 +154,7 @@ void ShopLayer::initSuitPanel() {
 }
 
 void ShopLayer::putUpTouchBlocker() {
-    const engine::WeakRef<engine::ui::Widget> held(ShopWidgets::addTouchBlocker(this, BLOCKER_Z_ORDER));
+    const engine::WeakRef<engine::ui::Widget> held(Util::addTouchBlocker(this, BLOCKER_Z_ORDER));
     runAction(
         engine::Sequence::create(engine::DelayTime::create(BLOCKER_SECONDS), engine::CallFunc::create([held] {
                                      if (engine::ui::Widget* gone = held.get()) {

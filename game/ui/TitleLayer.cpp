@@ -98,6 +98,12 @@ void TitleLayer::initWidgets() {
     }
 }
 
+void TitleLayer::refreshLabelOf(const LayerInterface* screen) {
+    if (TitleLayer* bar = screen ? screen->getTitleLayer() : nullptr) {
+        bar->refreshLabel();
+    }
+}
+
 void TitleLayer::refreshLabel() {
     const Player* player = Player::getInstance();
     Util::setNumber(m_ptrDiamondLabel, player->m_nDiamond);

@@ -29,6 +29,8 @@ public:
 
     // Shows the profile's coins and diamonds.
     void refreshLabel();
+    // The money labels of `screen`'s bar read the profile again; nothing without a screen or a bar.
+    static void refreshLabelOf(const LayerInterface* screen);
 
     // touch handlers; each acts on the ended event (2) only
     void backButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
