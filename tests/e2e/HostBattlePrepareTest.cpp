@@ -104,6 +104,10 @@ TEST(HostBattlePrepare, APlayerPicksTwoSkillsBuysAnAssistingHeroAndBegins) {
                                                      "expect-text BPMentor_AttackLabel1 60\n"
                                                      "tap BPBuyMentor_UnlockButton1\n"
                                                      "wait 0.1\n"
+                                                     // bought: a second tap picks the hero, opens no
+                                                     // panel and pays nothing
+                                                     "tap Image_Mentor2\n"
+                                                     "wait 0.1\n"
                                                      "tap BattlePrepare_BeginBattleButton\n"
                                                      "wait 0.1\n");
     const testsupport::HostRun run = testsupport::runHost(
@@ -126,4 +130,6 @@ TEST(HostBattlePrepare, APlayerPicksTwoSkillsBuysAnAssistingHeroAndBegins) {
     ASSERT_NE(skills, nullptr);
     EXPECT_EQ(testsupport::storedNumber(&skills->at(0), Player::KEY_SkillDashBoardIndex), 1);
     EXPECT_EQ(testsupport::storedNumber(&skills->at(2), Player::KEY_SkillDashBoardIndex), 2);
+    EXPECT_EQ(testsupport::storedNumber(&mentors->at(Mentor::Orvenko2), Player::KEY_MentorDashBoardIndex), 1)
+        << "the bought hero was then picked";
 }
