@@ -166,22 +166,25 @@ void BattleCompleteLayer::runningProgress(UnitInterface* unit, int oldPercent, s
     const int32_t oldExp = exp;
     int32_t newExp = exp + TurnCardLayer::DROP_LIST.heroExp;
     int32_t newLevel = MAX_LEVEL;
+    // The level is the position of the first entry not below the experience: experience up to the last
+    // entry is level 39 at most, and only experience past it is level 40, kept at that entry. A unit
+    // already at 40 stands at the last entry and stays there.
     const auto reached = std::find_if(table.begin(), table.end(), [newExp](int32_t entry) { return entry >= newExp; });
-    // Experience at or past the last entry is level 40, kept at that entry.
-    if (reached == table.end() || reached + 1 == table.end()) {
+    if (reached == table.end() || (oldLevel >= MAX_LEVEL && newExp >= table.back())) {
         newExp = table.back();
     } else {
         // Position 0 (no experience at all) is level 1 like the rest of the first level.
         newLevel = std::max(1, static_cast<int32_t>(reached - table.begin()));
-        const int32_t heroLevel = std::clamp(Player::getInstance()->m_nHeroLv, 1, MAX_LEVEL);
-        if (slot != HERO && heroLevel < newLevel) {
-            newLevel = heroLevel;
-            newExp = table[static_cast<size_t>(heroLevel)] - 1;
-            if (newExp < oldExp || newLevel < oldLevel) {
-                // Already past the hero's level: what it had stays.
-                newLevel = oldLevel;
-                newExp = oldExp;
-            }
+    }
+    const int32_t heroLevel = std::clamp(Player::getInstance()->m_nHeroLv, 1, MAX_LEVEL);
+    if (slot != HERO && heroLevel < newLevel) {
+        // An assisting hero goes no higher than the hero, one short of the hero's next level.
+        newLevel = heroLevel;
+        newExp = table[static_cast<size_t>(heroLevel)] - 1;
+        if (newExp < oldExp || newLevel < oldLevel) {
+            // Already past the hero's level: what it had stays.
+            newLevel = oldLevel;
+            newExp = oldExp;
         }
     }
     level = newLevel;

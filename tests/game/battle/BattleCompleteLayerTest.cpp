@@ -120,8 +120,84 @@ INSTANTIATE_TEST_SUITE_P(
         HeroBarCase{"OneLevelUp", 4, 500, 100, 5, 600, 70, 2, true},
         HeroBarCase{"AnEqualEntryKeepsTheLevel", 3, 200, 87, 3, 287, 52, 100, false},
         HeroBarCase{"SeveralLevels", 1, 0, 600, 5, 600, 0, 2, true},
-        HeroBarCase{"NoExperienceAtAllIsLevelOne", 0, 0, 0, 1, 0, 0, 0, false}),
+        HeroBarCase{"NoExperienceAtAllIsLevelOne", 0, 0, 0, 1, 0, 0, 0, false},
+        HeroBarCase{"FortyWithNothingDroppedStaysForty", 40, HeroData::EXP[39], 0, 40, HeroData::EXP[39], 100, 100,
+                    false}),
     [](const ::testing::TestParamInfo<HeroBarCase>& info) { return info.param.name; });
+
+// The top of the tables: experience up to the 40th entry is level 39 (an equal entry counts), only past
+// it is level 40, kept at that entry. An assisting hero with the hero at 40 levels alike; with the hero
+// at 39 it stops there, one below the last entry. Every plate gains 100 from the level shown first.
+enum class Plate { Hero, AssistingBelowTheHero, AssistingAtTheHerosLevel };
+enum class StoredExp { Kept, LastEntry, BelowLastEntry };
+
+struct TopLevelCase {
+    const char* name;
+    Plate plate;
+    size_t entry; // the new experience is this entry of the plate's table plus `offset`
+    int offset;
+    int startLevel;
+    int level;
+    StoredExp exp;
+};
+
+class TopLevels : public ResultScreen, public ::testing::WithParamInterface<TopLevelCase> {};
+
+TEST_P(TopLevels, LevelFortyIsOnlyPastTheLastEntryAndAnAssistingHeroStopsAtTheHerosLevel) {
+    const TopLevelCase& c = GetParam();
+    constexpr int DROP = 100;
+    constexpr Mentor::MentorType KIND = Mentor::Orvenko2;
+    const bool hero = c.plate == Plate::Hero;
+    const std::vector<int32_t> table =
+        hero ? std::vector<int32_t>(HeroData::EXP.begin(), HeroData::EXP.end()) : MentorData::EXP[KIND];
+    const int32_t gained = table[c.entry] + c.offset;
+    player()->m_nHeroLv = c.startLevel;
+    player()->m_nHeroExp = gained - DROP;
+    Mentor::BasicInfo* record = nullptr;
+    if (!hero) {
+        const bool heroAtForty = c.plate == Plate::AssistingBelowTheHero;
+        player()->m_nHeroLv = heroAtForty ? 40 : 39;
+        player()->m_nHeroExp = heroAtForty ? HeroData::EXP[39] : HeroData::EXP[38] + 1; // the drop keeps it
+        record = &slotted(KIND, c.startLevel, gained - DROP, 1);
+    }
+    StageConfigBaseInfor::DropList drop = NOTHING;
+    drop.heroExp = DROP;
+    BattleCompleteLayer* screen = open(1, 4, BattleField::GAME_STATE_WIN, drop);
+    ASSERT_NE(screen, nullptr);
+    const int32_t storedLevel = hero ? player()->m_nHeroLv : record->m_nLv;
+    const int32_t storedExp = hero ? player()->m_nHeroExp : record->m_nExp;
+    EXPECT_EQ(storedLevel, c.level);
+    const int32_t expected =
+        c.exp == StoredExp::Kept ? gained : c.exp == StoredExp::LastEntry ? table[39] : table[39] - 1;
+    EXPECT_EQ(storedExp, expected);
+    runSeconds(3);
+    const size_t plate = hero ? BattleCompleteLayer::HERO_PLATE_INDEX : 0;
+    EXPECT_EQ(screen->levelLabels[plate]->getString(), std::to_string(c.level));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultScreen, TopLevels,
+    ::testing::Values(
+        TopLevelCase{"HeroBelow39thEntry", Plate::Hero, 38, -1, 38, 38, StoredExp::Kept},
+        TopLevelCase{"HeroAt39thEntry", Plate::Hero, 38, 0, 38, 38, StoredExp::Kept},
+        TopLevelCase{"HeroPast39thEntry", Plate::Hero, 38, 1, 38, 39, StoredExp::Kept},
+        TopLevelCase{"HeroBelowLastEntry", Plate::Hero, 39, -1, 39, 39, StoredExp::Kept},
+        TopLevelCase{"HeroAtLastEntry", Plate::Hero, 39, 0, 39, 39, StoredExp::Kept},
+        TopLevelCase{"HeroPastLastEntry", Plate::Hero, 39, 1, 39, 40, StoredExp::LastEntry},
+        TopLevelCase{"BelowHeroBelow39thEntry", Plate::AssistingBelowTheHero, 38, -1, 38, 38, StoredExp::Kept},
+        TopLevelCase{"BelowHeroAt39thEntry", Plate::AssistingBelowTheHero, 38, 0, 38, 38, StoredExp::Kept},
+        TopLevelCase{"BelowHeroPast39thEntry", Plate::AssistingBelowTheHero, 38, 1, 38, 39, StoredExp::Kept},
+        TopLevelCase{"BelowHeroBelowLastEntry", Plate::AssistingBelowTheHero, 39, -1, 39, 39, StoredExp::Kept},
+        TopLevelCase{"BelowHeroAtLastEntry", Plate::AssistingBelowTheHero, 39, 0, 39, 39, StoredExp::Kept},
+        TopLevelCase{"BelowHeroPastLastEntry", Plate::AssistingBelowTheHero, 39, 1, 39, 40, StoredExp::LastEntry},
+        TopLevelCase{"AtHeroBelow39thEntry", Plate::AssistingAtTheHerosLevel, 38, -1, 38, 38, StoredExp::Kept},
+        TopLevelCase{"AtHeroAt39thEntry", Plate::AssistingAtTheHerosLevel, 38, 0, 38, 38, StoredExp::Kept},
+        TopLevelCase{"AtHeroPast39thEntry", Plate::AssistingAtTheHerosLevel, 38, 1, 38, 39, StoredExp::Kept},
+        TopLevelCase{"AtHeroBelowLastEntry", Plate::AssistingAtTheHerosLevel, 39, -1, 39, 39, StoredExp::Kept},
+        TopLevelCase{"AtHeroAtLastEntry", Plate::AssistingAtTheHerosLevel, 39, 0, 39, 39, StoredExp::Kept},
+        TopLevelCase{"AtHeroPastLastEntry", Plate::AssistingAtTheHerosLevel, 39, 1, 39, 39,
+                     StoredExp::BelowLastEntry}),
+    [](const ::testing::TestParamInfo<TopLevelCase>& info) { return info.param.name; });
 
 TEST(ResultBars, PercentIsTruncatedWithinTheLevelAndReadsLevelsOutsideTheTableAsTheNearest) {
     const std::vector<int32_t> table(HeroData::EXP.begin(), HeroData::EXP.end());
