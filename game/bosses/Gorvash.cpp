@@ -1,6 +1,7 @@
 #include "game/bosses/Gorvash.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
@@ -26,6 +27,13 @@ constexpr float SLASH_DROP = 8.f;
 constexpr float SLASH_GROW_TIME = 0.1f;
 constexpr float SLASH_STAY_TIME = 0.2f;
 constexpr float SLASH_FADE_TIME = 0.3f;
+
+// The top of the unit's figure: its skeleton's height at the unit's scale, or for a unit drawn without
+// a skeleton (a totem) its own height.
+float figureTop(const UnitInterface* unit) {
+    const engine::SkeletonData* data = unit->skeleton ? unit->skeleton->getSkeletonData() : nullptr;
+    return data ? data->getHeight() * unit->armatureScale : unit->getContentSize().height;
+}
 
 float hpFraction(const AttackTarget& target) {
     return static_cast<float>(target.hp) / static_cast<float>(target.maxHp);
@@ -115,8 +123,7 @@ void Gorvash::markUnit(UnitInterface* unit) const {
     }
     mark->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     mark->setScale(MARK_SCALE);
-    // The content height for a unit without a skeleton (a totem).
-    mark->setPositionY(unit->getUnitHeight() - MARK_HEAD_GAP);
+    mark->setPositionY(figureTop(unit) - MARK_HEAD_GAP);
     unit->addChild(mark);
     unit->gorvashDebuffEffect = mark;
     engine::Sprite* arrow = Util::createFrameSprite("gorvash_debuff_arrow.png");

@@ -3,6 +3,7 @@
 #include "game/bosses/BossFixture.h"
 #include "game/bosses/Gorvash.h"
 #include "game/profile/Player.h"
+#include "game/units/Soldier.h"
 #include "game/units/Totem.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,30 @@ TEST_F(OrcWarrior, TheWarCryMarksEveryOpponentWithin630TotemsTooReplacingAnOldMa
     const float bobStart = markOf(edge)->getChildren().front()->getPositionY();
     runSeconds(0.4f);
     EXPECT_NEAR(markOf(edge)->getChildren().front()->getPositionY(), bobStart + 8, 0.5f);
+}
+
+// A captured warrior cries at the enemies: a soldier's mark sits 20 px below the top of its skeleton,
+// like every other unit's; the soldier's taller health-bar height plays no part.
+TEST_F(OrcWarrior, TheWarCryMarksASoldierBelowTheTopOfItsSkeleton) {
+    cacheSkeleton(Soldier::SPINE_RES[Soldier::Grunt], Soldier::ARMATURE_SCALE[Soldier::Grunt]);
+    Gorvash* warrior = warriorAt(300);
+    warrior->changeBoss2HeroHelper();
+    runFrames(1);
+    ASSERT_TRUE(listed(field()->allyUnits, warrior));
+    Soldier* soldier = place(Soldier::CreateSoldier(Soldier::Grunt), 700);
+    ArenaUnit* enemy = placeBystander(true, 800, 1000);
+    ASSERT_NE(soldier, nullptr);
+
+    warrior->attackRange = Gorvash::SKILL2_REACH;
+    warrior->setState(Boss::BossStateSkill2, "skill2", false);
+    warrior->skillAttack();
+
+    for (const UnitInterface* marked : std::vector<const UnitInterface*>{soldier, enemy}) {
+        ASSERT_TRUE(marked->gorvashDebuff);
+        ASSERT_NE(markOf(marked), nullptr);
+        const float skeletonTop = marked->skeleton->getSkeletonData()->getHeight() * marked->armatureScale;
+        EXPECT_FLOAT_EQ(markOf(marked)->getPositionY(), skeletonTop - 20);
+    }
 }
 
 } // namespace
