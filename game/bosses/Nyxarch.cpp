@@ -1,8 +1,10 @@
 #include "game/bosses/Nyxarch.h"
 
+#include "engine/base/Log.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/bosses/DarkBlade.h"
+#include "game/heroes/Hero.h"
 
 #include <algorithm>
 
@@ -42,7 +44,11 @@ void Nyxarch::beAttacked(UnitInterface* attacker, int damage, bool showEffect, B
     }
 }
 
-void Nyxarch::deadAfterAttacked() {}
+void Nyxarch::deadAfterAttacked() {
+    if (withoutShade) {
+        Boss::deadAfterAttacked();
+    }
+}
 
 void Nyxarch::startTurning() {
     hp = static_cast<int32_t>(static_cast<float>(maxHp) * TURN_TO_HERO_SHADE_RATE);
@@ -65,6 +71,7 @@ void Nyxarch::replaceByShade(float leaveDelay) {
     }
     DarkBlade* shade = DarkBlade::createDarkBlade(hp, maxHp, attackPower);
     if (!shade) {
+        fightOnWithoutShade();
         return;
     }
     shadeMade = true;
@@ -72,6 +79,14 @@ void Nyxarch::replaceByShade(float leaveDelay) {
     parent->addChild(shade, getLocalZOrder());
     shade->setPosition(getPosition());
     leaveFieldAfter(leaveDelay);
+}
+
+void Nyxarch::fightOnWithoutShade() {
+    engine::log("Nyxarch: no shade could be made on skeleton '%s'; the demon lord fights on and dies itself",
+                Hero::SPINE_RES.c_str());
+    withoutShade = true;
+    turning = false;
+    setState(UnitStateIdle, "", true);
 }
 
 void Nyxarch::beforeFuryAttack() {
@@ -91,7 +106,7 @@ void Nyxarch::afterFuryAttack() {
 // --- attacks
 
 bool Nyxarch::handleAttackState() {
-    if (transformed) {
+    if (transformed && !withoutShade) {
         return false;
     }
     return walkAttackOrder(scaledReach(MELEE_REACH_FACTOR), {{BossStateSkill1, SKILL_REACH}}, true);

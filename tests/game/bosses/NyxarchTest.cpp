@@ -206,6 +206,51 @@ INSTANTIATE_TEST_SUITE_P(EachEnding, DemonLordEnding, testing::ValuesIn(ENDINGS)
                              return std::string(info.param.name);
                          });
 
+// Without the hero's skeleton no shade can be made: the demon lord, however its change ends, says so
+// once, fights on as itself from where the change left it and its own death counts for the goal, once.
+TEST_F(DemonLord, WithoutTheHerosSkeletonTheDemonLordFightsOnAndItsOwnDeathCounts) {
+    for (const Ending ending : {Ending::CHANGE_ENDS, Ending::FURY_BEGINS}) {
+        SCOPED_TRACE(ending == Ending::CHANGE_ENDS ? "the change ends" : "a fury kill cuts it short");
+        TearDown();
+        SetUp();
+        Hero::SPINE_RES = "Hero/NotLoaded/Qzk"; // the arena puts the old one back
+        setGoal(Stage::GoalKillBoss, Boss::NyxarchType, 1);
+        ArenaUnit* ally = allyAt(1300);
+        Nyxarch* lord = lordAt(1500);
+        const engine::WeakRef<Nyxarch> alive(lord);
+        lord->beAttacked(nullptr, FULL, true, 0);
+        lord->beAttacked(nullptr, 5000, true, 0);
+        testing::internal::CaptureStderr();
+        if (ending == Ending::CHANGE_ENDS) {
+            runSeconds(1.6f); // "skill2" lasts 1.5 s
+        } else {
+            furyKillBegins();
+            lord->afterFuryAttack();
+            hero()->inFuryKill = false;
+        }
+        lord->afterFuryAttack(); // a later hook tries no second time
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(listedShades().empty());
+        size_t lines = 0;
+        for (size_t at = logged.find("Nyxarch:"); at != std::string::npos; at = logged.find("Nyxarch:", at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 1u) << logged;
+        EXPECT_FALSE(lord->turning);
+        EXPECT_EQ(lord->hp, AT_FORTY - 5000) << "what the change left";
+
+        runUntil([&] { return ally->hp < 10000; }, 180);
+        EXPECT_TRUE(listed(field()->enemyUnits, lord)) << "it stays and strikes";
+        EXPECT_EQ(field()->curGoal.progress, 0);
+        lord->beAttacked(nullptr, FULL, true, 0);
+        EXPECT_EQ(lord->state, UnitInterface::UnitStateDead);
+        lord->beAttacked(nullptr, FULL, true, 0);
+        runSeconds(3.f);
+        EXPECT_EQ(field()->curGoal.progress, 1) << "its death counts once, as the shade's would";
+        EXPECT_TRUE(listedShades().empty());
+    }
+}
+
 // --- the shade
 
 TEST_F(DemonLord, TheShadeWearsTheHerosSkeletonDarkFacingLeftWithItsOwnSizes) {
