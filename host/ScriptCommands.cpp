@@ -5,7 +5,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextField.h"
+#include "game/menu/SignLayer.h"
 #include "game/profile/Player.h"
+#include "game/services/JniUtil.h"
+#include "host/HostServices.h"
 #include "host/SceneDump.h"
 #include "host/ScriptRunner.h"
 #include "host/TextParsing.h"
@@ -162,6 +165,27 @@ void runHttpWait(ScriptRunner& runner, const ScriptLine& line) {
     }
 }
 
+// The calls the phone's side makes into the library, made as the phone makes them: the share report of the
+// platform's share dialog and the activity's two native methods.
+void runShare(ScriptRunner&, const ScriptLine& line) {
+    shareCallback(0, int(line.values[0].number), "");
+}
+
+std::string checkMusic(const ScriptLine& line) {
+    const std::string& value = line.values[0].text;
+    return value == "on" || value == "off" ? std::string() : quoted(value) + " is neither on nor off";
+}
+
+void runMusic(ScriptRunner&, const ScriptLine& line) {
+    Java_com_pemberlock_qorv_tuvel_AppActivity_setMusic(static_cast<JNIEnv*>(hostJavaEnv()), nullptr,
+                                                        line.values[0].text == "on" ? JNI_TRUE : JNI_FALSE);
+}
+
+void runLowMemory(ScriptRunner&, const ScriptLine&) {
+    Java_com_pemberlock_qorv_tuvel_AppActivity_setLowDeviceMemory(static_cast<JNIEnv*>(hostJavaEnv()),
+                                                                  nullptr);
+}
+
 // The stored profile text, then whether its digest matches.
 void runProfile(ScriptRunner&, const ScriptLine&) {
     std::string text;
@@ -190,6 +214,9 @@ const std::vector<ScriptCommand> COMMANDS = {
     {"expect-text", {Arg::WORD, Arg::TEXT}, "expect-text NAME TEXT", nullptr, runExpectText},
     {"profile", {}, "profile", nullptr, runProfile},
     {"http-wait", {Arg::SECONDS}, "http-wait S", nullptr, runHttpWait},
+    {"share", {Arg::COUNT}, "share STATUS", nullptr, runShare},
+    {"music", {Arg::WORD}, "music on|off", checkMusic, runMusic},
+    {"low-memory", {}, "low-memory", nullptr, runLowMemory},
 };
 
 } // namespace

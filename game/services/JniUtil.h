@@ -86,3 +86,12 @@ public:
     // constructor or the decoding fails.
     static jstring CStr2Jstring(JNIEnv* env, const char* text);
 };
+
+// The activity's native methods, exported for the Java side (and called by the host's script lines, as
+// the phone would call them). Any thread; they only set a flag the main thread reads.
+extern "C" {
+// Sets the profile's low-device-memory flag, for good: the next loading screens load the "Mini/" resources.
+JNIEXPORT void JNICALL Java_com_pemberlock_qorv_tuvel_AppActivity_setLowDeviceMemory(JNIEnv*, jobject);
+// Stores the activity's music switch in `CoverScene::s_bMusinOn`, which nothing reads.
+JNIEXPORT void JNICALL Java_com_pemberlock_qorv_tuvel_AppActivity_setMusic(JNIEnv*, jobject, jboolean on);
+}

@@ -23,6 +23,9 @@ TEST(HostScript, BadLineExitsTwoNamingItsFileLineAndTextBeforeAnythingRuns) {
         {"expect-scene", "usage: expect-scene CLASS"},
         {"expect-node A B", "too many values"},
         {"expect-text Label", "a value is missing"},
+        {"share ok", "'ok' is no whole number"},
+        {"music loud", "'loud' is neither on nor off"},
+        {"low-memory now", "too many values"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -4,16 +4,40 @@
 #include "support/HostProcess.h"
 #include "support/TestEnvironment.h"
 #include "tools/LoopbackCloud.h"
+#include "tools/NewPlayerRoadCloud.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string credential(const std::string& headerLine) {
     return headerLine.substr(headerLine.find(": ") + 2);
+}
+
+// A number of a `profile {...}` line, -1 when it lacks the key.
+int64_t profileField(const std::string& profileLine, const char* key) {
+    const std::string name = "\"" + Util::TAG(key) + "\":";
+    const size_t at = profileLine.find(name);
+    return at == std::string::npos ? -1 : std::stoll(profileLine.substr(at + name.size()));
+}
+
+// The timeline cut after each `profile` line's digest: the lines of each step, its profile line last.
+std::vector<std::vector<std::string>> stepsOf(const testsupport::HostRun& run) {
+    std::vector<std::vector<std::string>> steps(1);
+    for (const std::string& line : run.lines()) {
+        if (line.rfind("profile digest", 0) == 0) {
+            steps.emplace_back();
+        } else {
+            steps.back().push_back(line);
+        }
+    }
+    steps.pop_back();
+    return steps;
 }
 
 } // namespace
@@ -107,4 +131,51 @@ TEST(HostSignIn, AGiftCodePaysOnceAndTheSameCodeAgainIsInvalid) {
     EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const std::string& line) {
         return line.find("礼品码无效！") != std::string::npos;
     })) << run.out;
+}
+
+// The share reward played as tests/e2e/sign-in-share.txt plays it, the phone reporting each share through
+// `share`: a share with no sign-in screen open and a failed share ask for nothing; the first share of the
+// server day pays 10 diamonds, stores the server's time and shows the reward panel; a second share that day
+// is answered but pays nothing.
+TEST(HostSignIn, AShareReportedByThePhonePaysTenDiamondsOnceAServerDay) {
+    tools::LoopbackCloud cloud(credential(Networker::Application_Id), credential(Networker::REST_API_Key));
+    ASSERT_TRUE(cloud.start());
+    tools::prepareNewPlayerRoad(cloud);
+    const testsupport::HostRun run =
+        testsupport::runHost({"--seed", "7", "--cloud", cloud.getOrigin(), "--script",
+                              std::string(GAME_TESTS_DIR) + "/e2e/sign-in-share.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect failed").empty()) << run.out;
+
+    const std::vector<std::vector<std::string>> steps = stepsOf(run);
+    ASSERT_EQ(steps.size(), 4u) << run.out;
+    const auto requests = [](const std::vector<std::string>& step) {
+        return std::count_if(step.begin(), step.end(),
+                             [](const std::string& line) { return line.rfind("http PUT", 0) == 0; });
+    };
+    // The server's time as the game decodes it: 1 h 1 min early.
+    const int64_t sharedAt = tools::NEW_PLAYER_ROAD_CLOCK - 3660;
+    struct StepRow {
+        const char* step;
+        long shareRequests;
+        int64_t diamonds;
+        int64_t sharedAt;
+    };
+    const StepRow rows[] = {
+        {"no sign-in screen open", 0, 0, 0},
+        {"a failed share", 0, 0, 0},
+        {"the first share of the day", 1, 10, sharedAt},
+        {"a second share that day", 1, 10, sharedAt},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(rows[i].step);
+        EXPECT_EQ(requests(steps[i]), rows[i].shareRequests);
+        const std::string& profile = steps[i].back();
+        EXPECT_EQ(profileField(profile, Player::KEY_Diamond), rows[i].diamonds) << profile;
+        EXPECT_EQ(profileField(profile, Player::KEY_WeChatTime), rows[i].sharedAt) << profile;
+    }
+    const std::vector<std::string>& last = steps.back();
+    EXPECT_TRUE(std::none_of(last.begin(), last.end(), [](const std::string& line) {
+        return line.find("Gift3Panel") != std::string::npos;
+    })) << "no second reward panel";
 }
