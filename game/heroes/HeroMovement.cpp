@@ -4,6 +4,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleScene.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
 #include "game/services/Util.h"
 
 #include <algorithm>
@@ -15,10 +16,14 @@ constexpr long VANGUARDS_CROWD = 4;
 
 const char* const BACK_STEP_SOUND = "Audio/BattleField/Hero/backWard";
 
-// A unit of the player's side that counts toward the Vanguards' crowd: no totem. The assisting heroes'
-// second forms (kinds 8 and 9) do not count either; they join the field with the assisting heroes.
+// A unit of the player's side that counts toward the Vanguards' crowd: no totem, and no second form of
+// an assisting hero (kinds 8 and 9), so a form counts once, also while both are listed during its change.
 bool countsForVanguards(const UnitInterface* unit) {
-    return !unit->isTotem;
+    if (unit->isTotem) {
+        return false;
+    }
+    const auto* mentor = unit->isMentor ? dynamic_cast<const Mentor*>(unit) : nullptr;
+    return !mentor || (mentor->mentorType != Mentor::TheldrinBear2 && mentor->mentorType != Mentor::VessaranDemon2);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // after death.
 #include "game/battle/DashBoard.h"
 #include "game/heroes/HeroFieldFixture.h"
+#include "game/heroes/MentorKindField.h"
 #include "game/services/RandomScript.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,59 @@ TEST_F(HeroAddOns, TheVanguardsTriggerOnceWhenThePlayersSideGrowsPastFour) {
     allies.back()->removeNow = true;
     runFrames(2);
     EXPECT_FALSE(leader->vanguardsTriggered);
+}
+
+// The assisting heroes' second forms (kinds 8 and 9) are no more of the crowd than totems: a bear or a
+// demon beside three assisting heroes makes no fifth, and a druid or a demon hunter changing form, both
+// forms listed while the change plays, counts once.
+class VanguardsCrowd : public herotest::MentorKindField {};
+
+TEST_F(VanguardsCrowd, SecondFormsDoNotCountAndAFormChangingCountsOnce) {
+    using M = Mentor;
+    enum Change { NONE, UNDER_WAY, DONE }; // of the first one summoned
+    struct Row {
+        const char* label;
+        std::vector<M::MentorType> kinds;
+        Change change;
+        size_t listed; // the hero included
+        bool triggered;
+    };
+    const Row rows[] = {
+        {"three assisting heroes and a bear", {M::Theldrin2, M::BovrakChieftain2, M::Orvenko2, M::Selvyne}, DONE, 5,
+         false},
+        {"three assisting heroes and a demon", {M::Vessaran2, M::BovrakChieftain2, M::Orvenko2, M::Selvyne}, DONE, 5,
+         false},
+        {"four assisting heroes", {M::BovrakChieftain2, M::Orvenko2, M::Selvyne, M::Elsmere}, NONE, 5, true},
+        {"a druid turning beside two", {M::Theldrin2, M::BovrakChieftain2, M::Orvenko2}, UNDER_WAY, 5, false},
+        {"a demon hunter turning beside two", {M::Vessaran2, M::BovrakChieftain2, M::Orvenko2}, UNDER_WAY, 5, false},
+        {"a druid turning beside three", {M::Theldrin2, M::BovrakChieftain2, M::Orvenko2, M::Selvyne}, UNDER_WAY, 6,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TearDown();
+        SetUp();
+        leader->active = true;
+        leader->vanguardsEnabled = true;
+        float x = 300.f;
+        std::vector<Mentor*> summoned;
+        for (M::MentorType kind : row.kinds) {
+            summoned.push_back(summon<Mentor>(kind, 1, x));
+            x += 60.f;
+        }
+        ASSERT_TRUE(std::all_of(summoned.begin(), summoned.end(), [](const Mentor* unit) { return unit; }));
+        if (row.change != NONE) {
+            const engine::WeakRef<Mentor> source(summoned.front());
+            const int32_t turn = source->mentorType == M::Theldrin2 ? M::MentorStateSkill1 : M::MentorStateSkill3;
+            source->setState(turn, M::ARMATURE_STATE[static_cast<size_t>(turn)], false);
+            if (row.change == DONE) {
+                runUntil([&] { return source.expired() || !source->getParent(); }, framesOf(3.f));
+            }
+        }
+        runSeconds(0.2f);
+        ASSERT_EQ(field()->allyUnits.size(), row.listed);
+        EXPECT_EQ(leader->vanguardsTriggered, row.triggered);
+    }
 }
 
 // A dead hero waits out "dead" (a mirror clone "dead2" too), fades out in a second and leaves its parent.
