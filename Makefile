@@ -10,8 +10,18 @@ build: bootstrap
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
+# A new player's first battle (tests/e2e/first-battle.txt), its profile made afresh and kept in
+# build/run-profile/; `make run ARGS="..."` runs the host with options of one's own instead.
+RUN_PROFILE := build/run-profile
+RUN_ROAD := --seed 7 --data-dir $(RUN_PROFILE) --script tests/e2e/first-battle.txt
+
 run: build
-	@./build/default/game-host
+ifeq ($(strip $(ARGS)),)
+	@rm -rf $(RUN_PROFILE)
+	@./build/default/game-host $(RUN_ROAD)
+else
+	@./build/default/game-host $(ARGS)
+endif
 
 test: build
 	@ctest --preset default -j $(JOBS) --timeout 120

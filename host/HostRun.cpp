@@ -150,6 +150,7 @@ public:
         }
     }
     const std::string& path() const { return m_strPath; }
+    bool isTemporary() const { return m_bTemporary; }
 
 private:
     std::string m_strPath;
@@ -224,6 +225,7 @@ int runHost(const std::vector<std::string>& arguments) {
         engine::Director::getInstance()->end();
         return EXIT_FAILED;
     }
+    runner.summary().start(dataFolder.isTemporary());
     if (options.frames) {
         runner.runFrames(*options.frames);
     } else if (options.seconds) {

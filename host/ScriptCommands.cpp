@@ -165,6 +165,13 @@ void runHttpWait(ScriptRunner& runner, const ScriptLine& line) {
     }
 }
 
+// A few lines on what the run did for the player, to read at a glance.
+void runSummary(ScriptRunner& runner, const ScriptLine&) {
+    for (const std::string& line : runner.summary().lines()) {
+        Timeline::event("summary", line);
+    }
+}
+
 // The calls the phone's side makes into the library, made as the phone makes them: the share report of the
 // platform's share dialog and the activity's two native methods.
 void runShare(ScriptRunner&, const ScriptLine& line) {
@@ -214,6 +221,7 @@ const std::vector<ScriptCommand> COMMANDS = {
     {"expect-text", {Arg::WORD, Arg::TEXT}, "expect-text NAME TEXT", nullptr, runExpectText},
     {"profile", {}, "profile", nullptr, runProfile},
     {"http-wait", {Arg::SECONDS}, "http-wait S", nullptr, runHttpWait},
+    {"summary", {}, "summary", nullptr, runSummary},
     {"share", {Arg::COUNT}, "share STATUS", nullptr, runShare},
     {"music", {Arg::WORD}, "music on|off", checkMusic, runMusic},
     {"low-memory", {}, "low-memory", nullptr, runLowMemory},

@@ -31,6 +31,7 @@ void ScriptRunner::runFrames(int count) {
         director->mainLoop(director->getAnimationInterval());
         ++m_nFramesRun;
         reportSceneChange();
+        m_summary.watchFrame();
     }
 }
 

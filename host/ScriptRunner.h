@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
+#include "host/RunSummary.h"
 #include "host/Script.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace host {
 
 // Drives the engine for the script commands: frames at the director's fixed interval, one finger and
 // the back key through the GL view, the results of expectations. After every frame it reports a change
-// of the running scene on the timeline ("scene CLASS"). Main thread only.
+// of the running scene on the timeline ("scene CLASS") and lets the run's summary watch the battles. Main
+// thread only.
 class ScriptRunner {
 public:
     // Runs the lines in order; a failed expectation does not stop the script.
@@ -39,11 +41,15 @@ public:
     void expect(const ScriptLine& line, bool passed, const std::string& detail);
     bool hasFailed() const { return m_bFailed; }
 
+    // what the run did for the player (the `summary` line)
+    RunSummary& summary() { return m_summary; }
+
 private:
     engine::WeakRef<engine::Scene> m_lastScene;
     bool m_bSceneReported = false;
     bool m_bFailed = false;
     int64_t m_nFramesRun = 0;
+    RunSummary m_summary;
 };
 
 } // namespace host
