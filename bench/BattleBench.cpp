@@ -8,6 +8,9 @@
 // The busiest stage is the one with the most units alive at once under this policy, found by sweeping
 // all sixty stages: BATTLE_BENCH_SWEEP=1 build/default/bench --benchmark_filter=StageSweep.
 //
+// The lost battle's closing frames: the frame that opens the result screen (built from its layout) and
+// the slowest of the battle's other frames, each the median over whole plays of the busiest stage.
+//
 // The fullest frame: the busiest stage played again to its fullest moment, every unit and fort then made
 // unbreakable so the crowd stays, and one frame timed per iteration for ten game seconds (waves may
 // still join), as SoldierBattleFrame/40 times a crowd of 40 a side.
@@ -47,6 +50,8 @@ constexpr StageId kFirstStage{1, 1};
 // Found by the sweep (see the file comment): 47 units alive at once, 8,447 frames. Under this policy a
 // first-start hero wins only 1-1; every other stage ends when the hero falls.
 constexpr StageId kBusiestStage{2, 6};
+// The next slowest of the sweep, by mean frame.
+constexpr StageId kSlowStages[] = {{2, 2}, {3, 1}};
 
 constexpr uint32_t kEveryTutorialStep = 0x7fff;
 constexpr int kMaxBattleFrames = 15 * 60 * 60;
@@ -255,6 +260,32 @@ void WholeStage(benchmark::State& state) {
     reportStage(state, last);
 }
 
+// What LostBattleFrame times: the last frame (a lost battle reaches its result state in the frame that
+// opens the result screen) or the slowest of the others.
+enum class ClosingFrame { ResultScreen = 0, SlowestOther = 1 };
+
+void LostBattleFrame(benchmark::State& state) {
+    const BattleWorld world;
+    const StageId id{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    const auto which = static_cast<ClosingFrame>(state.range(2));
+    for (auto _ : state) {
+        if (!enterBattle(id)) {
+            state.SkipWithError("the battle did not start");
+            return;
+        }
+        const StageRun run = playBattle();
+        if (!run.reachedEnd || run.won || run.frameMicros.size() < 2) {
+            state.SkipWithError("the battle was not lost within 15 game minutes");
+            return;
+        }
+        const double micros =
+            which == ClosingFrame::ResultScreen
+                ? run.frameMicros.back()
+                : *std::max_element(run.frameMicros.begin(), run.frameMicros.end() - 1);
+        state.SetIterationTime(micros * 1e-6);
+    }
+}
+
 void makeUnbreakable(BattleField& field) {
     for (std::vector<UnitInterface*>* side : {&field.allyUnits, &field.enemyUnits}) {
         for (UnitInterface* unit : *side) {
@@ -331,6 +362,14 @@ void StageSweep(benchmark::State& state) {
 BENCHMARK(WholeStage)
     ->Args({kFirstStage.chapter, kFirstStage.stage})
     ->Args({kBusiestStage.chapter, kBusiestStage.stage})
+    ->Args({kSlowStages[0].chapter, kSlowStages[0].stage})
+    ->Args({kSlowStages[1].chapter, kSlowStages[1].stage})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LostBattleFrame)
+    ->Args({kBusiestStage.chapter, kBusiestStage.stage, static_cast<int>(ClosingFrame::ResultScreen)})
+    ->Args({kBusiestStage.chapter, kBusiestStage.stage, static_cast<int>(ClosingFrame::SlowestOther)})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMicrosecond);
@@ -349,7 +388,15 @@ const bool g_bSweep = [] {
 const bool g_bPairs = addBenchPairs({
     {"whole stage 1-1, mean frame (goal: 2,000x real time, 8.3 us), beside 40 a side", "WholeStage/1/1",
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
-    {"whole busiest stage, mean frame (goal: 2,000x real time, 8.3 us), beside 40 a side", "WholeStage/2/6",
+    {"whole busiest stage, mean frame (goal: 5,000x real time, 3.3 us), beside 40 a side", "WholeStage/2/6",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"whole stage 2-2, mean frame (goal: 5,000x real time, 3.3 us), beside 40 a side", "WholeStage/2/2",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"whole stage 3-1, mean frame (goal: 5,000x real time, 3.3 us), beside 40 a side", "WholeStage/3/1",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"lost busiest stage, the result screen's frame (goal: 150 us), beside 40 a side", "LostBattleFrame/2/6/0",
+     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"lost busiest stage, its slowest other frame (goal: 50 us), beside 40 a side", "LostBattleFrame/2/6/1",
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
     {"busiest stage's fullest frame (goal: 100 us), beside 40 a side", "FullestFrame/2/6",
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Cpu},
