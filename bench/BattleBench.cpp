@@ -278,10 +278,9 @@ void LostBattleFrame(benchmark::State& state) {
             state.SkipWithError("the battle was not lost within 15 game minutes");
             return;
         }
-        const double micros =
-            which == ClosingFrame::ResultScreen
-                ? run.frameMicros.back()
-                : *std::max_element(run.frameMicros.begin(), run.frameMicros.end() - 1);
+        const double micros = which == ClosingFrame::ResultScreen
+                                  ? run.frameMicros.back()
+                                  : *std::max_element(run.frameMicros.begin(), run.frameMicros.end() - 1);
         state.SetIterationTime(micros * 1e-6);
     }
 }
@@ -394,8 +393,8 @@ const bool g_bPairs = addBenchPairs({
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
     {"whole stage 3-1, mean frame (goal: 5,000x real time, 3.3 us), beside 40 a side", "WholeStage/3/1",
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
-    {"lost busiest stage, the result screen's frame (goal: 150 us), beside 40 a side", "LostBattleFrame/2/6/0",
-     "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
+    {"lost busiest stage, the result screen's frame (goal: 150 us), beside 40 a side",
+     "LostBattleFrame/2/6/0", "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
     {"lost busiest stage, its slowest other frame (goal: 50 us), beside 40 a side", "LostBattleFrame/2/6/1",
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
     {"busiest stage's fullest frame (goal: 100 us), beside 40 a side", "FullestFrame/2/6",
