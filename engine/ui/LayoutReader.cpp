@@ -19,7 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 namespace ui {
@@ -54,27 +57,33 @@ class Builder {
 public:
     Builder(std::string source, bool logProblems) : m_source(std::move(source)), m_bLog(logProblems) {}
 
-    Widget* build(const std::string& text);
+    // Null when the text is no JSON (a problem noted).
+    std::shared_ptr<const Json> parse(const std::string& text);
+    // `checked`: the document built once before without a problem, so its fields need no checking
+    // (unknown fields, the widgets' descriptions for the messages) and only the sprite sheets' presence,
+    // which depends on the files, is looked at again.
+    Widget* build(const Json& document, bool checked);
+    bool hasProblems() const { return !m_problems.empty(); }
     std::vector<std::string> takeProblems() { return std::move(m_problems); }
 
     // field readers: absent fields give the fallback silently, bad ones a problem and the fallback
-    const Json* field(const Json& object, const char* key) const {
+    const Json* field(const Json& object, std::string_view key) const {
         auto found = object.find(key);
         return found == object.end() ? nullptr : &*found;
     }
-    bool readBool(const Json& object, const char* key, bool fallback);
-    std::optional<float> readNumber(const Json& object, const char* key);
-    std::optional<int> readInt(const Json& object, const char* key, int min, int max);
-    std::optional<std::string> readString(const Json& object, const char* key);
-    std::optional<PictureField> readPicture(const Json& object, const char* key);
-    std::optional<Vec2> readPair(const Json& object, const char* key);
-    std::optional<Rect> readRect(const Json& object, const char* key);
-    std::optional<Color4B> readColor(const Json& object, const char* key, bool alphaAllowed);
-    std::optional<int> readChoice(const Json& object, const char* key,
+    bool readBool(const Json& object, std::string_view key, bool fallback);
+    std::optional<float> readNumber(const Json& object, std::string_view key);
+    std::optional<int> readInt(const Json& object, std::string_view key, int min, int max);
+    std::optional<std::string> readString(const Json& object, std::string_view key);
+    std::optional<PictureField> readPicture(const Json& object, std::string_view key);
+    std::optional<Vec2> readPair(const Json& object, std::string_view key);
+    std::optional<Rect> readRect(const Json& object, std::string_view key);
+    std::optional<Color4B> readColor(const Json& object, std::string_view key, bool alphaAllowed);
+    std::optional<int> readChoice(const Json& object, std::string_view key,
                                   const std::vector<const char*>& choices);
 
-    void bad(const char* key, const std::string& what) {
-        problem("widget " + m_where + ": field '" + key + "' " + what + "; using the default");
+    void bad(std::string_view key, const std::string& what) {
+        problem("widget " + m_where + ": field '" + std::string(key) + "' " + what + "; using the default");
     }
 
 private:
@@ -93,11 +102,12 @@ private:
 
     std::string m_source;
     bool m_bLog;
+    bool m_bChecked = false;
     std::string m_where;
     std::vector<std::string> m_problems;
 };
 
-bool Builder::readBool(const Json& object, const char* key, bool fallback) {
+bool Builder::readBool(const Json& object, std::string_view key, bool fallback) {
     const Json* value = field(object, key);
     if (!value) {
         return fallback;
@@ -109,7 +119,7 @@ bool Builder::readBool(const Json& object, const char* key, bool fallback) {
     return value->get<bool>();
 }
 
-std::optional<float> Builder::readNumber(const Json& object, const char* key) {
+std::optional<float> Builder::readNumber(const Json& object, std::string_view key) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -121,7 +131,7 @@ std::optional<float> Builder::readNumber(const Json& object, const char* key) {
     return value->get<float>();
 }
 
-std::optional<int> Builder::readInt(const Json& object, const char* key, int min, int max) {
+std::optional<int> Builder::readInt(const Json& object, std::string_view key, int min, int max) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -138,7 +148,7 @@ std::optional<int> Builder::readInt(const Json& object, const char* key, int min
     return static_cast<int>(number);
 }
 
-std::optional<std::string> Builder::readString(const Json& object, const char* key) {
+std::optional<std::string> Builder::readString(const Json& object, std::string_view key) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -150,7 +160,7 @@ std::optional<std::string> Builder::readString(const Json& object, const char* k
     return value->get<std::string>();
 }
 
-std::optional<PictureField> Builder::readPicture(const Json& object, const char* key) {
+std::optional<PictureField> Builder::readPicture(const Json& object, std::string_view key) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -170,7 +180,7 @@ std::optional<PictureField> Builder::readPicture(const Json& object, const char*
     return std::nullopt;
 }
 
-std::optional<Vec2> Builder::readPair(const Json& object, const char* key) {
+std::optional<Vec2> Builder::readPair(const Json& object, std::string_view key) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -182,7 +192,7 @@ std::optional<Vec2> Builder::readPair(const Json& object, const char* key) {
     return Vec2((*value)[0].get<float>(), (*value)[1].get<float>());
 }
 
-std::optional<Rect> Builder::readRect(const Json& object, const char* key) {
+std::optional<Rect> Builder::readRect(const Json& object, std::string_view key) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -198,7 +208,7 @@ std::optional<Rect> Builder::readRect(const Json& object, const char* key) {
                 (*value)[3].get<float>());
 }
 
-std::optional<Color4B> Builder::readColor(const Json& object, const char* key, bool alphaAllowed) {
+std::optional<Color4B> Builder::readColor(const Json& object, std::string_view key, bool alphaAllowed) {
     const Json* value = field(object, key);
     if (!value) {
         return std::nullopt;
@@ -216,7 +226,7 @@ std::optional<Color4B> Builder::readColor(const Json& object, const char* key, b
     return Color4B(component(0), component(1), component(2), value->size() == 4 ? component(3) : 255);
 }
 
-std::optional<int> Builder::readChoice(const Json& object, const char* key,
+std::optional<int> Builder::readChoice(const Json& object, std::string_view key,
                                        const std::vector<const char*>& choices) {
     const std::optional<std::string> text = readString(object, key);
     if (!text) {
@@ -502,12 +512,17 @@ bool isKnownField(const KindRow* kind, const std::string& key) {
 
 // building
 
-Widget* Builder::build(const std::string& text) {
-    const Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
+std::shared_ptr<const Json> Builder::parse(const std::string& text) {
+    auto document = std::make_shared<Json>(Json::parse(text, nullptr, false));
+    if (document->is_discarded()) {
         problem("not valid JSON (truncated or malformed); no widgets built");
         return nullptr;
     }
+    return document;
+}
+
+Widget* Builder::build(const Json& document, bool checked) {
+    m_bChecked = checked;
     if (!document.is_object()) {
         problem("not a layout: the file must hold a JSON object with a \"root\" widget");
         return nullptr;
@@ -553,27 +568,28 @@ void Builder::loadSheets(const Json& document) {
 }
 
 Widget* Builder::buildWidget(const Json& object, const std::string& where, size_t depth) {
-    m_where = where;
-    std::string type;
     const Json* typeField = field(object, "type");
-    if (!typeField || !typeField->is_string()) {
-        problem("widget " + where + ": field 'type' missing or not a string; built as a plain Widget");
-    } else {
-        type = typeField->get<std::string>();
-    }
-    if (const Json* name = field(object, "name"); name && name->is_string()) {
-        m_where = where + " '" + name->get<std::string>() + "'";
-    }
-    const KindRow* kind = type.empty() ? nullptr : findKind(type);
-    if (!kind && !type.empty()) {
-        problem("widget " + m_where + ": unknown type '" + type + "'; built as a plain Widget");
-    }
-    Widget* widget = kind ? kind->create() : Widget::create();
-    for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        if (!isKnownField(kind, entry.key())) {
-            problem("widget " + m_where + ": unknown field '" + entry.key() + "' ignored");
+    const bool typed = typeField && typeField->is_string();
+    const KindRow* kind = typed ? findKind(typeField->get_ref<const std::string&>()) : nullptr;
+    if (!m_bChecked) {
+        m_where = where;
+        if (!typed) {
+            problem("widget " + where + ": field 'type' missing or not a string; built as a plain Widget");
+        }
+        if (const Json* name = field(object, "name"); name && name->is_string()) {
+            m_where = where + " '" + name->get<std::string>() + "'";
+        }
+        if (!kind && typed && !typeField->get_ref<const std::string&>().empty()) {
+            problem("widget " + m_where + ": unknown type '" + typeField->get<std::string>() +
+                    "'; built as a plain Widget");
+        }
+        for (auto entry = object.begin(); entry != object.end(); ++entry) {
+            if (!isKnownField(kind, entry.key())) {
+                problem("widget " + m_where + ": unknown field '" + entry.key() + "' ignored");
+            }
         }
     }
+    Widget* widget = kind ? kind->create() : Widget::create();
     applyCommon(object, widget, kind);
     addChildren(object, widget, where, depth);
     return widget;
@@ -647,7 +663,7 @@ void Builder::addChildren(const Json& object, Widget* widget, const std::string&
         return;
     }
     for (size_t i = 0; i < children->size(); ++i) {
-        const std::string childWhere = where + "/" + std::to_string(i);
+        const std::string childWhere = m_bChecked ? std::string() : where + "/" + std::to_string(i);
         const Json& child = (*children)[i];
         if (!child.is_object()) {
             problem("widget " + childWhere + ": not an object; skipped");
@@ -661,9 +677,41 @@ void Builder::addChildren(const Json& object, Widget* widget, const std::string&
 Widget* buildFromText(const std::string& text, const std::string& source, bool logProblems,
                       std::vector<std::string>* problems) {
     Builder builder(source, logProblems);
-    Widget* root = builder.build(text);
+    const std::shared_ptr<const Json> document = builder.parse(text);
+    Widget* root = document ? builder.build(*document, false) : nullptr;
     if (problems) {
         *problems = builder.takeProblems();
+    }
+    return root;
+}
+
+// The layout files read so far that built without a problem: their text and its parsed document, so that
+// building one again (a screen opened anew) skips the parse and the checks. The text read each time is
+// compared with the kept one: a file that changed is read as new.
+struct CheckedLayout {
+    std::string text;
+    std::shared_ptr<const Json> document;
+};
+
+std::map<std::string, CheckedLayout>& checkedLayouts() {
+    static std::map<std::string, CheckedLayout> layouts;
+    return layouts;
+}
+
+Widget* buildFromFileText(const std::string& text, const std::string& path) {
+    auto& layouts = checkedLayouts();
+    const auto kept = layouts.find(path);
+    if (kept != layouts.end() && kept->second.text == text) {
+        Builder builder(path, true);
+        return builder.build(*kept->second.document, true);
+    }
+    Builder builder(path, true);
+    std::shared_ptr<const Json> document = builder.parse(text);
+    Widget* root = document ? builder.build(*document, false) : nullptr;
+    if (root && !builder.hasProblems()) {
+        layouts[path] = CheckedLayout{text, std::move(document)};
+    } else if (kept != layouts.end()) {
+        layouts.erase(kept);
     }
     return root;
 }
@@ -691,7 +739,7 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
         log("%s", failure.c_str());
         return nullptr;
     }
-    return widgetFromJsonText(text, path);
+    return buildFromFileText(text, path);
 }
 
 Widget* LayoutReader::widgetFromJsonText(const std::string& text, const std::string& source) {

@@ -16,7 +16,8 @@ public:
     // The root widget of the layout file (a name below the resource root), autoreleased. Null when the
     // file is missing, unreadable or no layout: one line naming the path is logged. A bad field is
     // logged (one line each) and takes its default; a widget of unknown type is built as a plain
-    // widget; nothing crashes.
+    // widget; nothing crashes. A file that built without a problem keeps its parsed document: built again
+    // with the same text, it is neither parsed nor checked again (its sprite sheets still are).
     static Widget* widgetFromJsonFile(const std::string& path);
     // The same from layout text; `source` names it in the logged lines.
     static Widget* widgetFromJsonText(const std::string& text, const std::string& source);

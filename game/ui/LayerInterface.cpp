@@ -6,6 +6,8 @@
 #include "game/ui/TitleLayer.h"
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -23,6 +25,25 @@ engine::ui::Widget* findWidgetBelow(engine::Node* node, const std::string& name)
         }
     }
     return nullptr;
+}
+
+using FirstOfNames = std::unordered_map<std::string_view, engine::ui::Widget*>;
+
+// Fills each name's first widget in the tree, depth first and the root included, as
+// Widget::seekWidgetByName finds it (widget children only); `missing` counts the names still unfound.
+void findFirstOfNames(engine::ui::Widget* widget, FirstOfNames& names, size_t& missing) {
+    if (const auto wanted = names.find(widget->getName()); wanted != names.end() && !wanted->second) {
+        wanted->second = widget;
+        --missing;
+    }
+    for (engine::Node* child : widget->getChildren()) {
+        if (missing == 0) {
+            return;
+        }
+        if (auto* below = dynamic_cast<engine::ui::Widget*>(child)) {
+            findFirstOfNames(below, names, missing);
+        }
+    }
 }
 
 void loadFrameInto(engine::Node* titleLayer, const char* imageName, const std::string& picture) {
@@ -43,9 +64,17 @@ bool LayerInterface::init() {
 }
 
 bool LayerInterface::initLayout(engine::ui::Widget* layout, const WidgetBindingTable& rows) {
+    // One walk of the tree for the whole table: a screen's layout has hundreds of widgets.
+    FirstOfNames firstOfNames;
     for (const WidgetBinding& row : rows) {
-        engine::ui::Widget* found =
-            row.store(layout ? engine::ui::Widget::seekWidgetByName(layout, row.getName()) : nullptr);
+        firstOfNames.emplace(row.getName(), nullptr);
+    }
+    size_t missing = firstOfNames.size();
+    if (layout) {
+        findFirstOfNames(layout, firstOfNames, missing);
+    }
+    for (const WidgetBinding& row : rows) {
+        engine::ui::Widget* found = row.store(firstOfNames[row.getName()]);
         if (found && row.getCallback()) {
             found->addTouchEventListener(row.getCallback());
         }

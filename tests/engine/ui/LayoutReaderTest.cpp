@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 using namespace engine::ui;
@@ -251,13 +252,79 @@ TEST_F(LayoutReaderTest, NestingBeyondTheLimitIsReportedAndItsWidgetsSkipped) {
         write("deep.ExportJson", text);
         const std::vector<std::string> problems = LayoutReader::checkFile("deep.ExportJson");
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find("deeper than 512 levels"), std::string::npos) << problems[0].substr(0, 200);
+        EXPECT_NE(problems[0].find("deeper than 512 levels"), std::string::npos)
+            << problems[0].substr(0, 200);
         testing::internal::CaptureStderr();
         Widget* root = LayoutReader::widgetFromJsonFile("deep.ExportJson");
         testing::internal::GetCapturedStderr();
         ASSERT_NE(root, nullptr);
         const std::string deepest = "W" + std::to_string(LayoutReader::MAX_NESTING);
         EXPECT_NE(Widget::seekWidgetByName(root, deepest), nullptr);
-        EXPECT_EQ(Widget::seekWidgetByName(root, "W" + std::to_string(LayoutReader::MAX_NESTING + 1)), nullptr);
+        EXPECT_EQ(Widget::seekWidgetByName(root, "W" + std::to_string(LayoutReader::MAX_NESTING + 1)),
+                  nullptr);
     }
+}
+
+namespace {
+
+// Everything the reader sets on a widget, and its widget children, as one text.
+std::string describe(const Widget* widget) {
+    const engine::Size size = widget->getContentSize();
+    const engine::Color3B color = widget->getColor();
+    std::string text =
+        widget->getName() + " tag " + std::to_string(widget->getTag()) + " at " +
+        std::to_string(widget->getPositionX()) + "," + std::to_string(widget->getPositionY()) + " anchor " +
+        std::to_string(widget->getAnchorPoint().x) + "," + std::to_string(widget->getAnchorPoint().y) +
+        " size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " scale " +
+        std::to_string(widget->getScaleX()) + "," + std::to_string(widget->getScaleY()) + " rotation " +
+        std::to_string(widget->getRotation()) + " z " + std::to_string(widget->getLocalZOrder()) +
+        " visible " + std::to_string(widget->isVisible()) + " opacity " +
+        std::to_string(widget->getOpacity()) + " colour " + std::to_string(color.r) + "," +
+        std::to_string(color.g) + "," + std::to_string(color.b) + " cascade " +
+        std::to_string(widget->isCascadeOpacityEnabled()) + " touch " +
+        std::to_string(widget->isTouchEnabled()) + " enabled " + std::to_string(widget->isEnabled()) +
+        " bright " + std::to_string(widget->isBright()) + widget->getWidgetDescription() + " {";
+    for (const engine::Node* child : widget->getChildren()) {
+        if (const auto* below = dynamic_cast<const Widget*>(child)) {
+            text += " " + describe(below);
+        }
+    }
+    return text + " }";
+}
+
+} // namespace
+
+// A layout file is parsed and checked once: building it again gives the same widgets, a file changed since
+// is read anew, a bad one reports its problems at every build, and a sheet gone since is reported.
+TEST_F(LayoutReaderTest, ALayoutBuiltAgainIsAlikeAndAChangedFileIsReadAnew) {
+    write("ui.plist", SHEET);
+    write("again.ExportJson", EVERY_KIND);
+    Widget* first = LayoutReader::widgetFromJsonFile("again.ExportJson");
+    ASSERT_NE(first, nullptr);
+    const std::string built = describe(first);
+    Widget* again = LayoutReader::widgetFromJsonFile("again.ExportJson");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(describe(again), built);
+
+    write("again.ExportJson", R"({"root": {"type": "Text", "name": "Changed", "text": "new"}})");
+    Widget* changed = LayoutReader::widgetFromJsonFile("again.ExportJson");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getName(), "Changed");
+
+    write("again.ExportJson", R"({"root": {"type": "Text", "name": "T", "txet": "typo"}})");
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(LayoutReader::widgetFromJsonFile("again.ExportJson"), nullptr);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("txet"), std::string::npos);
+    }
+
+    write("again.ExportJson", EVERY_KIND);
+    ASSERT_NE(LayoutReader::widgetFromJsonFile("again.ExportJson"), nullptr);
+    std::remove((testsupport::dataDir() + "/ui.plist").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_NE(LayoutReader::widgetFromJsonFile("again.ExportJson"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("sprite sheet 'ui.plist' not found"),
+              std::string::npos);
 }
