@@ -163,7 +163,9 @@ void KeyValueStore::load() {
     std::string bytes;
     std::string failure;
     if (!readAll(m_strFilePath, bytes, failure)) {
-        if (errno != ENOENT) {
+        if (errno == EFBIG) {
+            keepCorruptFileAside(failure); // no store comes near the size: left, it would block every save
+        } else if (errno != ENOENT) {
             m_bFileUnread = true;
             log("KeyValueStore: cannot read %s (%s); left it in place, started empty and will not save "
                 "over it until the next start",

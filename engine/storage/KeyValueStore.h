@@ -15,20 +15,21 @@ namespace engine {
 // (EINVAL, ENOTSUP) gets a logged warning; any other failure of a step, the temporary file's close
 // included, fails the flush.
 //
-// Loading: a missing file starts the store empty, silently. A file read whole that is not a store (empty,
-// not JSON, invalid UTF-8, not an object of strings) is corrupt: it is kept beside the store as
-// `store.json.corrupt-N` (the first free N from 1), one line names the reason, and the store starts
-// empty. A file that could not be read (any other read error, passing ones such as too many open files
-// included, and a `store.json` that is no regular file or is larger than MAX_FILE_BYTES) is left where
-// it is: the store starts empty, logs one line and refuses every flush of this run, so the values it
-// may hold are never replaced; the next start reads it again. A UTF-8
+// Loading: a missing file starts the store empty, silently. A file that is not a store (empty, not JSON,
+// invalid UTF-8, not an object of strings, larger than MAX_FILE_BYTES) is corrupt: it is kept beside the
+// store as `store.json.corrupt-N` (the first free N from 1), one line names the reason, and the store
+// starts empty. A file that could not be read (any other read error, passing ones such as too many open
+// files included, and a `store.json` that is no regular file) is left where it is: the store starts
+// empty, logs one line and refuses every flush of this run, so the values it may hold are never
+// replaced; the next start reads it again. A UTF-8
 // byte-order mark at the start is skipped. A `store.json.tmp` left by a save that was killed is removed.
 //
 // Keys and values are UTF-8; invalid sequences are stored as U+FFFD. Main thread only.
 class KeyValueStore {
 public:
     static constexpr const char* FILE_NAME = "store.json";
-    // A store file larger than this is not read (a profile's store holds some kilobytes).
+    // A store file larger than this is not read but kept aside as corrupt (a profile's store holds some
+    // kilobytes).
     static constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
 
     // The process-wide store, opened on first use in the folder given to `setDirectory`, else in the

@@ -136,6 +136,8 @@ TEST(KeyValueStore, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
          "(holding a value that is not a string (key \"\\u001b[2J\"))"},
         {"invalid UTF-8", "{\"_0\": \"ok\", \"_1\": \"\xc3(\"}", "(invalid UTF-8 at byte 21)"},
         {"byte-order mark only", "\xEF\xBB\xBF", "(empty after the byte-order mark)"},
+        // Left in place it would refuse every save of every later start.
+        {"oversized", std::string(KeyValueStore::MAX_FILE_BYTES + 1, ' '), "(larger than 67108864 bytes)"},
     };
     int n = 0;
     for (const Row& row : rows) {
