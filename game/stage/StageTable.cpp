@@ -1,5 +1,7 @@
 #include "game/stage/StageTable.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,10 +66,13 @@ public:
         return true;
     }
 
+    // A whole number that fits 32 bits; anything else reads nothing.
     bool readWhole(int32_t& value) {
         const char* start = m_ptrNext;
         double number = 0;
-        if (!readNumber(number) || number != static_cast<double>(static_cast<int32_t>(number))) {
+        // The range is checked before the conversion, which is undefined outside it (infinity included).
+        if (!readNumber(number) || !(number >= INT32_MIN && number <= INT32_MAX) ||
+            number != std::trunc(number)) {
             m_ptrNext = start;
             return false;
         }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using Wave = StageConfigBaseInfor::StageWave;
@@ -47,6 +50,9 @@ TEST(StageTable, WaveNotationFaultKeepsTheWavesBeforeIt) {
         {"1 / 0 / 1000: 1x0;", 1},
         {"1 / 0 / 1000: 1x0 2x0", 1},
         {"1 / 0.5 / 1000: 1x0", 0}, // a formation is a whole number
+        {"1 / 0 / 100000000000: 1x0", 0}, // whole numbers beyond 32 bits
+        {"1 / 0 / 1000: 2147483648x0", 0},
+        {"1 / 0 / -2147483649: 1x0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,6 +76,12 @@ TEST(StageTable, NumberListsReadInOrder) {
     std::vector<int32_t> broken;
     EXPECT_FALSE(StageTable::parseNumbers("4, x", broken));
     EXPECT_EQ((std::vector<int32_t>{4}), broken);
+    std::vector<int32_t> limits;
+    EXPECT_TRUE(StageTable::parseNumbers("2147483647, -2147483648", limits));
+    EXPECT_EQ((std::vector<int32_t>{INT32_MAX, INT32_MIN}), limits);
+    std::vector<int32_t> endless;
+    EXPECT_FALSE(StageTable::parseNumbers((std::string(400, '9') + ", 1").c_str(), endless)); // reads as infinity
+    EXPECT_TRUE(endless.empty());
 }
 
 TEST(StageTable, RowsFillThePerStageMembersInStageOrder) {
