@@ -71,16 +71,47 @@ std::string folderProblem(const char* option, const std::string& path) {
     return {};
 }
 
-// What keeps the host from writing into a data folder; empty when a file can be made in it.
+// The name of a probe file where the file system cannot make a file without a name: this prefix and six
+// characters of mkstemp's.
+constexpr const char* NAMED_PROBE_PREFIX = ".game-host-";
+constexpr size_t NAMED_PROBE_LENGTH = 17;
+
+// Probes left by earlier starts that were killed between making and removing theirs.
+void removeStaleProbes(const std::string& path) {
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(path, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() == NAMED_PROBE_LENGTH && name.rfind(NAMED_PROBE_PREFIX, 0) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
+}
+
+// Whether `open` refused O_TMPFILE because the file system (or kernel) cannot make such files.
+bool isUnnamedFileUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// What keeps the host from writing into a data folder; empty when a file can be made in it. The probe
+// file has no name, so a kill at any moment leaves nothing in the folder; only a file system that cannot
+// make one gets a named probe. Named probes that killed starts (or earlier builds) left are removed.
 std::string unwritableProblem(const std::string& path) {
-    std::string probe = path + "/.game-host-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    removeStaleProbes(path);
+    int fd = ::open(path.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && isUnnamedFileUnsupported(errno)) {
+        std::string probe = path + "/" + NAMED_PROBE_PREFIX + "XXXXXX";
+        fd = ::mkstemp(probe.data());
+        if (fd >= 0) {
+            ::unlink(probe.c_str());
+        }
+    }
     if (fd < 0) {
         return "option '--data-dir " + path + "': cannot write into the folder (" + std::strerror(errno) +
                ")";
     }
     ::close(fd);
-    ::unlink(probe.c_str());
     return {};
 }
 

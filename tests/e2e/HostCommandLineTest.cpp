@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,4 +226,37 @@ TEST(HostCommandLine, DataFolderIsCreatedWhenMissingAndKept) {
         runHost({"--data-dir", folder, "--seed", "42", "--screen", "1136x640", "--frames", "1"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// The check that the data folder takes files makes none with a name, so a start killed at any moment
+// leaves nothing behind, and it removes the probes that killed starts of earlier builds left.
+TEST(HostCommandLine, TheDataFolderCheckLeavesNoFileBehind) {
+    const std::string folder = testsupport::dataDir() + "/data";
+    std::filesystem::create_directory(folder);
+    const std::string stale = folder + "/.game-host-Ab12Cd";
+    std::ofstream(stale) << "";
+    const std::string kept = folder + "/.game-host-notes.txt";
+    std::ofstream(kept) << "mine";
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+
+    const testsupport::HostRun run = runHost({"--data-dir", folder, "--frames", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<std::string> created;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t count; (count = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            created.emplace_back(event->len > 0 ? event->name : "");
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    for (const std::string& name : created) {
+        EXPECT_EQ(name.rfind(".game-host-", 0), std::string::npos) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "only the probes' names are removed";
 }
