@@ -64,6 +64,10 @@ TEST(HostFirstBattle, ANewPlayerWinsStageOneOneAndTheSummarySaysWhatItGave) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect failed").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("http ").size(), 2u) << "only the launch's two requests, failed at once";
+    EXPECT_EQ(run.linesStartingWith("scene "),
+              (std::vector<std::string>{"scene CoverScene", "scene LoadingScene", "scene MainMenuScene",
+                                        "scene CartoonScene", "scene LoadingScene", "scene BattleScene",
+                                        "scene LoadingScene", "scene MainMenuScene"}));
 
     EXPECT_EQ(summaryOf(run), (std::vector<std::string>{"won stage 1-1", "coins 0 -> 1000", "level 1 -> 2",
                                                         "experience 0 -> 30", "reached stage 1-1 -> 1-2",
