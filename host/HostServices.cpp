@@ -9,8 +9,10 @@ namespace host {
 
 namespace {
 
-// Never destroyed: the game may reach the bridge until the very end of the process.
+// Made by the first connection that wants it and never destroyed: the game may reach the bridge until
+// the very end of the process.
 engine::StandInJavaVM* g_pStandInJavaVM = nullptr;
+bool g_bJava = false; // the last connection's: the VM is handed out
 bool g_bSaveFailed = false;
 
 } // namespace
@@ -31,7 +33,9 @@ void connectServices(const HostOptions& options, const std::string& dataDir) {
                                     std::to_string(status));
     });
 
-    if (!options.noJava) {
+    g_bSaveFailed = false;
+    g_bJava = !options.noJava;
+    if (g_bJava && !g_pStandInJavaVM) {
         g_pStandInJavaVM = new engine::StandInJavaVM();
         g_pStandInJavaVM->setCallObserver(
             [](const engine::StandInJavaVM::Call& call) { Timeline::event("java", call.describe()); });
@@ -43,11 +47,11 @@ bool hasASaveFailed() {
 }
 
 void* hostJavaVM() {
-    return g_pStandInJavaVM ? g_pStandInJavaVM->getJavaVM() : nullptr;
+    return g_bJava ? g_pStandInJavaVM->getJavaVM() : nullptr;
 }
 
 void* hostJavaEnv() {
-    return g_pStandInJavaVM ? g_pStandInJavaVM->getEnv() : nullptr;
+    return g_bJava ? g_pStandInJavaVM->getEnv() : nullptr;
 }
 
 } // namespace host

@@ -11,7 +11,22 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::record(Event::Type type, const std::string& path, uint32_t effectId, bool loop, float pitch,
                          float pan, float gain) {
+    if (!m_bRecording) {
+        return;
+    }
     m_vEvents.push_back(Event{type, path, effectId, loop, pitch, pan, gain});
+}
+
+void AudioEngine::setRecording(bool recording) {
+    m_bRecording = recording;
+    if (!recording) {
+        m_vEvents.clear();
+        m_vEvents.shrink_to_fit();
+    }
+}
+
+void AudioEngine::reset() {
+    *this = AudioEngine();
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {

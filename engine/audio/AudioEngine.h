@@ -8,8 +8,9 @@
 namespace engine {
 
 // The audio engine of the headless platform: background music and sound effects by path. It plays no
-// sound; it keeps the state a real engine would have and records every request, for tests and the
-// host to inspect. Sounds have no length here: a non-looping effect is recorded and ends at once, a
+// sound; it keeps the state a real engine would have and, while a reader asks for it (`setRecording`),
+// records every request for tests to inspect. Nothing is recorded by default: a run of hundreds of
+// battles keeps no growing list. Sounds have no length here: a non-looping effect is recorded and ends at once, a
 // looping one plays until it is stopped. Paths are resource paths as the game names them; nothing
 // is read from disk. Volumes are 0..1 (clamped). Main thread only.
 class AudioEngine {
@@ -75,9 +76,16 @@ public:
     float getEffectsVolume() const { return m_fEffectsVolume; }
     void setEffectsVolume(float volume);
 
-    // inspection (tests and the host)
+    // inspection (tests)
+    // Records the requests from now on; off (the default) drops what was recorded and records nothing.
+    void setRecording(bool recording);
+    bool isRecording() const { return m_bRecording; }
+    // The requests made since recording started or the record was last cleared.
     const std::vector<Event>& getEvents() const { return m_vEvents; }
     void clearEvents() { m_vEvents.clear(); }
+    // Back to the state of a fresh process: no music, no effects, nothing preloaded, full volumes, the
+    // first effect id, no record and recording off.
+    void reset();
     // The path of the current music (playing or paused); empty when none.
     const std::string& getBackgroundMusicPath() const { return m_strMusicPath; }
     bool isBackgroundMusicPaused() const { return m_bMusicPaused; }
@@ -85,7 +93,7 @@ public:
     const std::vector<Effect>& getLoopingEffects() const { return m_vLoopingEffects; }
     bool isEffectPreloaded(const std::string& path) const { return m_sPreloadedEffects.count(path) > 0; }
     bool isMusicPreloaded(const std::string& path) const { return m_sPreloadedMusic.count(path) > 0; }
-    // How many times `path` was played as an effect.
+    // How many times `path` was played as an effect while recording.
     size_t countEffectPlays(const std::string& path) const;
 
 private:
@@ -94,6 +102,7 @@ private:
                 float pitch = 1.f, float pan = 0.f, float gain = 1.f);
     Effect* findLoopingEffect(uint32_t effectId);
 
+    bool m_bRecording = false;
     std::vector<Event> m_vEvents;
     std::string m_strMusicPath;
     bool m_bMusicLoop = false;

@@ -110,6 +110,16 @@ void KeyValueStore::setDirectory(const std::string& directory) {
     }
 }
 
+void KeyValueStore::reset() {
+    g_ptrInstance.reset();
+    g_strDirectory.clear();
+    g_beforeRenameHook = nullptr;
+    g_readHook = nullptr;
+    g_writeStepHook = nullptr;
+    g_flushObserver = nullptr;
+    g_flushFailureObserver = nullptr;
+}
+
 const std::string& KeyValueStore::getDirectory() {
     return g_strDirectory;
 }

@@ -40,6 +40,9 @@ public:
     // Call before first use; a store already open reopens in the new folder, dropping unflushed values.
     static void setDirectory(const std::string& directory);
     static const std::string& getDirectory();
+    // Closes the process-wide store without a flush and forgets its folder, observers and hooks: the
+    // next `getInstance` opens it as a fresh process would (tests).
+    static void reset();
 
     // Opens the store of `directory` (empty: memory only) and loads its file.
     explicit KeyValueStore(const std::string& directory);

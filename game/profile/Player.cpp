@@ -165,14 +165,20 @@ void addLevelOneMentors(std::vector<Mentor::BasicInfo>& mentors, bool locked) {
 } // namespace
 
 void Player::initPlayerFirstTime() {
+    m_vSkills.clear();
     addLevelOneSkills(m_vSkills);
+    m_vMentorInfos.clear();
     addLevelOneMentors(m_vMentorInfos, true);
     std::vector<Equipment> column;
     for (int32_t part = 0; part < Equipment::TYPE_COUNT; ++part) {
         column.emplace_back(Equipment::RazorSaint, static_cast<Equipment::Type>(part), false, 0, 1, 0, 0);
     }
-    m_vInventory.push_back(column);
+    m_vInventory.assign(1, column);
     Equipment::sortInventory(m_vInventory);
+    m_vFragments.clear();
+    m_vEquipments.clear();
+    m_vTalentPoints.clear();
+    m_vSupplies.clear();
     for (int32_t round = 0; round < 5; ++round) {
         for (Supply::Type type : {Supply::HealBottle, Supply::Coal, Supply::Drug}) {
             m_vSupplies.emplace_back(type);

@@ -116,8 +116,9 @@ public:
     int32_t getDiamong() const { return m_nDiamond; }
     int32_t getStamina() const { return m_nStamina; }
 
-    // The first-start contents: the eight skills, nine locked assisting heroes, the suit-7 bag column,
-    // fifteen supplies, fresh achievements and missions.
+    // The first-start contents, replacing every list of the profile: the eight skills, nine locked
+    // assisting heroes, the suit-7 bag column, fifteen supplies, fresh achievements and missions; no worn
+    // item, fragment or talent point. The other members are left as they are.
     void initPlayerFirstTime();
     // 39 fresh achievements and 6 fresh missions, replacing both lists.
     void initAchievementMissionFirstTime();

@@ -15,9 +15,10 @@ const char* const HERO_SOUNDS[] = {
     "Audio/BattleField/Hero/attackBrassKnight",
 };
 
-// The section's records, read by `fill` from each child into a default record.
+// The section's records, read by `fill` from each child into a default record, in place of the list's.
 template <typename Record, typename Fill>
 void readSection(const engine::JSONNode& document, const char* key, std::vector<Record>& records, Fill fill) {
+    records.clear();
     for (const engine::JSONNode& child : JSONHelper::optArray(document, Util::TAG(key))) {
         Record record;
         fill(record, child);
@@ -151,6 +152,7 @@ void Player::DeserializeSkill(const engine::JSONNode& document) {
 }
 
 void Player::DeserializeInventory(const engine::JSONNode& document) {
+    m_vInventory.clear();
     for (const engine::JSONNode& child : JSONHelper::optArray(document, Util::TAG(KEY_Inventory))) {
         std::vector<Equipment> column;
         for (const engine::JSONNode& element : child.asArray()) {

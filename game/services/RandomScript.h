@@ -15,5 +15,8 @@ namespace Util {
 void scriptRandom(std::vector<int> draws);
 // The scripted values not drawn yet.
 size_t scriptedRandomLeft();
+// Back to a fresh process: no script, and the generator unseeded (the next draw seeds it from the random
+// device again).
+void resetRandom();
 
 } // namespace Util

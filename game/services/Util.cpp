@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,14 +20,21 @@ namespace {
 
 const char* const SOUND_SUFFIX = ".ogg";
 
+// Seeded from the random device at the first draw of the process.
+std::optional<RandomGenerator>& seededGenerator() {
+    static std::optional<RandomGenerator> instance;
+    return instance;
+}
+
 RandomGenerator& generator() {
-    static RandomGenerator instance([] {
+    std::optional<RandomGenerator>& instance = seededGenerator();
+    if (!instance) {
         unsigned char bytes[4] = {};
         engine::RandomDevice::read(bytes, sizeof bytes);
-        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-               uint32_t(bytes[3]) << 24;
-    }());
-    return instance;
+        instance.emplace(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                         uint32_t(bytes[3]) << 24);
+    }
+    return *instance;
 }
 
 std::deque<int>& scriptedDraws() {
@@ -114,6 +122,11 @@ void scriptRandom(std::vector<int> draws) {
 
 size_t scriptedRandomLeft() {
     return scriptedDraws().size();
+}
+
+void resetRandom() {
+    scriptedDraws().clear();
+    seededGenerator().reset();
 }
 
 int getActionTag(const std::string& name) {

@@ -159,6 +159,9 @@ public:
 
     // The offers' and suit parts' statistic icon of a bonus kind ("Shop_EquipAttack.png", ...).
     static std::string statIcon(Equipment::AddOn kind);
+    // Forgets the run's equipment offers: the next shop draws them as a run's first shop does (tests
+    // start each case as a fresh run).
+    static void forgetRunOffers();
 
     // tab builders, run once by initWidgets in this order (the offers also by their refresh)
     void initRechargePanel();

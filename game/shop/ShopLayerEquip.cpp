@@ -49,6 +49,11 @@ int32_t candidateIndex(const T (&candidates)[N], int32_t value, int32_t kept) {
 
 } // namespace
 
+void ShopLayer::forgetRunOffers() {
+    s_offerSuits.clear();
+    s_offerParts.clear();
+}
+
 void ShopLayer::initEquipPanel() {
     if (s_offerSuits.empty() && s_offerParts.empty()) {
         for (int32_t cell = 0; cell < EQUIP_CELL_COUNT; ++cell) {

@@ -7,28 +7,25 @@
 #include "game/stage/Chapter5Config.h"
 #include "game/stage/Chapter6Config.h"
 
-namespace {
-
-// The records live until the process ends, past the accessor's own destruction at exit; this plain array
-// (never destroyed) keeps them reachable then, so that a leak checker counts them as live.
-StageConfigBaseInfor* s_ptrLiveRecords[6] = {};
-
-} // namespace
-
 StageConfig* StageConfig::getInstance() {
     static StageConfig instance;
     return &instance;
 }
 
 StageConfig::StageConfig() {
-    vChapterConfigs.reserve(6);
-    vChapterConfigs.push_back(new Chapter1Config());
-    vChapterConfigs.push_back(new Chapter2Config());
-    vChapterConfigs.push_back(new Chapter3Config());
-    vChapterConfigs.push_back(new Chapter4Config());
-    vChapterConfigs.push_back(new Chapter5Config());
-    vChapterConfigs.push_back(new Chapter6Config());
-    for (size_t i = 0; i < vChapterConfigs.size(); ++i) {
-        s_ptrLiveRecords[i] = vChapterConfigs[i];
+    rebuildRecords();
+}
+
+void StageConfig::rebuildRecords() {
+    m_vRecords.clear();
+    m_vRecords.push_back(std::make_unique<Chapter1Config>());
+    m_vRecords.push_back(std::make_unique<Chapter2Config>());
+    m_vRecords.push_back(std::make_unique<Chapter3Config>());
+    m_vRecords.push_back(std::make_unique<Chapter4Config>());
+    m_vRecords.push_back(std::make_unique<Chapter5Config>());
+    m_vRecords.push_back(std::make_unique<Chapter6Config>());
+    vChapterConfigs.clear();
+    for (const std::unique_ptr<StageConfigBaseInfor>& record : m_vRecords) {
+        vChapterConfigs.push_back(record.get());
     }
 }

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The one place through which stage data is reached: owns the six chapter records, built together on
-// first use and kept until the process ends. Main thread only.
+// first use and freed with it at the end of the process. Main thread only.
 class StageConfig {
 public:
     // The accessor, built (with all six chapter records) by the first call.
@@ -16,7 +17,7 @@ public:
 
     // Builds Chapter1Config to Chapter6Config in this order.
     StageConfig();
-    // Frees the list, not the records: they live until the process ends.
+    // Frees the records.
     ~StageConfig() = default;
     StageConfig(const StageConfig&) = delete;
     StageConfig& operator=(const StageConfig&) = delete;
@@ -46,7 +47,11 @@ public:
         return vChapterConfigs[static_cast<size_t>(chapter - 1)];
     }
 
-    // The record of chapter c is element c - 1. Not owned by callers; never freed.
+    // Builds the six records afresh in place of the current ones, which are freed: what a battle changed
+    // in a shared record (tests change predicates) is gone. Call while no battle is running.
+    void rebuildRecords();
+
+    // The record of chapter c is element c - 1. Owned by the accessor (`m_vRecords`), not by callers.
     std::vector<StageConfigBaseInfor*> vChapterConfigs;
 
 private:
@@ -55,4 +60,6 @@ private:
         return static_cast<size_t>(
             std::clamp<int64_t>(int64_t{number} - 1, 0, static_cast<int64_t>(size) - 1));
     }
+
+    std::vector<std::unique_ptr<StageConfigBaseInfor>> m_vRecords; // the same records as vChapterConfigs
 };

@@ -118,6 +118,8 @@ public:
     };
 
     StageConfigBaseInfor() = default;
+    // The chapters are owned as this base (StageConfig).
+    virtual ~StageConfigBaseInfor() = default;
     StageConfigBaseInfor(const StageConfigBaseInfor&) = delete;
     StageConfigBaseInfor& operator=(const StageConfigBaseInfor&) = delete;
 

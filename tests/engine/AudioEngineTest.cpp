@@ -91,3 +91,27 @@ TEST(AudioEngine, EffectsRecordTheirParametersAndLoopingOnesPlayUntilStopped) {
     audio->clearEvents();
     EXPECT_TRUE(audio->getEvents().empty());
 }
+
+// A run keeps no record unless a reader asks for one (tests record from the start of each case): the
+// state of the music and the effects is kept either way.
+TEST(AudioEngine, RequestsAreRecordedOnlyWhileRecordingIsOn) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->playEffect("Audio/hit.ogg");
+    EXPECT_EQ(audio->getEvents().size(), 1u);
+
+    audio->setRecording(false);
+    EXPECT_TRUE(audio->getEvents().empty()) << "turning it off drops the record";
+    audio->playBackgroundMusic("Audio/bgm.ogg", true);
+    const uint32_t looped = audio->playEffect("Audio/rain.ogg", true);
+    EXPECT_TRUE(audio->getEvents().empty());
+    EXPECT_EQ(audio->countEffectPlays("Audio/rain.ogg"), 0u);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    ASSERT_EQ(audio->getLoopingEffects().size(), 1u);
+    EXPECT_EQ(audio->getLoopingEffects()[0].id, looped);
+
+    audio->setRecording(true);
+    audio->stopEffect(looped);
+    ASSERT_EQ(audio->getEvents().size(), 1u);
+    EXPECT_EQ(audio->getEvents()[0].type, Type::StopEffect);
+    EXPECT_TRUE(audio->getLoopingEffects().empty());
+}

@@ -222,6 +222,7 @@ TEST_F(HelperField, TheTargetIsTheFirstVisibleEnemyOnScreenAheadOfTheBodyElseThe
 TEST_F(HelperField, ACloneKillsTheEnemyAheadGoesForTheFortAndIsDismissedWhenItsTimeIsOver) {
     leader->setPositionX(300);
     leader->active = false;
+    const unsigned int start = frameNumber();
     engine::RefPtr<Hero> fighter(clone(10));
     ASSERT_NE(fighter.get(), nullptr);
     fighter->setPositionX(500);
@@ -242,7 +243,7 @@ TEST_F(HelperField, ACloneKillsTheEnemyAheadGoesForTheFortAndIsDismissedWhenItsT
     EXPECT_TRUE(sparkles().empty());
 
     runUntil([&] { return !sparkles().empty(); }, framesOf(10.f));
-    EXPECT_NEAR(static_cast<float>(frameNumber()) / 60.f, 10.f, 0.1f);
+    EXPECT_NEAR(static_cast<float>(frameNumber() - start) / 60.f, 10.f, 0.1f);
     const engine::ParticleSystemQuad* sparkle = sparkles().front();
     EXPECT_FLOAT_EQ(sparkle->getScale(), 0.75f);
     EXPECT_EQ(sparkle->getLocalZOrder(), leader->getLocalZOrder() + 1);

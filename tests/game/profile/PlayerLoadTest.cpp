@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -235,6 +236,43 @@ TEST_F(PlayerLoad, RejectedSaveGivesTheFirstStartProfileAndIsKeptAside) {
         EXPECT_EQ(onDisk("_0"), player.Serialize());
         EXPECT_EQ(onDisk(std::string(Player::REJECTED_TEXT_KEY) + "-1"), c.text);
         EXPECT_EQ(onDisk(std::string(Player::REJECTED_DIGEST_KEY) + "-1"), c.storeDigest ? c.digest : "");
+    }
+}
+
+// A second launch in one process (the activity made again while the library stays loaded) loads over the
+// profile the first left: each road gives the lists a fresh process gets, never the two added up.
+TEST_F(PlayerLoad, ASecondLoadInOneProcessReplacesTheListsOfTheFirst) {
+    Player worn;
+    worn.initPlayerFirstTime();
+    worn.m_vEquipments.emplace_back(Equipment::Panda, Equipment::Weapon, false, 2, 1, 0, 0);
+    worn.m_vFragments.emplace_back(Equipment::MossHermit, Equipment::Flag, true, 0, 1, 0, 0);
+    worn.m_vTalentPoints.emplace_back();
+    const std::string wornText = worn.Serialize();
+    Player firstStart;
+    firstStart.initPlayerFirstTime();
+
+    const struct {
+        const char* label;
+        std::function<void()> store;
+        std::string expected; // the loaded profile's text
+    } cases[] = {
+        {"a stored profile", [&] { storeProfile(wornText); }, wornText},
+        {"a rejected profile",
+         [&] {
+             store()->setStringForKey("_0", wornText);
+             store()->setStringForKey("_1", "0");
+         },
+         firstStart.Serialize()},
+        {"no profile", [] { store()->deleteValueForKey("_0"); }, firstStart.Serialize()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Player* player = Player::getInstance(); // the process-wide one: a load starts the cloud login
+        *player = worn;                          // what the first launch left in the process
+        player->m_vSkills.emplace_back(Skill::SkillType(0), 3, -1);
+        c.store();
+        player->Deserialize();
+        EXPECT_EQ(player->Serialize(), c.expected);
     }
 }
 
