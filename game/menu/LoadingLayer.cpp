@@ -34,6 +34,13 @@ void placeAt(engine::Node* node, float x) {
     }
 }
 
+// As wide as the screen: the panel dims and takes every tap, also beside the 960-wide layout.
+void spanWidth(engine::Node* node, float width) {
+    if (node) {
+        node->setContentSize(engine::Size(width, node->getContentSize().height));
+    }
+}
+
 } // namespace
 
 const std::vector<std::string> LoadingLayer::s_vHeroSkillName = {
@@ -128,6 +135,8 @@ bool LoadingLayer::initWidgets() {
     }
     // The layout is 960 wide; the panel spreads its parts over the visible width itself.
     const float width = visibleWidth();
+    spanWidth(m_ptrLoadingLayerPanel, width);
+    spanWidth(m_ptrLoadingLayerBGPanel, width);
     placeAt(m_ptrLoadingLayerBGPanel, 0.f);
     if (m_ptrLoading_RightPicPanel) {
         m_ptrLoading_RightPicPanel->setVisible(true);
@@ -193,7 +202,8 @@ void LoadingLayer::fillFourRows(const std::vector<std::string>& names,
                                 const std::vector<std::string>& icons) {
     // Skill 3 goes into the widgets ending in 4, skill 4 into those ending in 3.
     engine::ui::ImageView* const NAME_WIDGETS[HERO_SKILL_ROWS] = {
-        m_ptrLoading_Skill1Name1, m_ptrLoading_Skill2Name1, m_ptrLoading_Skill4Name1, m_ptrLoading_Skill3Name1};
+        m_ptrLoading_Skill1Name1, m_ptrLoading_Skill2Name1, m_ptrLoading_Skill4Name1,
+        m_ptrLoading_Skill3Name1};
     engine::ui::ImageView* const DESCRIPTION_WIDGETS[HERO_SKILL_ROWS] = {
         m_ptrLoading_Skill1Des1, m_ptrLoading_Skill2Des1, m_ptrLoading_Skill4Des1, m_ptrLoading_Skill3Des1};
     engine::ui::ImageView* const ICON_WIDGETS[HERO_SKILL_ROWS] = {m_ptrSkillIcon11, m_ptrSkillIcon21,

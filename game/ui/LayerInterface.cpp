@@ -46,6 +46,17 @@ void findFirstOfNames(engine::ui::Widget* widget, FirstOfNames& names, size_t& m
     }
 }
 
+// The whole visible area, whatever the screen's width: a shade narrower than the screen would let the
+// touches beside the layout through to the screen below.
+void coverVisibleArea(engine::ui::Widget* panel) {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 anchor = panel->getAnchorPoint();
+    panel->setContentSize(visible);
+    panel->setPosition(director->getVisibleOrigin() +
+                       engine::Vec2(visible.width * anchor.x, visible.height * anchor.y));
+}
+
 void loadFrameInto(engine::Node* titleLayer, const char* imageName, const std::string& picture) {
     if (auto* image = dynamic_cast<engine::ui::ImageView*>(findWidgetBelow(titleLayer, imageName))) {
         image->loadTexture(picture, engine::ui::TextureResType::PLIST);
@@ -84,6 +95,9 @@ bool LayerInterface::initLayout(engine::ui::Widget* layout, const WidgetBindingT
     }
     if (m_ptrShade) {
         m_ptrShade->setTag(SHADE_TAG);
+        if (m_ptrShade == layout) {
+            coverVisibleArea(m_ptrShade);
+        }
     }
     addChild(layout);
     return true;

@@ -82,8 +82,9 @@ public:
     // layout
     // Binds every row in order: the widget of the row's name in the layout tree (root included) goes into
     // the row's member, null when there is none or it is of another kind; a found widget gets a copy of
-    // a non-empty callback as its touch-event listener. Then tags `m_ptrShade` (when set) and adds the
-    // layout as a child. A null layout (not loaded) sets every member to null, adds nothing and returns
+    // a non-empty callback as its touch-event listener. Then tags `m_ptrShade` (when set), stretches a
+    // shade that is the layout root over the whole visible area (it dims and, when touch-enabled, takes
+    // every touch beside the 960-wide layout too) and adds the layout as a child. A null layout (not loaded) sets every member to null, adds nothing and returns
     // false; true otherwise.
     bool initLayout(engine::ui::Widget* layout, const WidgetBindingTable& rows);
     // Centres the widget horizontally ((visible width - 960) / 2) at y 0, and puts the header bar, when

@@ -496,9 +496,9 @@ TEST_F(MentorUpgradeTest, ReturnRemovesTheScreenAndSavesNothing) {
     player()->m_nHeroLv = 7;
     setSupplies({});
     MentorUpgradeLayer* screen = openScreen(0);
-    press(screen); // a tip over the screen when it goes
+    press(screen); // a tip over the screen when it goes; it covers the return button, so no tap
     const int savesBefore = saves;
-    tapWidget(screen->m_ptrMentorUpgrade_ReturnButton);
+    screen->returnCallback(screen->m_ptrMentorUpgrade_ReturnButton, ENDED);
     runFrames(1);
     EXPECT_EQ(MentorUpgradeLayer::s_ptrMentorUpgradeLayer, nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0u);

@@ -1,0 +1,173 @@
+// The modal screens and panels over the map take every touch of the visible area, whatever the
+// screen's width: a tap beside the 960-wide layouts never reaches what they cover.
+#include "engine/app/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Layout.h"
+#include "game/development/BattlePrepare.h"
+#include "game/development/MentorUpgradeLayer.h"
+#include "game/development/NewCharacterLayer.h"
+#include "game/heroes/Hero.h"
+#include "game/menu/LoadingLayer.h"
+#include "game/menu/LuckyWheel.h"
+#include "game/menu/MainMenuBook.h"
+#include "game/menu/MainMenuScene.h"
+#include "game/menu/MissionAchievementLayer.h"
+#include "game/menu/SignLayer.h"
+#include "game/services/Util.h"
+#include "game/shop/BagLayer.h"
+#include "game/shop/EquipmentLayer.h"
+#include "game/shop/ShopLayer.h"
+#include "game/ui/DialogBoxLayer.h"
+#include "game/ui/SettingLayer.h"
+#include "support/MenuFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A frame size the game runs on, with the visible width its design policy gives it.
+struct Frame {
+    float width, height;
+    float visibleWidth;
+};
+
+void PrintTo(const Frame& frame, std::ostream* out) { *out << frame.width << " x " << frame.height; }
+
+// 4:3 is narrower than the layouts: the 960 x 640 design is letterboxed. The default frame. A long phone.
+const Frame FRAMES[] = {{1024, 768, 960}, {1136, 640, 1136}, {2340, 1080, 1387}};
+
+// What a modal screen is opened over: the map, and above it a floor as wide as the screen that counts
+// every touch reaching it.
+class ModalScreenCover : public testsupport::MenuFixture, public testing::WithParamInterface<Frame> {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        director->setOpenGLView(
+            engine::GLView::createWithRect("test", engine::Rect(0, 0, GetParam().width, GetParam().height)));
+        player()->m_nGuideStep2 = ~0u;
+        player()->m_bNewDay = false;
+        menu = MainMenuScene::create();
+        scene->addChild(menu);
+        runPastMenuEntry();
+        floor = engine::Layer::create();
+        menu->addChild(floor, FLOOR_Z_ORDER);
+        engine::ui::Widget* ground = makeWidget("Floor", -1, -1, visibleWidth() + 2, 642);
+        ground->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            reached += type == engine::ui::Widget::TouchEventType::BEGAN;
+        });
+        floor->addChild(ground);
+    }
+
+    void TearDown() override {
+        SignLayer::s_SignLayerType = 0;
+        MenuFixture::TearDown();
+    }
+
+    static float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
+
+    // The corners and the middles of the edges of the visible area, two points inside.
+    static std::vector<engine::Vec2> edgePoints() {
+        const float right = visibleWidth() - 2, top = 638, middleX = visibleWidth() / 2;
+        return {{2, 2},       {right, 2},     {2, top}, {right, top},
+                {middleX, 2}, {middleX, top}, {2, 320}, {right, 320}};
+    }
+
+    static constexpr int FLOOR_Z_ORDER = 5000;
+
+    MainMenuScene* menu = nullptr;
+    engine::Layer* floor = nullptr;
+    int reached = 0;
+};
+
+// Opens one screen over the floor, as its opener adds it over the screen it covers.
+struct ModalRow {
+    const char* name;
+    std::function<void(engine::Node* floor)> open;
+};
+
+template <typename Screen> void addOver(engine::Node* floor, Screen* screen) {
+    ASSERT_NE(screen, nullptr);
+    floor->addChild(screen, 1);
+}
+
+DialogBoxLayer* dialogWith(engine::Node* floor, engine::ui::Layout* DialogBoxLayer::*panel) {
+    DialogBoxLayer* host = DialogBoxLayer::createDialogBoxLayer(MainMenuScene::s_ptrMainMenuScene.get());
+    addOver(floor, host);
+    (host->*panel)->setVisible(true);
+    return host;
+}
+
+SignLayer* signIn(engine::Node* floor, int32_t kind, int32_t day) {
+    SignLayer::s_SignLayerType = kind;
+    SignLayer* layer = SignLayer::createSignLayer(day);
+    addOver(floor, layer);
+    return layer;
+}
+
+const ModalRow MODALS[] = {
+    {"lucky wheel", [](engine::Node* floor) { addOver(floor, LuckyWheel::create()); }},
+    {"missions", [](engine::Node* floor) { addOver(floor, MissionAchievementLayer::create()); }},
+    {"handbook", [](engine::Node* floor) { addOver(floor, MainMenuBook::create()); }},
+    {"unit introduction",
+     [](engine::Node* floor) {
+         LoadingLayer* panel = LoadingLayer::createLoadingLayer(false, 0, "");
+         addOver(floor, panel);
+         panel->showHero("SteelSage");
+     }},
+    {"settings", [](engine::Node* floor) { addOver(floor, engine::initAndAutorelease(new SettingLayer())); }},
+    {"daily sign-in", [](engine::Node* floor) { signIn(floor, 0, 1); }},
+    {"web-cast notice", [](engine::Node* floor) { signIn(floor, 1, 0); }},
+    {"sign-in award view", [](engine::Node* floor) { signIn(floor, 2, 1); }},
+    {"coin tip", [](engine::Node* floor) { dialogWith(floor, &DialogBoxLayer::m_ptrCoinTipPanel); }},
+    {"diamond tip", [](engine::Node* floor) { dialogWith(floor, &DialogBoxLayer::m_ptrDiamondTipPanel); }},
+    {"talent reset",
+     [](engine::Node* floor) { dialogWith(floor, &DialogBoxLayer::m_ptrTalent_ConfirmResetPanel); }},
+    {"bag full", [](engine::Node* floor) { dialogWith(floor, &DialogBoxLayer::m_ptrBuyBagTipPanel); }},
+    {"gift", [](engine::Node* floor) { dialogWith(floor, &DialogBoxLayer::m_ptrGift3Panel); }},
+    {"hero sheet",
+     [](engine::Node* floor) {
+         addOver(floor, engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero)));
+     }},
+    {"assisting-hero level-up",
+     [](engine::Node* floor) { addOver(floor, MentorUpgradeLayer::createMentorUpgradeLayer(nullptr)); }},
+    {"battle preparation", [](engine::Node* floor) { addOver(floor, BattlePrepare::create()); }},
+    {"bag", [](engine::Node* floor) { addOver(floor, BagLayer::create()); }},
+    {"equipment", [](engine::Node* floor) { addOver(floor, EquipmentLayer::create()); }},
+    {"shop", [](engine::Node* floor) { addOver(floor, ShopLayer::create()); }},
+};
+
+TEST_P(ModalScreenCover, NoTapAtTheEdgesOfTheVisibleAreaReachesWhatAModalScreenCovers) {
+    ASSERT_FLOAT_EQ(visibleWidth(), GetParam().visibleWidth);
+    for (const ModalRow& row : MODALS) {
+        for (const engine::Vec2& point : edgePoints()) {
+            SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(point.x) + ", " +
+                         std::to_string(point.y));
+            // A fresh screen for every tap: a tap may close the screen or move it on.
+            row.open(floor);
+            runFrames(1);
+            reached = 0;
+            tap(point.x, point.y);
+            EXPECT_EQ(reached, 0);
+            for (engine::Node* child :
+                 std::vector<engine::Node*>(floor->getChildren().begin(), floor->getChildren().end())) {
+                if (child->getName() != "Floor" && !dynamic_cast<engine::ui::Widget*>(child)) {
+                    child->removeFromParent();
+                }
+            }
+            runFrames(1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ModalScreenCover, testing::ValuesIn(FRAMES),
+                         [](const testing::TestParamInfo<Frame>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
+
+} // namespace
