@@ -18,7 +18,11 @@ public:
     }
 
     uint32_t operator()() {
-        m_uState = static_cast<uint32_t>(uint64_t(m_uState) * MULTIPLIER % MODULUS);
+        // The product modulo 2^31 - 1 by folding its high bits onto its low ones (2^31 = 1 modulo it).
+        const uint64_t product = uint64_t(m_uState) * MULTIPLIER;
+        uint64_t folded = (product & MODULUS) + (product >> 31);
+        folded = (folded & MODULUS) + (folded >> 31);
+        m_uState = static_cast<uint32_t>(folded >= MODULUS ? folded - MODULUS : folded);
         return m_uState;
     }
 
@@ -64,10 +68,8 @@ template <typename Next> int32_t drawUniformInt(int32_t min, int32_t max, Next& 
     if (range == 0) {
         return static_cast<int32_t>(candidate(32));
     }
-    uint32_t width = 0;
-    for (uint32_t rest = range - 1u; rest != 0; rest >>= 1) {
-        ++width;
-    }
+    const uint32_t rest = range - 1u;
+    const uint32_t width = rest == 0 ? 0u : 32u - static_cast<uint32_t>(__builtin_clz(rest));
     uint32_t c;
     do {
         c = candidate(width);
