@@ -105,10 +105,14 @@ bool Soldier::handleIdleState() {
         }
         return false;
     }
+    standingSearch = StandingSearch::Unknown;
     if (UnitInterface::handleIdleState()) {
         return true;
     }
-    const bool found = findAttackTarget(-1, false);
+    // The search just made, when nothing has happened since; else a new one.
+    const bool found = standingSearch == StandingSearch::Unknown ? findAttackTarget(-1, false)
+                                                                 : standingSearch == StandingSearch::Found;
+    standingSearch = StandingSearch::Unknown;
     if (soldierType == Treant) {
         if (found) {
             return UnitInterface::handleAttackState();

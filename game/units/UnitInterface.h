@@ -111,6 +111,9 @@ public:
     virtual bool handleIdleState();
     virtual void handleRunState(float dt);
     virtual bool handleAttackState();
+    // After a search that found a target: enters `state` (looping its animation) and keeps the search
+    // standing (`standingSearch`) when no new animation started.
+    void setStateKeepingSearch(int state);
     // One melee hit of `attackPower` x `multiplier`: on the escorted prison car when it is the target,
     // else on what `findAttackTarget` finds in reach (nothing in reach: no hit).
     virtual void attack(float multiplier);
@@ -266,6 +269,11 @@ public:
     bool interruptible = true;
     float attackInterval = 0.f; // seconds added after each attack animation
     bool attackReady = true;
+    // What the search of the last `handleAttackState` found while nothing has happened since that could
+    // change it (the handler ended on its search, with no state change): the soldier's idle step, which
+    // searches again after it, reads it at once instead.
+    enum class StandingSearch { Unknown, Found, NotFound };
+    StandingSearch standingSearch = StandingSearch::Unknown;
     float timeScale = 1.f;                   // the unit's own animation speed
     float halfWidth = 0.f;                   // the front edge is x +- halfWidth
     engine::Sprite* hpBarBg = nullptr;       // child of the unit

@@ -140,11 +140,13 @@ void UnitInterface::handleRunState(float dt) {
 }
 
 bool UnitInterface::handleAttackState() {
+    standingSearch = StandingSearch::Unknown;
     if (!findAttackTarget(-1, false)) {
+        standingSearch = StandingSearch::NotFound;
         return false;
     }
     if (!isUnitInFrontOfFort()) {
-        setState(UnitStateRun, "", true);
+        setStateKeepingSearch(UnitStateRun);
         return false;
     }
     if (attackReady) {
@@ -152,9 +154,20 @@ bool UnitInterface::handleAttackState() {
         return true;
     }
     if (!isHero && !isAutoControlled) {
-        setState(UnitStateIdle, "", true);
+        setStateKeepingSearch(UnitStateIdle);
+        return false;
     }
+    standingSearch = StandingSearch::Found;
     return false;
+}
+
+void UnitInterface::setStateKeepingSearch(int newState) {
+    const engine::SkeletonAnimationData* playing = skeleton ? skeleton->getCurrentAnimation(0) : nullptr;
+    setState(newState, "", true);
+    // The same animation plays on: no animation listener ran, so nothing changed what the search found.
+    if ((skeleton ? skeleton->getCurrentAnimation(0) : nullptr) == playing) {
+        standingSearch = StandingSearch::Found;
+    }
 }
 
 bool UnitInterface::isUnitInFrontOfFort() const {

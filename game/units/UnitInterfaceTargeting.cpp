@@ -29,17 +29,24 @@ Fort* opposingFort(const BattleField* field, const UnitInterface* unit) {
     return unit->isEnemy ? field->heroFort.get() : field->enemyFort.get();
 }
 
-// A stable sort that works in place: the opposing list is sorted on every target search of every unit
-// and is nearly in order from the last one, where insertion takes one pass and no buffer. A stable sort's
-// result is fixed by the order it is given, so this orders exactly as std::stable_sort would.
-template <typename Less> void sortStablyInPlace(std::vector<UnitInterface*>& units, Less less) {
-    for (size_t i = 1; i < units.size(); ++i) {
-        UnitInterface* unit = units[i];
+// Sorts the opposing list stably in place by the units' front edges and leaves the edges, in the same
+// order, in `edges` (room for every unit). The list is sorted on every target search of every unit and
+// is nearly in order from the last one: insertion takes one pass, and each unit's edge is read once. A
+// stable sort's result is fixed by the order it is given, so this orders exactly as std::stable_sort
+// would.
+template <typename Less> void sortByFrontEdge(std::vector<UnitInterface*>& units, float* edges, Less less) {
+    UnitInterface** order = units.data();
+    const size_t count = units.size();
+    for (size_t i = 0; i < count; ++i) {
+        UnitInterface* unit = order[i];
+        const float edge = unit->frontEdge();
         size_t at = i;
-        for (; at > 0 && less(unit, units[at - 1]); --at) {
-            units[at] = units[at - 1];
+        for (; at > 0 && less(edge, edges[at - 1]); --at) {
+            order[at] = order[at - 1];
+            edges[at] = edges[at - 1];
         }
-        units[at] = unit;
+        order[at] = unit;
+        edges[at] = edge;
     }
 }
 
@@ -105,23 +112,25 @@ bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
 bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, float reach,
                                      bool skipMessenger) {
     // The nearest opponent first: the rightmost player-side unit for an enemy, the leftmost enemy for
-    // the player's side.
+    // the player's side. The edges' buffer is kept from search to search (main thread only).
+    static std::vector<float> edgeBuffer;
+    if (edgeBuffer.size() < opponents.size()) {
+        edgeBuffer.resize(opponents.size());
+    }
+    float* const edges = edgeBuffer.data();
     if (isEnemy) {
-        sortStablyInPlace(opponents, [](const UnitInterface* a, const UnitInterface* b) {
-            return a->frontEdge() > b->frontEdge();
-        });
+        sortByFrontEdge(opponents, edges, [](float a, float b) { return a > b; });
     } else {
-        sortStablyInPlace(opponents, [](const UnitInterface* a, const UnitInterface* b) {
-            return a->frontEdge() < b->frontEdge();
-        });
+        sortByFrontEdge(opponents, edges, [](float a, float b) { return a < b; });
     }
     const float front = frontEdge();
-    for (UnitInterface* unit : opponents) {
+    for (size_t i = 0; i < opponents.size(); ++i) {
+        UnitInterface* unit = opponents[i];
         if (!unit->isVisible() || (isHero && skipMessenger && unit->isAssasinationTarget()) ||
             !isTargetableBoss(unit)) {
             continue;
         }
-        const float d = sideSign(this) * (unit->frontEdge() - front);
+        const float d = sideSign(this) * (edges[i] - front);
         if (-(unit->halfWidth + halfWidth) <= d && d <= reach) {
             target = unit;
             return true;
