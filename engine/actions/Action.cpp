@@ -23,6 +23,12 @@ void Action::step(float) {}
 
 void Action::update(float) {}
 
+void FiniteTimeAction::updateAt(double elapsed) {
+    const double duration = m_fDuration;
+    update(duration > 0.0 && elapsed + TIME_TOLERANCE < duration ? static_cast<float>(elapsed / duration)
+                                                                 : 1.f);
+}
+
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_bDone = false;
@@ -49,11 +55,7 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     m_dElapsed += dt;
-    float progress = 1.f;
-    if (m_fDuration > 0.f && m_dElapsed + TIME_TOLERANCE < m_fDuration) {
-        progress = static_cast<float>(std::clamp(m_dElapsed / m_fDuration, 0.0, 1.0));
-    }
-    update(progress);
+    updateAt(std::max(m_dElapsed, 0.0));
 }
 
 } // namespace engine

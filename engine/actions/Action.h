@@ -46,6 +46,10 @@ public:
     FiniteTimeAction* clone() const override = 0;
     // The action that undoes this one, where the kind has one; null otherwise.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    // Applies the state `elapsed` seconds after the start; within TIME_TOLERANCE of the duration (or past
+    // it) is the end. The composite actions hand their time on this way, in double, so that a step deep
+    // into a long sequence is due in the same frame as a timer of that length.
+    virtual void updateAt(double elapsed);
 
 protected:
     float m_fDuration = 0.f;
@@ -62,8 +66,8 @@ private:
     bool m_bDone = false;
 };
 
-// An action spread over its duration: every step adds dt to the elapsed time and applies the
-// progress elapsed / duration. A duration of 0 completes on the first step.
+// An action spread over its duration: every step adds dt to the elapsed time (a double) and applies
+// the state at that time. A duration of 0 completes on the first step.
 class ActionInterval : public FiniteTimeAction {
 public:
     bool isDone() const override;

@@ -92,7 +92,12 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
-    const double now = static_cast<double>(t) * m_fDuration;
+    updateAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
+}
+
+void Sequence::updateAt(double now) {
+    // The sequence's end (as `isDone` sees it) ends every step, whatever rounding their sum carries.
+    const bool atEnd = now + TIME_TOLERANCE >= m_fDuration;
     while (m_pTarget && m_uCurrent < m_vSteps.size()) {
         const Step& step = m_vSteps[m_uCurrent];
         FiniteTimeAction* action = step.action.get();
@@ -102,8 +107,8 @@ void Sequence::update(float t) {
         }
         const double local = now - step.start;
         const double duration = action->getDuration();
-        if (t < 1.f && duration > 0.0 && local + TIME_TOLERANCE < duration) {
-            action->update(static_cast<float>(local / duration));
+        if (!atEnd && duration > 0.0 && local + TIME_TOLERANCE < duration) {
+            action->updateAt(local);
             return;
         }
         // The action's end: its callbacks may stop this sequence or remove its target.
@@ -170,15 +175,19 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    const double now = static_cast<double>(t) * m_fDuration;
+    updateAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
+}
+
+void Spawn::updateAt(double now) {
+    const bool atEnd = now + TIME_TOLERANCE >= m_fDuration;
     for (size_t i = 0; i < m_vActions.size() && m_pTarget; ++i) {
         if (m_vFinished[i]) {
             continue;
         }
         FiniteTimeAction* action = m_vActions[i].get();
         const double duration = action->getDuration();
-        if (t < 1.f && duration > 0.0 && now + TIME_TOLERANCE < duration) {
-            action->update(static_cast<float>(now / duration));
+        if (!atEnd && duration > 0.0 && now + TIME_TOLERANCE < duration) {
+            action->updateAt(now);
             continue;
         }
         m_vFinished[i] = true;
@@ -223,11 +232,16 @@ void Repeat::stop() {
 }
 
 void Repeat::update(float t) {
+    updateAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
+}
+
+void Repeat::updateAt(double now) {
     if (!m_ptrInner) {
         return;
     }
-    const double rounds = t >= 1.f ? m_uTimes : static_cast<double>(t) * m_uTimes;
-    while (m_pTarget && m_uDone < m_uTimes && rounds + TIME_TOLERANCE >= m_uDone + 1.0) {
+    const double round = m_ptrInner->getDuration();
+    const bool atEnd = now + TIME_TOLERANCE >= m_fDuration;
+    while (m_pTarget && m_uDone < m_uTimes && (atEnd || now + TIME_TOLERANCE >= round * (m_uDone + 1))) {
         m_ptrInner->update(1.f);
         m_ptrInner->stop();
         ++m_uDone;
@@ -236,7 +250,7 @@ void Repeat::update(float t) {
         }
     }
     if (m_pTarget && m_uDone < m_uTimes) {
-        m_ptrInner->update(static_cast<float>(std::clamp(rounds - m_uDone, 0.0, 1.0)));
+        m_ptrInner->updateAt(now - round * m_uDone);
     }
 }
 
@@ -276,15 +290,26 @@ void RepeatForever::step(float dt) {
     if (!m_ptrInner || !m_pTarget) {
         return;
     }
-    m_ptrInner->step(dt);
-    if (!m_pTarget || !m_ptrInner->isDone()) {
-        return;
-    }
-    const float overflow = m_ptrInner->getElapsed() - m_ptrInner->getDuration();
-    m_ptrInner->stop();
-    m_ptrInner->startWithTarget(m_pTarget);
-    if (overflow > 0.f && m_ptrInner->getDuration() > 0.f) {
-        m_ptrInner->step(overflow);
+    // The elapsed time is the time into the current round; a round's end hands the rest (a hair less than
+    // nothing, when it ended within the tolerance) to the next. A callback may stop the repeat.
+    m_dElapsed += dt;
+    const double round = m_ptrInner->getDuration();
+    while (m_pTarget) {
+        if (round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) {
+            m_ptrInner->updateAt(std::max(m_dElapsed, 0.0));
+            return;
+        }
+        m_ptrInner->update(1.f);
+        if (!m_pTarget) {
+            return;
+        }
+        m_ptrInner->stop();
+        m_ptrInner->startWithTarget(m_pTarget);
+        if (round <= TIME_TOLERANCE) {
+            m_dElapsed = 0.0;
+            return;
+        }
+        m_dElapsed -= round;
     }
 }
 

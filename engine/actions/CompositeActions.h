@@ -32,6 +32,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateAt(double elapsed) override;
 
 private:
     // One array, so that a step reads each action's start beside the action.
@@ -57,6 +58,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateAt(double elapsed) override;
 
 private:
     std::vector<RefPtr<FiniteTimeAction>> m_vActions;
@@ -72,6 +74,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateAt(double elapsed) override;
     FiniteTimeAction* getInnerAction() const { return m_ptrInner.get(); }
 
 private:
@@ -80,7 +83,9 @@ private:
     unsigned int m_uDone = 0;
 };
 
-// Runs an interval action again and again until stopped; time past one round's end carries into the next.
+// Runs an interval action again and again until stopped. The time past one round's end carries into the
+// next, which starts in the same frame (its time-0 step included); a frame runs as many rounds as it
+// holds. A round of no length runs once a frame.
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);

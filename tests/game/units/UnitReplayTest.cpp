@@ -75,7 +75,7 @@ TEST_F(UnitReplay, ASeededSoldierFightPlaysTheSameFrameByFrame) {
     place(makeUnit(FIGHTER, false, 300, [](ArenaUnit& unit) { unit.attackInterval = 0.4f; }), 420);
 
     const std::string trace = traceOf(15);
-    EXPECT_EQ(engine::md5Hex(trace), "c7cc4bb0aa09a224c9934a8039803662") << fieldState();
+    EXPECT_EQ(engine::md5Hex(trace), "72eb270a98bc948f6b6cefcf17c5ddc1") << fieldState();
 }
 
 } // namespace
