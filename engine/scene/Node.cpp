@@ -406,12 +406,14 @@ void Node::cleanup() {
 }
 
 void Node::pause() {
+    m_bPaused = true;
     m_pScheduler->pauseTarget(this);
     m_pActionManager->pauseTarget(this);
     m_pEventDispatcher->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
+    m_bPaused = false;
     m_pScheduler->resumeTarget(this);
     m_pActionManager->resumeTarget(this);
     m_pEventDispatcher->resumeEventListenersForTarget(this);
@@ -419,8 +421,12 @@ void Node::resume() {
 
 // actions
 
+bool Node::waitsToRun() const {
+    return !m_bRunning || m_bPaused;
+}
+
 Action* Node::runAction(Action* action) {
-    m_pActionManager->addAction(action, this, !m_bRunning);
+    m_pActionManager->addAction(action, this, waitsToRun());
     return action;
 }
 
@@ -451,7 +457,7 @@ size_t Node::getNumberOfRunningActions() const {
 // scheduling
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    m_pScheduler->scheduleUpdate(this, priority, !m_bRunning, [this](float dt) { update(dt); });
+    m_pScheduler->scheduleUpdate(this, priority, waitsToRun(), [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
@@ -470,7 +476,7 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                     float delay, const std::string& key) {
-    m_pScheduler->schedule(callback, this, interval, repeat, delay, !m_bRunning, key);
+    m_pScheduler->schedule(callback, this, interval, repeat, delay, waitsToRun(), key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
@@ -486,7 +492,7 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
-    m_pScheduler->schedule(selector, this, interval, repeat, delay, !m_bRunning);
+    m_pScheduler->schedule(selector, this, interval, repeat, delay, waitsToRun());
 }
 
 void Node::unscheduleSelector(SEL_SCHEDULE selector) {

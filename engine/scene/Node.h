@@ -234,6 +234,7 @@ public:
     void unscheduleAllCallbacks();
 
     // Pauses or resumes this node's actions, updates, callbacks and event listeners (not its children's).
+    // While paused, the actions and callbacks it is given afterwards wait too, until it is resumed.
     virtual void pause();
     virtual void resume();
 
@@ -254,6 +255,8 @@ private:
     bool isSelectorScheduled(SEL_SCHEDULE selector) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
+    // Whether what the node is given now starts paused: outside the running scene, or paused.
+    bool waitsToRun() const;
 
     // tree
     Node* m_pParent = nullptr;      // not owned
@@ -292,6 +295,7 @@ private:
 
     // life
     bool m_bRunning = false;
+    bool m_bPaused = false; // by `pause`, until `resume`
     bool m_bTransitionFinished = false;
     Scheduler* m_pScheduler = nullptr;             // the director's; outlives every node
     ActionManager* m_pActionManager = nullptr;     // the director's

@@ -2,6 +2,7 @@
 // step in the frame it is due (FrameClock::dueFrame). The probes step an action with the frame's scaled dt
 // as the action manager hands it on.
 #include "FrameClocks.h"
+#include "SceneFixture.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
@@ -130,4 +131,37 @@ TEST(ActionTiming, AStepFarIntoALongSequenceOrRepeatComesOnTheFrameItIsDue) {
         }
         EXPECT_EQ(rounds, expected);
     }
+}
+
+namespace {
+
+class PausedNodeTest : public enginetest::SceneFixture {};
+
+} // namespace
+
+// A node paused by `pause` steps nothing it is given afterwards, also once all its actions were stopped,
+// until it is resumed.
+TEST_F(PausedNodeTest, WhatAPausedNodeIsGivenWaitsUntilItIsResumed) {
+    auto* node = engine::Node::create();
+    scene->addChild(node);
+    int ticks = 0;
+    int calls = 0;
+    node->runAction(engine::MoveBy::create(10.f, Vec2(600, 0)));
+    node->pause();
+    node->stopAllActions();
+    node->unscheduleAllCallbacks();
+    node->runAction(engine::MoveBy::create(1.f, Vec2(60, 0)));
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(0.f),
+                                             engine::CallFunc::create([&calls] { ++calls; })));
+    node->schedule([&ticks](float) { ++ticks; }, 0.1f, "tick");
+    runFrames(30);
+    EXPECT_EQ(node->getPositionX(), 0.f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ticks, 0);
+
+    node->resume();
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 0.01f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ticks, 5);
 }
