@@ -38,13 +38,13 @@ public:
     // Moves the time forward by up to `remaining` seconds: to the next occurrence within them (returns
     // true with it in `occurrence`, `remaining` reduced by the time consumed), or, when none is due,
     // by all of them (returns false, `remaining` 0). A finished timeline consumes everything.
-    bool advance(float& remaining, Occurrence& occurrence);
+    bool advance(double& remaining, Occurrence& occurrence);
     // The time inside the current pass that `remaining` more seconds reach, capped at the pass's end.
-    float timeAfter(float remaining) const;
+    float timeAfter(double remaining) const;
 
     float getDuration() const { return m_fDuration; }
     bool isLoop() const { return m_bLoop; }
-    float getTime() const { return m_fTime; }
+    float getTime() const { return static_cast<float>(m_dTime); }
     int getLoopCount() const { return m_nLoopCount; }
     // A non-looping animation that reached its end.
     bool isFinished() const { return m_bFinished; }
@@ -55,7 +55,7 @@ private:
     float m_fDuration = 0.f;
     bool m_bLoop = false;
     const std::vector<float>* m_pEventTimes = nullptr; // not owned
-    float m_fTime = 0.f;
+    double m_dTime = 0.0; // kept as the scheduler keeps time, so the tolerance holds over a long pass
     int m_nLoopCount = 0;
     size_t m_nNextEvent = 0;
     bool m_bFinished = false;

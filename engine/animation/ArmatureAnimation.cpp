@@ -77,7 +77,7 @@ int ArmatureAnimation::getMovementCount() const {
 }
 
 void ArmatureAnimation::update(float dt) {
-    float remaining = dt * std::max(m_fSpeedScale, 0.f);
+    double remaining = dt * std::max(m_fSpeedScale, 0.f);
     const uint32_t generation = m_uGeneration;
     const float frameRate = m_pArmature->getArmatureData()->getFrameRate();
     AnimationTimeline::Occurrence occurrence;

@@ -154,7 +154,7 @@ void SkeletonAnimation::update(float dt) {
 
 void SkeletonAnimation::advanceTrack(size_t trackIndex, float seconds) {
     const uint32_t generation = m_vTracks[trackIndex].generation;
-    float remaining = seconds;
+    double remaining = seconds;
     AnimationTimeline::Occurrence occurrence;
     // Tracks may be added by a listener: index again after every call.
     while (m_vTracks[trackIndex].animation != nullptr &&

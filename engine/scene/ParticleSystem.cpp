@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Scheduler.h"
 #include "engine/resources/FileUtils.h"
 
 #include <cstdlib>
@@ -54,13 +55,13 @@ void ParticleSystem::onEnter() {
 
 void ParticleSystem::resetSystem() {
     m_bActive = true;
-    m_fElapsed = 0.f;
+    m_dElapsed = 0.0;
 }
 
 void ParticleSystem::update(float dt) {
     if (m_bActive) {
-        m_fElapsed += dt;
-        if (m_fDuration != DURATION_INFINITY && m_fElapsed >= m_fDuration) {
+        m_dElapsed += dt;
+        if (m_fDuration != DURATION_INFINITY && m_dElapsed + TIME_TOLERANCE >= m_fDuration) {
             m_bActive = false;
         }
         return;

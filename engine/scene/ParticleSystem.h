@@ -8,9 +8,10 @@ namespace engine {
 
 // A particle emitter loaded from a particle file. Headless: no particle is simulated; the system keeps
 // its file, emission state and timing. It emits for its duration (for ever when DURATION_INFINITY), then
-// stops; a stopped system with auto-remove on leaves its parent (with clean-up) on its next update.
-// The stand-in file may be empty (an endless system) or name a duration: the first number after the word
-// "duration" (a property list's <key>duration</key><real>0.5</real> or JSON "duration": 0.5).
+// stops in the frame the duration is due (as a timer of that length would run); a stopped system with
+// auto-remove on leaves its parent (with clean-up) on its next update. The stand-in file may be empty (an
+// endless system) or name a duration: the first number after the word "duration" (a property list's
+// <key>duration</key><real>0.5</real> or JSON "duration": 0.5).
 class ParticleSystem : public Node {
 public:
     static constexpr float DURATION_INFINITY = -1.f;
@@ -27,7 +28,7 @@ public:
     float getDuration() const { return m_fDuration; }
     void setDuration(float seconds) { m_fDuration = seconds; }
     // Seconds emitted since the last reset.
-    float getElapsed() const { return m_fElapsed; }
+    float getElapsed() const { return static_cast<float>(m_dElapsed); }
     bool isActive() const { return m_bActive; }
     void stopSystem() { m_bActive = false; }
     // Starts emitting again from the beginning.
@@ -43,7 +44,7 @@ protected:
 private:
     std::string m_strFile;
     float m_fDuration = DURATION_INFINITY;
-    float m_fElapsed = 0.f;
+    double m_dElapsed = 0.0; // kept as the scheduler keeps time, so the end is due within its tolerance
     bool m_bActive = true;
     bool m_bAutoRemoveOnFinish = false;
     PositionType m_positionType = PositionType::FREE;

@@ -1,3 +1,4 @@
+#include "FrameClocks.h"
 #include "SceneFixture.h"
 
 #include "engine/base/RefPtr.h"
@@ -273,6 +274,24 @@ TEST_F(NodeTest, ParticleSystemEmitsForTheDurationItsFileNamesThenRemovesItselfW
     EXPECT_FALSE(fire->isActive());
     EXPECT_EQ(fire->getParent(), scene) << "without auto-remove a stopped system stays";
     EXPECT_EQ(engine::ParticleSystemQuad::create(testsupport::dataDir() + "/missing.plist"), nullptr);
+}
+
+TEST_F(NodeTest, ATimedParticleSystemStopsOnTheFrameItsDurationIsDue) {
+    const std::string file = testsupport::dataDir() + "/one-second.plist";
+    std::ofstream(file) << "<dict><key>duration</key><real>1</real></dict>";
+    for (const enginetest::FrameClock& clock : enginetest::FRAME_CLOCKS) {
+        SCOPED_TRACE(clock.name());
+        director->getScheduler()->setTimeScale(clock.timeScale);
+        auto* system = engine::ParticleSystemQuad::create(file);
+        scene->addChild(system);
+        int frames = 0;
+        while (system->isActive() && frames < 1000) {
+            director->mainLoop(clock.frame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, clock.dueFrame(1.0));
+        system->removeFromParent();
+    }
 }
 
 TEST_F(NodeTest, MotionStreakAddsAPointOnlyForAMoveOfAtLeastTheMinimumSegment) {

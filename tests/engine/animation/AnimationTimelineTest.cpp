@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationTimeline.h"
 
+#include "../FrameClocks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,7 @@ using engine::AnimationTimeline;
 std::vector<std::string> play(AnimationTimeline& timeline, float dt, int frames) {
     std::vector<std::string> delivered;
     for (int frame = 1; frame <= frames; ++frame) {
-        float remaining = dt;
+        double remaining = dt;
         AnimationTimeline::Occurrence occurrence;
         while (timeline.advance(remaining, occurrence)) {
             const bool event = occurrence.kind == AnimationTimeline::OccurrenceKind::EVENT;
@@ -79,7 +81,7 @@ TEST(AnimationTimeline, ALoopShorterThanAMillisecondPlaysOnce) {
     AnimationTimeline tiny(2e-6f, true, &times);
     long delivered = 0;
     for (int frame = 0; frame < 3; ++frame) {
-        float remaining = 1.f / 60.f;
+        double remaining = 1.f / 60.f;
         AnimationTimeline::Occurrence occurrence;
         while (delivered <= 100000 && tiny.advance(remaining, occurrence)) {
             ++delivered;
@@ -91,9 +93,28 @@ TEST(AnimationTimeline, ALoopShorterThanAMillisecondPlaysOnce) {
 
 TEST(AnimationTimeline, TimeAfterStopsAtThePassEnd) {
     AnimationTimeline timeline(1.f, true, nullptr);
-    float remaining = 0.25f;
+    double remaining = 0.25f;
     AnimationTimeline::Occurrence occurrence;
     EXPECT_FALSE(timeline.advance(remaining, occurrence));
     EXPECT_FLOAT_EQ(timeline.timeAfter(0.5f), 0.75f);
     EXPECT_FLOAT_EQ(timeline.timeAfter(3.f), 1.f);
+}
+
+// A looping animation over a minute at every frame time and time scale: each pass completes in the frame
+// its end is due, and an event inside it likewise, however many passes went before.
+TEST(AnimationTimeline, ALongLoopCompletesEveryPassOnTheFrameItIsDue) {
+    constexpr double PASS = 0.5;
+    const std::vector<float> times = {0.2f};
+    for (const enginetest::FrameClock& clock : enginetest::FRAME_CLOCKS) {
+        SCOPED_TRACE(clock.name());
+        AnimationTimeline timeline(static_cast<float>(PASS), true, &times);
+        const int passes = 120;
+        std::vector<std::string> expected;
+        for (int pass = 0; pass < passes; ++pass) {
+            expected.push_back(std::to_string(clock.dueFrame(pass * PASS + 0.2f)) + ":e0");
+            expected.push_back(std::to_string(clock.dueFrame((pass + 1) * PASS)) + ":c" +
+                               std::to_string(pass + 1));
+        }
+        EXPECT_EQ(play(timeline, clock.scaledFrame(), clock.dueFrame(passes * PASS)), expected);
+    }
 }

@@ -53,7 +53,7 @@ TEST_F(UnitReplay, ASeededFightOfTenSecondsPlaysTheSameFrameByFrame) {
     place(makeUnit(FIGHTER, true, 150, [](ArenaUnit& unit) { unit.speed = 80; }), 1050);
 
     const std::string trace = traceOf(10);
-    EXPECT_EQ(engine::md5Hex(trace), "05dc9a73a7c65bfd7b802e48a766f87b") << fieldState();
+    EXPECT_EQ(engine::md5Hex(trace), "d404f20a2306f7f8c068ed6c53b68cc8") << fieldState();
 }
 
 // Soldiers draw too: their reach's spread at creation, the summoner's raise, the flash-kill marks.
@@ -75,7 +75,7 @@ TEST_F(UnitReplay, ASeededSoldierFightPlaysTheSameFrameByFrame) {
     place(makeUnit(FIGHTER, false, 300, [](ArenaUnit& unit) { unit.attackInterval = 0.4f; }), 420);
 
     const std::string trace = traceOf(15);
-    EXPECT_EQ(engine::md5Hex(trace), "72eb270a98bc948f6b6cefcf17c5ddc1") << fieldState();
+    EXPECT_EQ(engine::md5Hex(trace), "d27641b4a59b2ae5794c5547024f0b0e") << fieldState();
 }
 
 } // namespace
