@@ -144,6 +144,7 @@ TEST_F(Comic, TheBeginButtonOpensTheComicOfAStageThatHasOne) {
         SCOPED_TRACE(c.stage);
         player()->m_nCurChapter = 1;
         player()->m_nCurStage = c.stage;
+        player()->m_nGuideStep2 = ~0u; // past every lesson: none covers the begin button
         engine::Scene* menu = engine::Scene::create();
         BattlePrepare* prepare = BattlePrepare::create();
         ASSERT_NE(prepare, nullptr);

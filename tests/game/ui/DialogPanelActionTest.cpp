@@ -309,6 +309,7 @@ const ActionCase kActions[] = {
          EXPECT_EQ(Player::getSupplyBagUsedSize(), Player::SUPPLY_BAG_SIZE);
          profile->m_nCurChapter = 2;
          profile->m_nCurStage = 4;
+         profile->m_nGuideStep2 = ~0u; // past every lesson: none covers the begin button
          BattlePrepare* prepare = BattlePrepare::create();
          t.mainMenu->addChild(prepare);
          t.tapWidget(prepare->m_ptrBattlePrepare_BeginBattleButton);

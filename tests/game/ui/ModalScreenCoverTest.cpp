@@ -2,11 +2,13 @@
 // screen's width: a tap beside the 960-wide layouts never reaches what they cover.
 #include "engine/app/GLView.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/MentorUpgradeLayer.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/heroes/Hero.h"
+#include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingLayer.h"
 #include "game/menu/LuckyWheel.h"
 #include "game/menu/MainMenuBook.h"
@@ -19,6 +21,7 @@
 #include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/SettingLayer.h"
+#include "game/units/UnitInterface.h"
 #include "support/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +39,9 @@ struct Frame {
     float visibleWidth;
 };
 
-void PrintTo(const Frame& frame, std::ostream* out) { *out << frame.width << " x " << frame.height; }
+void PrintTo(const Frame& frame, std::ostream* out) {
+    *out << frame.width << " x " << frame.height;
+}
 
 // 4:3 is narrower than the layouts: the 960 x 640 design is letterboxed. The default frame. A long phone.
 const Frame FRAMES[] = {{1024, 768, 960}, {1136, 640, 1136}, {2340, 1080, 1387}};
@@ -109,6 +114,13 @@ SignLayer* signIn(engine::Node* floor, int32_t kind, int32_t day) {
     return layer;
 }
 
+// A tutorial overlay showing one of its panels.
+void lesson(engine::Node* floor, Player::GuideStep step, int panel) {
+    GuideLayer* overlay = GuideLayer::createGuideLayer(step);
+    addOver(floor, overlay);
+    overlay->revealPanel(panel);
+}
+
 const ModalRow MODALS[] = {
     {"lucky wheel", [](engine::Node* floor) { addOver(floor, LuckyWheel::create()); }},
     {"missions", [](engine::Node* floor) { addOver(floor, MissionAchievementLayer::create()); }},
@@ -139,6 +151,14 @@ const ModalRow MODALS[] = {
     {"bag", [](engine::Node* floor) { addOver(floor, BagLayer::create()); }},
     {"equipment", [](engine::Node* floor) { addOver(floor, EquipmentLayer::create()); }},
     {"shop", [](engine::Node* floor) { addOver(floor, ShopLayer::create()); }},
+    {"assisting-hero lesson", [](engine::Node* floor) { lesson(floor, 8, 1); }},
+    {"skill lesson: a chosen-skill slot", [](engine::Node* floor) { lesson(floor, 13, 2); }},
+    {"skill lesson: a skill picture", [](engine::Node* floor) { lesson(floor, 13, 3); }},
+    {"second assisting-hero slot lesson", [](engine::Node* floor) { lesson(floor, 4, 4); }},
+    {"second skill slot lesson", [](engine::Node* floor) { lesson(floor, 5, 5); }},
+    {"talent lesson", [](engine::Node* floor) { lesson(floor, 2, 7); }},
+    {"assisting-hero tab lesson", [](engine::Node* floor) { lesson(floor, 10, 6); }},
+    {"equipment lesson", [](engine::Node* floor) { lesson(floor, 3, 2); }},
 };
 
 TEST_P(ModalScreenCover, NoTapAtTheEdgesOfTheVisibleAreaReachesWhatAModalScreenCovers) {
@@ -162,6 +182,49 @@ TEST_P(ModalScreenCover, NoTapAtTheEdgesOfTheVisibleAreaReachesWhatAModalScreenC
             runFrames(1);
         }
     }
+}
+
+// Through the mask's hole the button a lesson points at takes the player's tap, on every screen width.
+TEST_P(ModalScreenCover, BattlePreparationsLessonsLetTheirButtonThrough) {
+    const auto lessonShown = [](int panel) {
+        const GuideLayer* overlay = GuideLayer::s_ptrGuideLayer.get();
+        return overlay && overlay->isPanelVisible(panel);
+    };
+    const auto openPreparation = [this]() {
+        BattlePrepare* prepare = BattlePrepare::create();
+        floor->addChild(prepare, 1);
+        runFrames(1);
+        return prepare;
+    };
+    // the hero the screen reads the skill lesson's level from
+    player()->m_nHeroLv = 5;
+    Hero::SPINE_RES = "Hero/SteelSage/Qzk";
+    UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    auto* made = new Hero();
+    const engine::RefPtr<Hero> hero(made);
+    made->release();
+    ASSERT_TRUE(made->init());
+    Hero::s_ptrHero = made;
+    player()->m_nCurChapter = 2;
+    player()->m_nCurStage = 1;
+
+    player()->m_nGuideStep2 = ~(1u << 8);
+    BattlePrepare* prepare = openPreparation();
+    ASSERT_TRUE(lessonShown(1));
+    tapWidget(prepare->m_vMentorImages[0]);
+    EXPECT_TRUE(GuideLayer::isStepFinished(8));
+    prepare->removeFromParent();
+
+    player()->m_nGuideStep2 = ~(1u << 13);
+    prepare = openPreparation();
+    ASSERT_TRUE(lessonShown(2));
+    tapWidget(prepare->m_vSelectedSkillImages[0]);
+    ASSERT_TRUE(lessonShown(3));
+    tapWidget(prepare->m_vSkillImages[2]);
+    EXPECT_TRUE(GuideLayer::isStepFinished(13));
+    EXPECT_EQ(reached, 0);
+    prepare->removeFromParent();
+    Hero::s_ptrHero = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ModalScreenCover, testing::ValuesIn(FRAMES),
