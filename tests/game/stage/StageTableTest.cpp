@@ -49,7 +49,7 @@ TEST(StageTable, WaveNotationFaultKeepsTheWavesBeforeIt) {
         {"1 / 0 / 1000: 1x0,", 0},
         {"1 / 0 / 1000: 1x0;", 1},
         {"1 / 0 / 1000: 1x0 2x0", 1},
-        {"1 / 0.5 / 1000: 1x0", 0}, // a formation is a whole number
+        {"1 / 0.5 / 1000: 1x0", 0},       // a formation is a whole number
         {"1 / 0 / 100000000000: 1x0", 0}, // whole numbers beyond 32 bits
         {"1 / 0 / 1000: 2147483648x0", 0},
         {"1 / 0 / -2147483649: 1x0", 0},
@@ -80,7 +80,8 @@ TEST(StageTable, NumberListsReadInOrder) {
     EXPECT_TRUE(StageTable::parseNumbers("2147483647, -2147483648", limits));
     EXPECT_EQ((std::vector<int32_t>{INT32_MAX, INT32_MIN}), limits);
     std::vector<int32_t> endless;
-    EXPECT_FALSE(StageTable::parseNumbers((std::string(400, '9') + ", 1").c_str(), endless)); // reads as infinity
+    EXPECT_FALSE(
+        StageTable::parseNumbers((std::string(400, '9') + ", 1").c_str(), endless)); // reads as infinity
     EXPECT_TRUE(endless.empty());
 }
 
