@@ -52,6 +52,8 @@ struct LoopbackCloud::State {
     double delaySeconds = 0.0;
     bool neverAnswer = false;
     std::deque<Answer> queuedAnswers;
+    std::map<std::string, std::deque<Mishap>> mishaps; // by method
+    uint64_t releases = 0;                             // times `releaseHeld` was called
     std::map<std::string, std::vector<ordered_json>> objects;
     uint64_t nextObjectNumber = 1;
     std::vector<Request> requests;
@@ -64,6 +66,9 @@ struct LoopbackCloud::State {
     }
 
     void handle(const httplib::Request& request, httplib::Response& response);
+    // Carries out or answers a request that meets a mishap (the lock held on entry and on return).
+    void answerWithMishap(const Mishap& mishap, const httplib::Request& request, httplib::Response& response,
+                          std::unique_lock<std::mutex>& lock);
     void answerObjects(const httplib::Request& request, httplib::Response& response);
     ordered_json* findObject(const std::string& className, const std::string& objectId);
     // Adds an object (the mutex held); returns it.
@@ -167,6 +172,19 @@ void LoopbackCloud::queueAnswer(Answer answer) {
     m_ptrState->queuedAnswers.push_back(std::move(answer));
 }
 
+void LoopbackCloud::queueMishap(const std::string& method, Mishap mishap) {
+    std::lock_guard<std::mutex> lock(m_ptrState->mutex);
+    m_ptrState->mishaps[method].push_back(mishap);
+}
+
+void LoopbackCloud::releaseHeld() {
+    {
+        std::lock_guard<std::mutex> lock(m_ptrState->mutex);
+        ++m_ptrState->releases;
+    }
+    m_ptrState->changed.notify_all();
+}
+
 std::string LoopbackCloud::createObject(const std::string& className, const nlohmann::json& fields) {
     std::lock_guard<std::mutex> lock(m_ptrState->mutex);
     return m_ptrState->insertObject(className, fields)["objectId"];
@@ -231,6 +249,13 @@ void LoopbackCloud::State::handle(const httplib::Request& request, httplib::Resp
         response.status = 503;
         return;
     }
+    std::deque<Mishap>& mishapsOfMethod = mishaps[request.method];
+    if (!mishapsOfMethod.empty()) {
+        const Mishap mishap = mishapsOfMethod.front();
+        mishapsOfMethod.pop_front();
+        answerWithMishap(mishap, request, response, lock);
+        return;
+    }
     if (!queuedAnswers.empty()) {
         const Answer answer = std::move(queuedAnswers.front());
         queuedAnswers.pop_front();
@@ -240,6 +265,27 @@ void LoopbackCloud::State::handle(const httplib::Request& request, httplib::Resp
     }
     lock.unlock();
     answerObjects(request, response);
+}
+
+void LoopbackCloud::State::answerWithMishap(const Mishap& mishap, const httplib::Request& request,
+                                            httplib::Response& response, std::unique_lock<std::mutex>& lock) {
+    if (mishap.carriedOut) {
+        lock.unlock();
+        answerObjects(request, response);
+        lock.lock();
+    }
+    if (mishap.status != 0) {
+        response.status = mishap.status;
+        response.set_content(errorBody(mishap.status, "Failed on purpose."),
+                             "application/json; charset=utf-8");
+        return;
+    }
+    const uint64_t heldAt = releases;
+    changed.wait(lock, [this, heldAt] { return stopping || releases > heldAt; });
+    if (stopping || !mishap.carriedOut) {
+        response.status = 503;
+        response.set_content(errorBody(503, "Held."), "application/json; charset=utf-8");
+    }
 }
 
 ordered_json* LoopbackCloud::State::findObject(const std::string& className, const std::string& objectId) {

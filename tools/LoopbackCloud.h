@@ -26,8 +26,8 @@ namespace tools {
 // the constructor (401 otherwise); a request with a body must say "Content-Type: application/json"
 // (415 otherwise). Errors answer {"code":N,"error":TEXT}.
 //
-// Tests can make it answer late, wrongly or never. All members are thread-safe; the server answers on
-// its own threads.
+// Tests can make it answer late, wrongly or never, or carry a request out and lose its answer. All members
+// are thread-safe; the server answers on its own threads.
 class LoopbackCloud {
 public:
     static constexpr const char* APPLICATION_ID = "loopbackAppId00000000000-gzGzoHsz";
@@ -71,6 +71,16 @@ public:
     void setNeverAnswer(bool never);
     // The next requests get these answers, in order, in place of the real ones (headers unchecked).
     void queueAnswer(Answer answer);
+    // How one request goes wrong.
+    struct Mishap {
+        bool carriedOut; // the request takes effect on the objects first (its real answer is then lost)
+        int status;      // answered in its place; 0: no answer until `releaseHeld` or the server stops
+    };
+    // The next request of `method` ("DELETE", ...) meets `mishap`; several queue in order. A held request
+    // is answered when released: with its real answer when it was carried out, else 503.
+    void queueMishap(const std::string& method, Mishap mishap);
+    // Lets go the requests held so far.
+    void releaseHeld();
 
     // objects
     // Adds an object with `fields` to class `className` as a POST would; returns its objectId.

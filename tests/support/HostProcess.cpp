@@ -44,9 +44,16 @@ std::vector<std::string> HostRun::linesStartingWith(const std::string& prefix) c
     return result;
 }
 
-HostRun runHost(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher) {
-    const std::string outPath = dataDir() + "/host-stdout.txt";
-    const std::string errPath = dataDir() + "/host-stderr.txt";
+namespace {
+
+std::string outPath() {
+    return dataDir() + "/host-stdout.txt";
+}
+std::string errPath() {
+    return dataDir() + "/host-stderr.txt";
+}
+
+pid_t spawnHost(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher) {
     std::vector<std::string> words = launcher;
     words.push_back(hostPath());
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -58,21 +65,37 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::vector<std
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    HostRun run;
+    posix_spawn_file_actions_addopen(&actions, 1, outPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        run.err = "cannot start " + words[0];
+    return spawned == 0 ? pid : -1;
+}
+
+} // namespace
+
+HostRun runHost(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher) {
+    const pid_t pid = spawnHost(arguments, launcher);
+    if (pid < 0) {
+        HostRun run;
+        run.err = "cannot start " + (launcher.empty() ? hostPath() : launcher.front());
         return run;
     }
+    return waitForHost(pid);
+}
+
+int startHost(const std::vector<std::string>& arguments) {
+    return spawnHost(arguments, {});
+}
+
+HostRun waitForHost(int pid) {
+    HostRun run;
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readWhole(outPath);
-    run.err = readWhole(errPath);
+    run.out = readWhole(outPath());
+    run.err = readWhole(errPath());
     return run;
 }
 

@@ -21,6 +21,11 @@ struct HostRun {
 // test's data folder. `launcher`: words run before the host's path (a program that starts it).
 HostRun runHost(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher = {});
 
+// Starts game-host as `runHost` does without waiting for it: its process id, or -1 when it could not
+// start. `waitForHost` then waits for it (after a kill too) and gives its run.
+int startHost(const std::vector<std::string>& arguments);
+HostRun waitForHost(int pid);
+
 // Writes a script into the test's data folder and returns its path.
 std::string writeScript(const std::string& name, const std::string& text);
 
