@@ -109,8 +109,10 @@ public:
     // Ended: the field's text as typed, the keyboard closed; an empty text ends there, any other is
     // looked up on the backend under a waiting panel over the main menu. The answer: a toast for a
     // failed request ("网络连接失败！") or a code that is unknown, used or lists no rewards in pairs
-    // ("礼品码无效！"); else the field is cleared and the rewards granted, saved once and shown on the
-    // panel for their number (up to three pairs). The profile's gift-code type text is emptied.
+    // ("礼品码无效！"); else the field is cleared and the rewards, granted once the backend has used
+    // the code up (Networker::exchangeGiftCode), shown on the panel for their number (up to three
+    // pairs). A layer that goes first shows nothing; the rewards still reach the profile. The
+    // profile's gift-code type text is emptied.
     void giftExchangeButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Does nothing: a share is started outside the game and reported through `shareCallback`.
     void weChatShareButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -185,7 +187,8 @@ private:
     static void refreshMenuHeader();
     // the cloud replies
     void giftExchangeReply(bool success);
-    void grantGiftCode(const std::string& codeType);
+    // The field emptied, the header refreshed and the panel of a granted code (already in the profile).
+    void showGiftCodeGrant(const GiftCodeLedger::Grant& granted);
     void shareReply(bool success);
     // A new dialog host on this layer, kept in `dialogBox`; null when none can be made.
     DialogBoxLayer* openDialogBox();

@@ -7,15 +7,12 @@
 #include "game/menu/MainMenuScene.h"
 #include "game/menu/SignLayer.h"
 #include "game/profile/Player.h"
-#include "game/profile/Supply.h"
 #include "game/services/Util.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/ToastLayer.h"
 
-#include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -26,95 +23,25 @@ constexpr int TOAST_Z_ORDER = 1;
 constexpr float GIFT_LABEL_CHARACTER_OFFSET = -7.f;
 constexpr int SHARE_SUCCEEDED = 200;
 
-// A bag cell shows one supply type with its count; a gift code fills a type's cell up to this many
-// pieces, so that no code can append millions of records.
-constexpr int32_t SUPPLY_CELL_ROOM = 999;
-
 using GiftLabel = engine::ui::TextAtlas* DialogBoxLayer::*;
 
-// What one (type, count) pair of a gift code grants, by type, and the labels of the reward panels
-// that show its count.
-struct GiftRow {
-    enum Grant { SUPPLIES, COINS, DIAMONDS } grant;
-    Supply::Type supply; // SUPPLIES only
+// The labels of the reward panels that show a pair's count, by the pair's type (GiftCodeLedger::Reward).
+struct GiftLabels {
     GiftLabel labels[2]; // null for none
-    bool labelOnlyWhenGranted;
+    bool onlyWhenGranted;
 };
-const GiftRow GIFT_ROWS[] = {
-    {GiftRow::SUPPLIES, Supply::Coal, {&DialogBoxLayer::m_ptrGift1CoalLabel, nullptr}, true},
-    {GiftRow::SUPPLIES, Supply::HealBottle, {&DialogBoxLayer::m_ptrGift1HPBottleLabel, nullptr}, true},
-    {GiftRow::SUPPLIES, Supply::Drug, {&DialogBoxLayer::m_ptrGift1DrugLabel, nullptr}, false},
-    {GiftRow::COINS, Supply::Coal, {&DialogBoxLayer::m_ptrGift2CoinLabel, nullptr}, false},
-    {GiftRow::DIAMONDS,
-     Supply::Coal,
-     {&DialogBoxLayer::m_ptrGift2DiamondLabel, &DialogBoxLayer::m_ptrGift3DiamondLabel},
-     false},
+const GiftLabels GIFT_LABELS[] = {
+    {{&DialogBoxLayer::m_ptrGift1CoalLabel, nullptr}, true},
+    {{&DialogBoxLayer::m_ptrGift1HPBottleLabel, nullptr}, true},
+    {{&DialogBoxLayer::m_ptrGift1DrugLabel, nullptr}, false},
+    {{&DialogBoxLayer::m_ptrGift2CoinLabel, nullptr}, false},
+    {{&DialogBoxLayer::m_ptrGift2DiamondLabel, &DialogBoxLayer::m_ptrGift3DiamondLabel}, false},
 };
+static_assert(std::size(GIFT_LABELS) == GiftCodeLedger::REWARD_TYPE_COUNT);
 
 // The reward panel by the number of pairs, 1 to 3; more pairs show none.
 engine::ui::Layout* DialogBoxLayer::*const GIFT_PANELS[] = {
     &DialogBoxLayer::m_ptrGift3Panel, &DialogBoxLayer::m_ptrGift2Panel, &DialogBoxLayer::m_ptrGift1Panel};
-
-struct GiftPair {
-    int32_t type;
-    int32_t count;
-};
-
-// The decimal integer an item starts with (after spaces, with its sign), held within 32 bits; 0 for
-// an item without digits.
-int32_t leadingNumber(const std::string& item) {
-    size_t at = 0;
-    while (at < item.size() && std::isspace(static_cast<unsigned char>(item[at]))) {
-        ++at;
-    }
-    const bool negative = at < item.size() && item[at] == '-';
-    if (at < item.size() && (item[at] == '-' || item[at] == '+')) {
-        ++at;
-    }
-    int64_t value = 0;
-    for (; at < item.size() && std::isdigit(static_cast<unsigned char>(item[at])); ++at) {
-        value = std::min<int64_t>(value * 10 + (item[at] - '0'), int64_t(INT32_MAX) + 1);
-    }
-    value = negative ? -value : value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// The pairs of a reward list already known to hold an even number of items.
-std::vector<GiftPair> giftPairs(const std::string& codeType) {
-    std::vector<std::string> items;
-    Util::SeperateString(codeType, ',', items);
-    std::vector<GiftPair> pairs;
-    for (size_t i = 0; i + 1 < items.size(); i += 2) {
-        pairs.push_back({leadingNumber(items[i]), leadingNumber(items[i + 1])});
-    }
-    return pairs;
-}
-
-int32_t saturatedSum(int32_t held, int32_t added) {
-    return static_cast<int32_t>(std::min<int64_t>(int64_t(held) + added, INT32_MAX));
-}
-
-// Grants one pair of a non-negative count; returns the count its labels show (supplies: the pieces
-// appended, which the cell's room may cut).
-int32_t grantPair(const GiftRow& row, int32_t count) {
-    Player* player = Player::getInstance();
-    switch (row.grant) {
-    case GiftRow::SUPPLIES: {
-        const int32_t room = std::max(0, SUPPLY_CELL_ROOM - Supply::countOf(player->m_vSupplies, row.supply));
-        const int32_t pieces = std::min(count, room);
-        player->m_vSupplies.insert(player->m_vSupplies.end(), static_cast<size_t>(pieces),
-                                   Supply(row.supply));
-        return pieces;
-    }
-    case GiftRow::COINS:
-        player->m_nCoin = saturatedSum(player->m_nCoin, count);
-        return count;
-    case GiftRow::DIAMONDS:
-        player->m_nDiamond = saturatedSum(player->m_nDiamond, count);
-        return count;
-    }
-    return 0;
-}
 
 void writeGiftLabel(engine::ui::TextAtlas* label, int32_t count) {
     if (label) {
@@ -155,44 +82,41 @@ void SignLayer::giftExchangeButtonCallback(engine::Ref*, engine::ui::Widget::Tou
 }
 
 void SignLayer::giftExchangeReply(bool success) {
-    Player* player = Player::getInstance();
     if (!success) {
         showToast(NETWORK_FAILED_TEXT);
-    } else if (!isRedeemableCodeType(player->m_strCodeType)) {
+    } else if (m_giftCodeGrant.pairCount == 0) {
         showToast(INVALID_CODE_TEXT);
     } else {
-        grantGiftCode(player->m_strCodeType);
+        showGiftCodeGrant(m_giftCodeGrant);
     }
-    player->m_strCodeType.clear();
+    Player::getInstance()->m_strCodeType.clear();
 }
 
-void SignLayer::grantGiftCode(const std::string& codeType) {
+void SignLayer::showGiftCodeGrant(const GiftCodeLedger::Grant& granted) {
     if (m_ptrGiftExchangeTextField) {
         m_ptrGiftExchangeTextField->setString("");
     }
-    const std::vector<GiftPair> pairs = giftPairs(codeType);
+    refreshMenuHeader();
     // A list that no panel shows is granted without one: a host without a panel could not be closed.
-    DialogBoxLayer* dialog = pairs.size() <= std::size(GIFT_PANELS) ? openDialogBox() : nullptr;
-    for (const GiftPair& pair : pairs) {
-        if (pair.type < 0 || pair.type >= static_cast<int32_t>(std::size(GIFT_ROWS)) || pair.count < 0) {
+    if (granted.pairCount > std::size(GIFT_PANELS)) {
+        return;
+    }
+    DialogBoxLayer* dialog = openDialogBox();
+    if (dialog == nullptr) {
+        return;
+    }
+    for (const GiftCodeLedger::Reward& reward : granted.rewards) {
+        const GiftLabels& labels = GIFT_LABELS[reward.type];
+        if (labels.onlyWhenGranted && reward.count < 1) {
             continue;
         }
-        const GiftRow& row = GIFT_ROWS[pair.type];
-        const int32_t shown = grantPair(row, pair.count);
-        if (dialog == nullptr || (row.labelOnlyWhenGranted && shown < 1)) {
-            continue;
-        }
-        for (GiftLabel label : row.labels) {
+        for (GiftLabel label : labels.labels) {
             if (label) {
-                writeGiftLabel(dialog->*label, shown);
+                writeGiftLabel(dialog->*label, reward.count);
             }
         }
     }
-    Player::getInstance()->save2Flash();
-    refreshMenuHeader();
-    if (dialog) {
-        showIf(dialog->*GIFT_PANELS[pairs.size() - 1], true);
-    }
+    showIf(dialog->*GIFT_PANELS[granted.pairCount - 1], true);
 }
 
 // the share reward

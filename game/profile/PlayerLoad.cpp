@@ -43,6 +43,7 @@ int freeRejectedNumber(const engine::KeyValueStore& store) {
 
 void startCloudLogin(Player* player) {
     player->cloudLogin([player](bool, void*) { player->cloudConfigure([](bool, void*) {}); });
+    Networker::finishPendingGiftCodes();
 }
 
 } // namespace

@@ -49,6 +49,7 @@ const char TAG_SHARE[] = "weChatShareLog";
 const char TAG_CONFIGURE[] = "cloudConfigure";
 const char TAG_EXCHANGE_GIFT_CODE[] = "exchangeGiftCode";
 const char TAG_DELETE_GIFT_CODE[] = "deleteGiftCode";
+const char TAG_CHECK_GIFT_CODE[] = "checkGiftCode";
 
 // Hours of the decoded server time that count as meal time for the lucky wheel.
 constexpr int MEAL_HOURS[] = {11, 12, 19, 20};
@@ -107,6 +108,29 @@ int numberOf(const std::string& piece, int minimum, int maximum) {
 // The login counter's next day: 1 after the fifteenth (or from any count outside the cycle), else one more.
 int32_t nextLoginCount(int32_t counter) {
     return counter >= LOGIN_CYCLE_DAYS || counter < 1 ? 1 : counter + 1;
+}
+
+// The URL of a request by its tag and suffix.
+std::string urlFor(const std::string& tag, const std::string& suffix) {
+    if (tag == TAG_EXCHANGE_GIFT_CODE || tag == TAG_DELETE_GIFT_CODE || tag == TAG_CHECK_GIFT_CODE) {
+        return Networker::Cloud_Url_GiftCode + suffix;
+    }
+    if (suffix == "batch") {
+        return Networker::Cloud_Url_Batch;
+    }
+    if (tag == TAG_CONFIGURE) {
+        return Networker::Cloud_Url_Configure;
+    }
+    return Networker::Cloud_Url_Login + suffix;
+}
+
+// The query part of a look-up: "?where=" and the URL-encoded JSON object {key: value}. The value only
+// ever becomes a JSON string inside the clause, and the whole clause is percent-encoded: no character
+// of it can add to or end the query.
+std::string whereQuery(const char* key, const std::string& value) {
+    engine::JSONNode where = engine::JSONNode::makeObject();
+    where.pushBack(engine::JSONNode(key, value));
+    return "?where=" + Networker::EncodeURL(where.write());
 }
 
 // The backend's record ids are letters and digits; anything else is no id of ours.
@@ -177,12 +201,16 @@ void Networker::cloudConfigure(Callback callback) {
 }
 
 void Networker::exchangeGiftCode(const std::string& code, Callback callback, engine::Node* host) {
-    // The player's text only ever becomes a JSON string inside the where-clause, and the whole clause
-    // is percent-encoded: no typed character can add to or end the query.
-    engine::JSONNode where = engine::JSONNode::makeObject();
-    where.pushBack(engine::JSONNode("Code", code));
-    sendCloudCommand(engine::HttpRequest::Type::GET, "?where=" + EncodeURL(where.write()), "",
-                     TAG_EXCHANGE_GIFT_CODE, std::move(callback), host);
+    sendCloudCommand(engine::HttpRequest::Type::GET, whereQuery("Code", code), "", TAG_EXCHANGE_GIFT_CODE,
+                     std::move(callback), host);
+}
+
+void Networker::finishPendingGiftCodes() {
+    for (const auto& [objectId, codeType] : GiftCodeLedger::pending()) {
+        if (!GiftCodeLedger::isInFlight(objectId)) {
+            orphan()->sendGiftCodeStep(GiftCodeStep::LookUpAgain, objectId, nullptr);
+        }
+    }
 }
 
 void Networker::deleteGiftCode(const std::string& objectId, Callback callback) {
@@ -202,18 +230,38 @@ void Networker::sendCloudCommand(engine::HttpRequest::Type type, const std::stri
 void Networker::sendRequest(engine::HttpRequest::Type type, const std::string& suffix,
                             const std::string& body, const std::string& tag, Callback callback,
                             engine::Node* host) {
-    std::string url;
-    if (tag == TAG_EXCHANGE_GIFT_CODE || tag == TAG_DELETE_GIFT_CODE) {
-        url = Cloud_Url_GiftCode + suffix;
-    } else if (suffix == "batch") {
-        url = Cloud_Url_Batch;
-    } else if (tag == TAG_CONFIGURE) {
-        url = Cloud_Url_Configure;
-    } else {
-        url = Cloud_Url_Login + suffix;
-    }
     m_callback = std::move(callback);
+    // The completion holds the sender's token and a weak reference to the host: either may be gone by
+    // the time the answer arrives.
+    const OwnerToken token = m_ptrOwnerToken;
+    const engine::WeakRef<engine::Node> weakHost(host);
+    send(
+        type, urlFor(tag, suffix), body, tag, host,
+        [token, weakHost](bool succeeded, int32_t, const std::string& answer, engine::HttpRequest* response) {
+            senderOf(token)->onHttpRequestCompleted(engine::HttpClient::getInstance(), response, succeeded,
+                                                    answer, weakHost);
+        });
+}
 
+void Networker::sendGiftCodeStep(GiftCodeStep step, const std::string& objectId, engine::Node* host) {
+    GiftCodeLedger::setInFlight(objectId, true);
+    const OwnerToken token = m_ptrOwnerToken;
+    const engine::WeakRef<engine::Node> weakHost(host);
+    auto completion = [token, weakHost, step, objectId](bool succeeded, int32_t, const std::string& answer,
+                                                        engine::HttpRequest*) {
+        senderOf(token)->onGiftCodeStepCompleted(step, objectId, succeeded, answer, weakHost);
+    };
+    if (step == GiftCodeStep::Delete) {
+        send(engine::HttpRequest::Type::DELETE, urlFor(TAG_DELETE_GIFT_CODE, "/" + EncodeURL(objectId)), "",
+             TAG_DELETE_GIFT_CODE, host, std::move(completion));
+    } else {
+        send(engine::HttpRequest::Type::GET, urlFor(TAG_CHECK_GIFT_CODE, whereQuery("objectId", objectId)),
+             "", TAG_CHECK_GIFT_CODE, host, std::move(completion));
+    }
+}
+
+void Networker::send(engine::HttpRequest::Type type, const std::string& url, const std::string& body,
+                     const std::string& tag, engine::Node* host, engine::HttpRequest::Completion completion) {
     engine::RefPtr<engine::HttpRequest> request(new engine::HttpRequest());
     request->release(); // the RefPtr holds the one count
     request->setRequestType(type);
@@ -224,15 +272,7 @@ void Networker::sendRequest(engine::HttpRequest::Type type, const std::string& s
     if (!body.empty()) {
         request->setRequestData(body.data(), body.size());
     }
-    // The completion holds the sender's token and a weak reference to the host: either may be gone by
-    // the time the answer arrives.
-    const OwnerToken token = m_ptrOwnerToken;
-    const engine::WeakRef<engine::Node> weakHost(host);
-    request->setResponseCallback(
-        [token, weakHost](bool succeeded, int32_t, const std::string& answer, engine::HttpRequest* response) {
-            senderOf(token)->onHttpRequestCompleted(engine::HttpClient::getInstance(), response, succeeded,
-                                                    answer, weakHost);
-        });
+    request->setResponseCallback(std::move(completion));
 
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setTimeoutForConnect(TIMEOUT_SECONDS);
@@ -254,16 +294,46 @@ void Networker::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::H
             notify(false);
         }
     } else if (*self == this && !m_strGiftCodeToDelete.empty()) {
-        // A found code is granted only once the backend has deleted it: until that answer the caller
-        // waits, and so does the waiting panel, which the deletion's completion takes off.
-        sendRequest(engine::HttpRequest::Type::DELETE,
-                    "/" + EncodeURL(std::exchange(m_strGiftCodeToDelete, {})), "", TAG_DELETE_GIFT_CODE,
-                    m_callback, host.get());
+        // A found code is granted only once the backend has deleted it: until its end is known the
+        // caller waits, and so does the waiting panel, which the last step's completion takes off.
+        sendGiftCodeStep(GiftCodeStep::Delete, std::exchange(m_strGiftCodeToDelete, {}), host.get());
         player->m_bSuppressCallback = false;
         return;
     }
     removeWaittingPan(host.get());
     player->m_bSuppressCallback = false;
+}
+
+void Networker::onGiftCodeStepCompleted(GiftCodeStep step, const std::string& objectId, bool succeeded,
+                                        const std::string& body, const engine::WeakRef<engine::Node>& host) {
+    GiftCodeLedger::setInFlight(objectId, false);
+    Player::getInstance()->m_bSuppressCallback = false;
+    if (step == GiftCodeStep::Delete && !succeeded) {
+        // The backend may have deleted the code and lost the answer: only a look-up can tell.
+        sendGiftCodeStep(GiftCodeStep::LookUpAgain, objectId, host.get());
+        return;
+    }
+    const engine::JSONNode answer = engine::JSONNode::parse(body);
+    const engine::JSONNode* results = answer.find("results");
+    if (step == GiftCodeStep::Delete ||
+        (succeeded && results && results->isContainer() && results->empty())) {
+        finishDeletedGiftCode(objectId);
+    } else if (succeeded && results && results->isContainer()) {
+        GiftCodeLedger::finishKept(objectId);
+        notify(false);
+    } else {
+        notify(false); // its end unknown, the code stays pending for the next start
+    }
+    removeWaittingPan(host.get());
+}
+
+void Networker::finishDeletedGiftCode(const std::string& objectId) {
+    m_giftCodeGrant = GiftCodeLedger::finishDeleted(objectId);
+    const OwnerToken self = m_ptrOwnerToken;
+    notify(true);
+    if (*self == this) {
+        m_giftCodeGrant = {};
+    }
 }
 
 bool Networker::decodeResponseData(const std::string& body, const std::string& tag) {
@@ -400,8 +470,16 @@ bool Networker::handleExchangeGiftCode(const engine::JSONNode& answer) {
         codeType = textOf(first, "CodeType");
         Player::getInstance()->m_strCodeType = codeType;
         // A code of a kind the sign-in screen grants is used up first (the completion deletes it);
-        // one of another kind stays on the backend.
+        // one of another kind stays on the backend, and so does one whose screen has gone.
         if (isRedeemableCodeType(codeType)) {
+            if (this == orphan()) {
+                return true;
+            }
+            // Pending before its deletion is sent, so that no end of that request can lose it; a code
+            // already being finished is not taken up twice.
+            if (GiftCodeLedger::isInFlight(objectId) || !GiftCodeLedger::begin(objectId, codeType)) {
+                return false;
+            }
             m_strGiftCodeToDelete = objectId;
             return true;
         }

@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/json/JSONNode.h"
 #include "engine/network/HttpRequest.h"
+#include "game/services/GiftCodeLedger.h"
 
 #include <cstdint>
 #include <functional>
@@ -66,12 +67,20 @@ public:
     void weChatShareLog(Callback callback, engine::Node* host);
     // The remote switches and the broadcast text.
     void cloudConfigure(Callback callback);
-    // Looks up the code the player typed. A found code of a redeemable kind is then deleted on the
-    // backend, and the callback hears of the lookup only once the deletion has answered: true when it
-    // succeeded (the code is used up, its rewards in the profile's gift-code type text), false when it
-    // failed (the code stays redeemable); the waiting panel stays until then. Any other answer calls
-    // back at once: true (nothing found, or a code of another kind), false on failure.
+    // Looks up the code the player typed. A found code of a redeemable kind is recorded as pending
+    // (GiftCodeLedger) and deleted on the backend, and the callback hears of the lookup only once the
+    // code's end is known; the waiting panel stays until then. When the deletion took effect (its
+    // answer says so, or, the answer lost or refused, a second look-up no longer finds the code) the
+    // rewards are granted into the profile and saved, whether the sender is still there or not, and
+    // the sender's callback gets true with `m_giftCodeGrant` telling what was granted. When the code
+    // is still there nothing is granted and the callback gets false; when even that is unknown the code
+    // stays pending for the next start to finish. A sender gone before the lookup's answer leaves the
+    // code redeemable. Any other answer calls back at once: true (nothing found, or a code of another
+    // kind, `m_giftCodeGrant` empty), false on failure.
     void exchangeGiftCode(const std::string& code, Callback callback, engine::Node* host);
+    // Finishes the codes a killed run left pending: each is looked up, granted when gone, cleared when
+    // still there, kept when the look-up fails. No callback, no waiting panel.
+    static void finishPendingGiftCodes();
     // Deletes one gift-code record: the callback gets true when the backend confirms, false on failure.
     void deleteGiftCode(const std::string& objectId, Callback callback);
     // Does nothing.
@@ -117,8 +126,14 @@ public:
     static bool isRedeemableCodeType(const std::string& codeType);
 
     Callback m_callback;
+    // What the gift code that called back last granted (empty when nothing); set just before the
+    // callback runs, cleared after it.
+    GiftCodeLedger::Grant m_giftCodeGrant;
 
 private:
+    // The requests that finish a found gift code: its deletion, and the look-up after a deletion
+    // whose answer was no success.
+    enum class GiftCodeStep { Delete, LookUpAgain };
     // Points at the object while it lives; running requests keep a count and find it null once the
     // object is gone.
     using OwnerToken = std::shared_ptr<Networker*>;
@@ -132,6 +147,16 @@ private:
     // `sendCloudCommand` without showing a waiting panel: the completion still takes one off `host`.
     void sendRequest(engine::HttpRequest::Type type, const std::string& suffix, const std::string& body,
                      const std::string& tag, Callback callback, engine::Node* host);
+    // Sends one request with the given completion; shared by every request.
+    void send(engine::HttpRequest::Type type, const std::string& url, const std::string& body,
+              const std::string& tag, engine::Node* host, engine::HttpRequest::Completion completion);
+    // Sends a step of finishing `objectId` (keeping m_callback); its completion takes one waiting panel
+    // off `host`.
+    void sendGiftCodeStep(GiftCodeStep step, const std::string& objectId, engine::Node* host);
+    void onGiftCodeStepCompleted(GiftCodeStep step, const std::string& objectId, bool succeeded,
+                                 const std::string& body, const engine::WeakRef<engine::Node>& host);
+    // Grants a code whose deletion took effect and tells the callback.
+    void finishDeletedGiftCode(const std::string& objectId);
     // Calls m_callback if set. It is copied first: it may send a new request through this object,
     // which replaces m_callback, or close the screen this object belongs to.
     void notify(bool success);

@@ -1,4 +1,5 @@
 #include "game/profile/Player.h"
+#include "game/services/GiftCodeLedger.h"
 #include "game/services/Networker.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,4 +182,69 @@ TEST(HostSignIn, AShareReportedByThePhonePaysTenDiamondsOnceAServerDay) {
     EXPECT_TRUE(std::none_of(last.begin(), last.end(), [](const std::string& line) {
         return line.find("Gift3Panel") != std::string::npos;
     })) << "no second reward panel";
+}
+
+// The game is killed while a gift code's deletion runs: the code was marked pending before the deletion
+// was sent, so the next start looks it up and finishes it, granting it once when the deletion took
+// effect and leaving it redeemable when it did not.
+TEST(HostSignIn, AGiftCodeWhoseDeletionRanWhenTheGameWasKilledIsFinishedByTheNextStart) {
+    const struct {
+        const char* label;
+        bool deleted;
+    } rows[] = {{"deleted", true}, {"not deleted", false}};
+    std::vector<int64_t> diamonds;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        tools::LoopbackCloud cloud(credential(Networker::Application_Id),
+                                   credential(Networker::REST_API_Key));
+        ASSERT_TRUE(cloud.start());
+        cloud.createObject("GiftCode", {{"Code", "ABC"}, {"CodeType", "4,30"}});
+        cloud.queueMishap("DELETE", {row.deleted, 0});
+        const std::string data = testsupport::dataDir() + "/" + row.label;
+        const std::string redeem = testsupport::writeScript("redeem.txt", "http-wait 10\n"
+                                                                          "wait 2.6\n"
+                                                                          "tap CoverImage\n"
+                                                                          "wait 2\n"
+                                                                          "tap SignLayer_ReturnButton\n"
+                                                                          "wait 1.1\n"
+                                                                          "tap MainMenu_AwardButton\n"
+                                                                          "tap GiftExchangeTabButton\n"
+                                                                          "tap GiftExchangeTextField\n"
+                                                                          "type ABC\n"
+                                                                          "tap GiftExchangeButton\n"
+                                                                          "http-wait 60\n");
+        const int pid = testsupport::startHost({"--cloud", cloud.getOrigin(), "--screen", "1136x640",
+                                                "--seed", "5", "--data-dir", data, "--script", redeem});
+        ASSERT_GT(pid, 0);
+        const auto deletionSent = [&cloud] {
+            const std::vector<tools::LoopbackCloud::Request> requests = cloud.getRequests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto& request) { return request.method == "DELETE"; });
+        };
+        for (size_t seen = 1; !deletionSent() && cloud.waitForRequests(seen, 30); ++seen) {
+        }
+        ASSERT_TRUE(deletionSent());
+        ::kill(pid, SIGKILL);
+        const testsupport::HostRun killed = testsupport::waitForHost(pid);
+        EXPECT_EQ(killed.exitCode, -1);
+        cloud.releaseHeld();
+
+        const std::string look = testsupport::writeScript("look.txt", "http-wait 10\nprofile\n");
+        const testsupport::HostRun next = testsupport::runHost(
+            {"--cloud", cloud.getOrigin(), "--seed", "5", "--data-dir", data, "--script", look});
+        EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+        const std::vector<std::string> profiles = next.linesStartingWith("profile {");
+        ASSERT_EQ(profiles.size(), 1u) << next.out;
+        diamonds.push_back(profileField(profiles[0], Player::KEY_Diamond));
+        EXPECT_EQ(cloud.getObjects("GiftCode").size(), row.deleted ? 0u : 1u);
+        const std::vector<std::string> lookUps =
+            next.linesStartingWith("http GET /1.1/classes/GiftCode?where=");
+        EXPECT_EQ(lookUps.size(), 1u) << next.out;
+        std::ifstream store(data + "/store.json");
+        const std::string stored((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+        EXPECT_NE(stored.find("\"_0\""), std::string::npos);
+        EXPECT_EQ(stored.find(GiftCodeLedger::PENDING_KEY), std::string::npos) << "finished";
+    }
+    ASSERT_EQ(diamonds.size(), 2u);
+    EXPECT_EQ(diamonds[0], diamonds[1] + 30) << "granted once, and only when the deletion took effect";
 }

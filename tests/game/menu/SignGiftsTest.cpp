@@ -3,6 +3,7 @@
 // and the platform's share report.
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Label.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -11,10 +12,12 @@
 #include "game/menu/MainMenuScene.h"
 #include "game/menu/SignLayer.h"
 #include "game/profile/Supply.h"
+#include "game/services/GiftCodeLedger.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/TitleLayer.h"
 #include "game/ui/ToastLayer.h"
 #include "support/MenuFixture.h"
+#include "support/TestEnvironment.h"
 #include "support/TestNetwork.h"
 #include "tools/LoopbackCloud.h"
 
@@ -115,6 +118,11 @@ protected:
         return shown;
     }
 
+    // A value of the store as its file holds it.
+    static std::string storedText(const std::string& key) {
+        return engine::KeyValueStore(testsupport::dataDir()).getStringForKey(key);
+    }
+
     tools::LoopbackCloud cloud;
     MainMenuScene* menu = nullptr;
 };
@@ -180,7 +188,7 @@ TEST_F(SignGiftsTest, EachRewardListGrantsShowsAndSavesAsItReads) {
         EXPECT_EQ(toastOn(layer), c.toast);
         EXPECT_EQ(player()->m_strCodeType, "");
         const bool granted = std::string(c.toast).empty();
-        EXPECT_EQ(saves, granted ? 1 : 0);
+        EXPECT_EQ(saves, granted ? 2 : 0) << "the code marked pending, then the grant with the mark's end";
         EXPECT_EQ(layer->m_ptrGiftExchangeTextField->getString(), granted ? "" : code);
         EXPECT_EQ(menu->getTitleLayer()->m_ptrDiamondLabel->getString(), std::to_string(c.diamonds));
         if (c.panel == nullptr || !granted) {
@@ -233,20 +241,23 @@ TEST_F(SignGiftsTest, ACodeIsGrantedOnceAndOnlyCodesListingPairsAreUsedUp) {
     EXPECT_EQ(methods, (std::vector<std::string>{"GET", "DELETE", "GET", "GET", "GET"})) << "one deletion";
 }
 
-// While the backend has not deleted the code, nothing is granted: a failed deletion is a failed
-// request, the code stays redeemable and the player's text stays in the field to try again.
+// While the backend has not deleted the code, nothing is granted: a deletion refused (the look-up after
+// it still finds the code) or whose end is unknown (the look-up fails too) is a failed request, the code
+// stays redeemable and the player's text stays in the field to try again.
 TEST_F(SignGiftsTest, AFailedDeletionGrantsNothingAndKeepsTheCode) {
     engine::HttpClient* client = engine::HttpClient::getInstance();
     const struct {
         const char* label;
         std::function<void()> breakTheDeletion; // run as the lookup's answer arrives
+        bool pending;                           // the code's end is not known
     } rows[] = {
         {"server error",
          [&] {
              cloud.queueAnswer({500, R"({"code":1,"error":"Internal server error."})"});
-         }},
+         },
+         false},
         {"connection lost",
-         [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }},
+         [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }, true},
     };
     cloud.createObject("GiftCode", {{"Code", "ABC"}, {"CodeType", "4,30"}});
     for (const auto& row : rows) {
@@ -257,19 +268,64 @@ TEST_F(SignGiftsTest, AFailedDeletionGrantsNothingAndKeepsTheCode) {
             }
         });
         SignLayer* layer = openGiftTab();
-        saves = 0;
+        player()->save2Flash();
+        const std::string profileBefore = storedText("_0");
         redeem(layer, "ABC");
         runUntilAnswered();
         EXPECT_EQ(toastOn(layer), "网络连接失败！");
         EXPECT_EQ(player()->m_nDiamond, 0);
-        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(storedText("_0"), profileBefore) << "the profile is not saved";
+        EXPECT_EQ(storedText(GiftCodeLedger::PENDING_KEY).empty(), !row.pending);
         EXPECT_EQ(dialogsOn(layer), 0);
         EXPECT_EQ(layer->m_ptrGiftExchangeTextField->getString(), "ABC");
         EXPECT_EQ(player()->m_strCodeType, "");
         EXPECT_EQ(cloud.getObjects("GiftCode").size(), 1u);
         EXPECT_EQ(menu->getChildByTag(Networker::WAITING_PANEL_TAG), nullptr);
         client->setOrigin(cloud.getOrigin());
+        Networker::finishPendingGiftCodes(); // as the next start does
+        runUntilAnswered();
+        EXPECT_EQ(storedText(GiftCodeLedger::PENDING_KEY), "");
+        EXPECT_EQ(player()->m_nDiamond, 0);
         layer->removeFromParent();
+    }
+}
+
+// The screen goes while the deletion runs (the back key): the screen hears nothing, and the code's end
+// still decides: deleted, its rewards reach the profile and are saved; not deleted, nothing is granted
+// and it stays redeemable.
+TEST_F(SignGiftsTest, AScreenThatGoesWhileTheDeletionRunsHearsNothingAndTheCodeIsStillFinished) {
+    const struct {
+        const char* label;
+        bool deleted;
+        int32_t diamonds;
+        size_t codesLeft;
+    } rows[] = {{"deleted", true, 30, 0}, {"not deleted", false, 0, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        cloud.createObject("GiftCode", {{"Code", row.label}, {"CodeType", "4,30"}});
+        cloud.queueMishap("DELETE", {row.deleted, 0});
+        player()->m_nDiamond = 0;
+        const size_t requestsBefore = cloud.getRequests().size();
+        SignLayer* layer = openGiftTab();
+        const engine::WeakRef<SignLayer> watch(layer);
+        redeem(layer, row.label);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (cloud.getRequests().size() < requestsBefore + 2 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            runFrames(1);
+        }
+        ASSERT_EQ(cloud.getRequests().size(), requestsBefore + 2) << "the deletion is sent";
+        layer->returnMainMenuButtonCallback(layer->m_ptrSign_MainMenuReturnButton, TouchType::ENDED);
+        runFrames(1);
+        ASSERT_TRUE(watch.expired());
+        cloud.releaseHeld();
+        runUntilAnswered();
+        EXPECT_EQ(player()->m_nDiamond, row.diamonds);
+        EXPECT_EQ(storedText(GiftCodeLedger::PENDING_KEY), "");
+        EXPECT_EQ(menu->getChildByTag(Networker::WAITING_PANEL_TAG), nullptr);
+        EXPECT_EQ(cloud.getObjects("GiftCode").size(), row.codesLeft);
+        player()->m_strCodeType.clear();
     }
 }
 
@@ -287,6 +343,7 @@ TEST_F(SignGiftsTest, AScreenClosedBeforeTheAnswerHearsNothingAndLeavesNothingBe
     runUntilAnswered();
     EXPECT_EQ(player()->m_nDiamond, 0);
     EXPECT_EQ(menu->getChildByTag(Networker::WAITING_PANEL_TAG), nullptr);
+    EXPECT_EQ(cloud.getObjects("GiftCode").size(), 1u) << "nobody waits for it: it stays redeemable";
 
     cloud.setDelay(0);
     SignLayer* next = openGiftTab();

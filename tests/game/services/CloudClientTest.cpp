@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Player.h"
+#include "game/services/GiftCodeLedger.h"
 #include "game/services/Networker.h"
 #include "game/services/Util.h"
 #include "support/TestEnvironment.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -231,39 +233,72 @@ TEST_F(CloudClient, AGiftCodeIsFoundDeletedAndOnlyThenReported) {
     EXPECT_EQ(m_cloud.getRequests().size(), 3u) << "nothing to delete";
 }
 
-// A deletion that fails leaves the code redeemable: the lookup is reported as a failed request.
-TEST_F(CloudClient, AGiftCodeWhoseDeletionFailsIsAFailedRequest) {
+// A code is granted when, and only when, the backend has deleted it. A deletion whose answer is no
+// success is followed by one more look-up: the code gone (the answer was lost after the deletion) is
+// granted; still there, it is not and stays redeemable. A look-up that fails as well leaves the code
+// pending, and finishing the pending codes (as a start does) settles it the same way.
+TEST_F(CloudClient, AGiftCodeWhoseDeletionIsNoSuccessIsGrantedOnlyWhenALookUpFindsItGone) {
     engine::HttpClient* client = engine::HttpClient::getInstance();
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testsupport::closedPort());
     const struct {
         const char* label;
-        std::function<void()> breakTheDeletion; // run as the lookup's answer arrives
+        LoopbackCloud::Mishap deletion;
+        bool lookUpLost; // the connection lost from the deletion's answer on
+        bool outcome;
+        int32_t diamondsAtOnce;
+        bool pending;
+        int32_t diamondsFinally; // once the pending codes are finished
+        bool codeLeft;
     } rows[] = {
-        {"server error",
-         [&] {
-             m_cloud.queueAnswer({500, R"({"code":1,"error":"Internal server error."})"});
-         }},
-        {"connection lost",
-         [&] { client->setOrigin("http://127.0.0.1:" + std::to_string(testsupport::closedPort())); }},
+        {"answer lost after the deletion", {true, 502}, false, true, 30, false, 30, false},
+        {"deletion refused", {false, 500}, false, false, 0, false, 0, true},
+        {"deletion refused, look-up lost", {false, 500}, true, false, 0, true, 0, true},
+        {"answer lost after the deletion, look-up lost", {true, 502}, true, false, 0, true, 30, false},
     };
-    m_cloud.createObject("GiftCode", {{"Code", "GIFT"}, {"CodeType", "4,30"}});
+    int number = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
+        const std::string code = "GIFT" + std::to_string(++number);
+        const std::string objectId = m_cloud.createObject("GiftCode", {{"Code", code}, {"CodeType", "4,30"}});
+        m_cloud.queueMishap("DELETE", row.deletion);
         client->setObserver([&](const engine::HttpRequest& request, bool, int32_t) {
-            if (request.getTag() == "exchangeGiftCode") {
-                row.breakTheDeletion();
+            if (request.getTag() == "deleteGiftCode" && row.lookUpLost) {
+                client->setOrigin(closed);
             }
         });
+        m_pPlayer->m_nDiamond = 0;
+        m_pPlayer->save2Flash();
         Calls calls;
-        m_pPlayer->exchangeGiftCode("GIFT", calls.callback(), m_pMainMenu);
+        m_pPlayer->exchangeGiftCode(code, calls.callback(), m_pMainMenu);
         ASSERT_TRUE(runUntilAnswered());
-        ASSERT_TRUE(runUntilAnswered());
-        EXPECT_EQ(calls.outcomes, std::vector<bool>{false});
+        EXPECT_EQ(calls.outcomes, std::vector<bool>{row.outcome});
         EXPECT_FALSE(hasWaitingPanel(m_pMainMenu));
-        EXPECT_EQ(m_cloud.getObjects("GiftCode").size(), 1u) << "still redeemable";
+        EXPECT_EQ(m_pPlayer->m_nDiamond, row.diamondsAtOnce);
+        // Read back from the file: the grant and the pending mark's end land in the same save.
+        const engine::KeyValueStore saved(testsupport::dataDir());
+        EXPECT_EQ(storedProfile()[key(Player::KEY_Diamond)], row.diamondsAtOnce);
+        EXPECT_EQ(saved.getStringForKey(GiftCodeLedger::PENDING_KEY).find(objectId) != std::string::npos,
+                  row.pending);
+
         client->setOrigin(m_cloud.getOrigin());
+        Networker::finishPendingGiftCodes();
+        ASSERT_TRUE(runUntilAnswered());
+        EXPECT_EQ(m_pPlayer->m_nDiamond, row.diamondsFinally);
+        EXPECT_EQ(storedProfile()[key(Player::KEY_Diamond)], row.diamondsFinally);
+        EXPECT_TRUE(GiftCodeLedger::pending().empty());
+        EXPECT_EQ(engine::KeyValueStore(testsupport::dataDir()).getStringForKey(GiftCodeLedger::PENDING_KEY),
+                  "");
+        const auto codes = m_cloud.getObjects("GiftCode");
+        EXPECT_EQ(std::any_of(codes.begin(), codes.end(), [&](const json& c) { return c["Code"] == code; }),
+                  row.codeLeft);
         m_pPlayer->m_strCodeType.clear();
     }
-    EXPECT_EQ(m_nSaves, 0);
+    // Finishing again finds nothing to do: each code was granted at most once.
+    Networker::finishPendingGiftCodes();
+    EXPECT_EQ(client->getPendingCount(), 0u);
+    EXPECT_EQ(m_pPlayer->m_nDiamond, 30);
+    m_pPlayer->m_nDiamond = 0;
+    m_pPlayer->save2Flash();
 }
 
 TEST_F(CloudClient, AnUnknownCodeOrAKindTheClientRejectsIsLeftOnTheBackend) {
@@ -352,12 +387,12 @@ TEST_F(CloudClient, AScreenClosedBeforeItsAnswerLosesOnlyItsCallback) {
     ASSERT_TRUE(watch.expired()) << "the screen is gone before the answers";
 
     ASSERT_TRUE(runUntilAnswered());
-    ASSERT_TRUE(runUntilAnswered()) << "the deletion the lookup sends";
     EXPECT_FALSE(called);
     EXPECT_EQ(m_pPlayer->m_nDiamond, 10) << "the share answer is still handled";
     EXPECT_EQ(storedProfile()[key(Player::KEY_Diamond)], 10);
     EXPECT_EQ(m_pPlayer->m_strCodeType, "4,30");
-    EXPECT_TRUE(m_cloud.getObjects("GiftCode").empty()) << "the found code is still deleted";
+    EXPECT_EQ(m_cloud.getObjects("GiftCode").size(), 1u) << "a code nobody waits for stays redeemable";
+    EXPECT_TRUE(GiftCodeLedger::pending().empty());
     EXPECT_FALSE(hasWaitingPanel(m_pMainMenu));
     EXPECT_FALSE(m_pPlayer->m_bSuppressCallback);
 }
