@@ -323,8 +323,16 @@ BattleScene::~BattleScene() {
 }
 
 bool BattleScene::isControlledMentorStage() {
+    // Asked several times a frame by every unit: the answer for the last stage asked about is kept.
+    static std::pair<int32_t, int32_t> lastStage{0, 0};
+    static bool lastAnswer = CONTROL_MENTOR_STAGE_INFOR.count(lastStage) > 0;
     const Player* player = Player::getInstance();
-    return CONTROL_MENTOR_STAGE_INFOR.count({player->m_nCurChapter, player->m_nCurStage}) > 0;
+    const std::pair<int32_t, int32_t> stage{player->m_nCurChapter, player->m_nCurStage};
+    if (stage != lastStage) {
+        lastStage = stage;
+        lastAnswer = CONTROL_MENTOR_STAGE_INFOR.count(stage) > 0;
+    }
+    return lastAnswer;
 }
 
 bool BattleScene::isFuryKillRunning() {
