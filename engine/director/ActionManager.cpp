@@ -14,13 +14,21 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::TargetActions* ActionManager::find(const Node* target) {
-    auto found = m_mapTargets.find(target);
-    return found == m_mapTargets.end() ? nullptr : &m_vTargets[found->second];
+    const size_t record = target->m_uActionRecord;
+    return record == 0 ? nullptr : &m_vTargets[record - 1];
 }
 
 const ActionManager::TargetActions* ActionManager::find(const Node* target) const {
-    auto found = m_mapTargets.find(target);
-    return found == m_mapTargets.end() ? nullptr : &m_vTargets[found->second];
+    const size_t record = target->m_uActionRecord;
+    return record == 0 ? nullptr : &m_vTargets[record - 1];
+}
+
+void ActionManager::recordIndex(Node* target, size_t index) {
+    target->m_uActionRecord = index + 1;
+}
+
+void ActionManager::forget(Node* target) {
+    target->m_uActionRecord = 0;
 }
 
 void ActionManager::update(float dt) {
@@ -90,7 +98,7 @@ void ActionManager::sweepEntries() {
             actions.end());
         if (actions.empty() && !owner.removed) {
             owner.removed = true;
-            m_mapTargets.erase(owner.target);
+            forget(owner.target);
         }
         m_bEmptiedTargets = m_bEmptiedTargets || owner.removed;
     }
@@ -104,7 +112,7 @@ void ActionManager::sweepTargets() {
     const size_t moved = static_cast<size_t>(first - m_vTargets.begin());
     m_vTargets.erase(std::remove_if(first, m_vTargets.end(), isRemoved), m_vTargets.end());
     for (size_t i = moved; i < m_vTargets.size(); ++i) {
-        m_mapTargets.find(m_vTargets[i].target)->second = i;
+        recordIndex(m_vTargets[i].target, i);
     }
 }
 
@@ -114,7 +122,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     TargetActions* owner = find(target);
     if (!owner) {
-        m_mapTargets[target] = m_vTargets.size();
+        recordIndex(target, m_vTargets.size());
         m_vTargets.push_back(TargetActions{target, paused, false, {}});
         owner = &m_vTargets.back();
     }
@@ -147,10 +155,14 @@ void ActionManager::removeAction(Action* action) {
     if (!action) {
         return;
     }
-    const auto found = m_mapTargets.find(action->getOriginalTarget());
-    if (found != m_mapTargets.end()) {
-        removeMatching(
-            found->second, [action](const Action& each) { return &each == action; }, false);
+    // By the target's address only: the action may outlive the node it ran on.
+    const Node* target = action->getOriginalTarget();
+    for (size_t index = 0; index < m_vTargets.size(); ++index) {
+        if (!m_vTargets[index].removed && m_vTargets[index].target == target) {
+            removeMatching(
+                index, [action](const Action& each) { return &each == action; }, false);
+            return;
+        }
     }
 }
 
@@ -163,21 +175,19 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeByTag(int tag, Node* target, bool all) {
-    const auto found = m_mapTargets.find(target);
-    if (found != m_mapTargets.end()) {
+    if (target && target->m_uActionRecord != 0) {
         removeMatching(
-            found->second, [tag](const Action& each) { return each.getTag() == tag; }, all);
+            target->m_uActionRecord - 1, [tag](const Action& each) { return each.getTag() == tag; }, all);
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    const auto found = m_mapTargets.find(target);
-    if (found == m_mapTargets.end()) {
+    if (!target || target->m_uActionRecord == 0) {
         return;
     }
-    const size_t index = found->second;
-    // Gone from the look-up at once: an action stopped here may give the node a new one.
-    m_mapTargets.erase(found);
+    const size_t index = target->m_uActionRecord - 1;
+    // Gone from the node at once: an action stopped here may give the node a new one.
+    forget(target);
     m_vTargets[index].removed = true;
     removeMatching(
         index, [](const Action&) { return true; }, true);

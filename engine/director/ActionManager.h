@@ -3,7 +3,6 @@
 #include "engine/base/RefPtr.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -68,6 +67,9 @@ private:
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
+    // Gives the record at `index` to its target, or takes the target's record away (`forget`).
+    static void recordIndex(Node* target, size_t index);
+    static void forget(Node* target);
     // Steps entry `entry` of record `index` when it runs this update; false once the record stopped
     // (removed or paused), which ends the walk over its entries.
     bool stepEntry(size_t index, size_t entry, float dt);
@@ -81,9 +83,10 @@ private:
     void sweepEntries();
     void sweepTargets();
 
-    std::vector<TargetActions> m_vTargets;                // in order of first action
-    std::unordered_map<const Node*, size_t> m_mapTargets; // index into m_vTargets
-    uint64_t m_uUpdate = 0;                               // the number of the current (or last) update
+    // In order of first action; a target's index, plus one, is its `Node::m_uActionRecord` while its
+    // record is not removed (so there is one manager, the director's).
+    std::vector<TargetActions> m_vTargets;
+    uint64_t m_uUpdate = 0; // the number of the current (or last) update
     int m_nWalks = 0;
     std::vector<size_t> m_vDirtyTargets; // records holding entries marked removed, not yet swept
     // Records marked removed; they stay in place, skipped, until the end of the next update, so that

@@ -300,6 +300,10 @@ private:
     Scheduler* m_pScheduler = nullptr;             // the director's; outlives every node
     ActionManager* m_pActionManager = nullptr;     // the director's
     EventDispatcher* m_pEventDispatcher = nullptr; // the director's
+    // The action manager's record of this node's actions, plus one (0: none), kept on the node so that
+    // finding a node's actions (stopping them every frame, say) needs no look-up.
+    friend class ActionManager;
+    size_t m_uActionRecord = 0;
 };
 
 // Calls `visit(node)` for every node of the tree under `root` (root included) in drawing order: a
