@@ -22,7 +22,8 @@ struct Scheduler::Timer {
     double delay = 0.0;
     unsigned int repeat = REPEAT_FOREVER;
     unsigned int timesExecuted = 0;
-    double elapsed = 0.0;
+    double elapsed = 0.0;  // toward the next run: what a run is due at carries over
+    double sinceRun = 0.0; // since the last run (since scheduling, for the first): what the next is told
     bool waitingForDelay = false;
     bool removed = false;
     uint64_t firstUpdate = 0; // the number of the first update that counts its time
@@ -73,11 +74,13 @@ void Scheduler::runTimers(float dt) {
                 continue;
             }
             timer.elapsed += dt;
+            timer.sinceRun += dt;
             const double due = timer.waitingForDelay ? timer.delay : timer.interval;
             if (timer.elapsed + TIME_TOLERANCE < due) {
                 continue;
             }
-            const float elapsed = static_cast<float>(timer.elapsed);
+            const float told = static_cast<float>(timer.sinceRun);
+            timer.sinceRun = 0.0;
             timer.elapsed -= due;
             timer.waitingForDelay = false;
             if (timer.interval <= 0.0) {
@@ -86,7 +89,7 @@ void Scheduler::runTimers(float dt) {
                 timer.elapsed = std::fmod(timer.elapsed, timer.interval);
             }
             ++timer.timesExecuted;
-            fire(timer, elapsed);
+            fire(timer, told);
             if (timer.repeat != REPEAT_FOREVER && timer.timesExecuted > timer.repeat) {
                 removeTimer(&timer);
             }

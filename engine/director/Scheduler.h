@@ -33,9 +33,11 @@ constexpr double TIME_TOLERANCE = 1e-6;
 // Runs, once a frame, the per-frame updates (by priority: lower first, then in the order they were
 // scheduled) and then the interval callbacks (in the order their targets were first scheduled). Every dt
 // is multiplied by the time scale first. An interval callback accumulates time and runs at most once a
-// frame, when the accumulated time reaches its interval (the first run waits for the delay, if any);
-// it gets the accumulated seconds. A target is an opaque pointer the caller unschedules before it dies
-// (nodes do so themselves). Main thread only, except `performFunctionInMainThread`.
+// frame, when the accumulated time reaches its interval (the first run waits for the delay, if any); the
+// time past that carries toward the next run. A run is told the seconds since the run before (since
+// scheduling, for the first), so what one callback is told adds up to the time that passed. A target is
+// an opaque pointer the caller unschedules before it dies (nodes do so themselves). Main thread only,
+// except `performFunctionInMainThread`.
 class Scheduler : public Ref {
 public:
     using Callback = std::function<void(float)>;

@@ -1,3 +1,4 @@
+#include "FrameClocks.h"
 #include "SceneFixture.h"
 
 #include "engine/actions/Actions.h"
@@ -45,6 +46,42 @@ TEST_F(SchedulerTest, IntervalOfATenthGivesExactlyTenCallsInOneSecondOfFrames) {
     runFrames(60);
     EXPECT_EQ(calls, 10);
     EXPECT_NEAR(total, 1.f, 1e-4);
+}
+
+// Whatever the frame time and time scale, a 0.1-s callback runs in the frame each tenth is due, and what
+// its runs are told adds up to the time that passed (all of it but what waits for the next run): a
+// remainder carried to the next run is told once.
+TEST_F(SchedulerTest, WhatAnIntervalCallbackIsToldAddsUpToTheTimeThatPassed) {
+    constexpr int FRAMES = 6000;
+    constexpr double INTERVAL = 0.1f; // the float interval the callback is given
+    for (const enginetest::FrameClock& clock : enginetest::FRAME_CLOCKS) {
+        SCOPED_TRACE(clock.name());
+        director->getScheduler()->setTimeScale(clock.timeScale);
+        int frame = 0;
+        double told = 0.0;
+        std::vector<int> runs;
+        auto* node = engine::Node::create();
+        scene->addChild(node);
+        node->schedule(
+            [&](float elapsed) {
+                told += elapsed;
+                runs.push_back(frame);
+            },
+            static_cast<float>(INTERVAL), "tick");
+        for (frame = 1; frame <= FRAMES; ++frame) {
+            director->mainLoop(clock.frame);
+        }
+        node->removeFromParent();
+
+        const double passed = FRAMES * static_cast<double>(clock.scaledFrame());
+        EXPECT_LE(told, passed + 1e-4);
+        EXPECT_GT(told, passed - INTERVAL - clock.scaledFrame());
+        std::vector<int> due;
+        for (int run = 1; clock.dueFrame(run * INTERVAL) <= FRAMES; ++run) {
+            due.push_back(clock.dueFrame(run * INTERVAL));
+        }
+        EXPECT_EQ(runs, due);
+    }
 }
 
 TEST_F(SchedulerTest, IntervalCallbackRunsAtMostOncePerFrame) {
