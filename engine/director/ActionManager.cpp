@@ -31,6 +31,30 @@ void ActionManager::forget(Node* target) {
     target->m_uActionRecord = 0;
 }
 
+// Inline: the walk below runs it for every entry of every frame.
+inline bool ActionManager::stepEntry(size_t index, size_t entry, float dt) {
+    // By index, the record looked up again after the step: a step may add actions or targets, which can
+    // move both the record and its entries.
+    const TargetActions& owner = m_vTargets[index];
+    if (owner.removed || owner.paused) {
+        return false;
+    }
+    const Entry& running = owner.actions[entry];
+    if (running.removed || running.firstUpdate > m_uUpdate) {
+        return true;
+    }
+    // Not retained here: the entry holds the action until the sweep, which waits for the walk's end even
+    // when the step removes it (the entry may move, the action does not).
+    Action* action = running.action.get();
+    action->step(dt);
+    const TargetActions& after = m_vTargets[index];
+    if (!after.removed && !after.actions[entry].removed && action->isDone()) {
+        markRemoved(index, entry);
+        action->stop();
+    }
+    return true;
+}
+
 void ActionManager::update(float dt) {
     {
         const WalkGuard walk(*this);
@@ -52,29 +76,6 @@ void ActionManager::update(float dt) {
     if (m_bEmptiedTargets) {
         sweepTargets();
     }
-}
-
-bool ActionManager::stepEntry(size_t index, size_t entry, float dt) {
-    // By index, the record looked up again after the step: a step may add actions or targets, which can
-    // move both the record and its entries.
-    const TargetActions& owner = m_vTargets[index];
-    if (owner.removed || owner.paused) {
-        return false;
-    }
-    const Entry& running = owner.actions[entry];
-    if (running.removed || running.firstUpdate > m_uUpdate) {
-        return true;
-    }
-    // Not retained here: the entry holds the action until the sweep, which waits for the walk's end even
-    // when the step removes it (the entry may move, the action does not).
-    Action* action = running.action.get();
-    action->step(dt);
-    const TargetActions& after = m_vTargets[index];
-    if (!after.removed && !after.actions[entry].removed && action->isDone()) {
-        markRemoved(index, entry);
-        action->stop();
-    }
-    return true;
 }
 
 void ActionManager::markRemoved(size_t index, size_t entry) {
