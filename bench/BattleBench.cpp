@@ -11,6 +11,11 @@
 // The lost battle's closing frames: the frame that opens the result screen (built from its layout) and
 // the slowest of the battle's other frames, each the median over whole plays of the busiest stage.
 //
+// Memory across battles: a process of its own (this program again, running only BattleAgainChild) plays
+// the busiest stage N times in a row, each next one from the result screen's "battle again" button as a
+// player does, and reports its peak resident memory (VmHWM); BattleAgainPeakRss/N shows it in KB in the
+// time columns, and the pair holds 8 battles beside 1: a phone plays hundreds in one run.
+//
 // The fullest frame: the busiest stage played again to its fullest moment, every unit and fort then made
 // unbreakable so the crowd stays, and one frame timed per iteration for ten game seconds (waves may
 // still join), as SoldierBattleFrame/40 times a crowd of 40 a side.
@@ -37,8 +42,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -358,6 +369,129 @@ void StageSweep(benchmark::State& state) {
     }
 }
 
+// The widget or node of that name in the running scene that is shown (it and its parents visible).
+engine::Node* shownNodeNamed(engine::Node* node, const std::string& name) {
+    if (!node || !node->isVisible()) {
+        return nullptr;
+    }
+    if (node->getName() == name) {
+        return node;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = shownNodeNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Taps the result screen's "battle again" once it shows; true once the next battle runs.
+bool battleAgain() {
+    bool tapped = false;
+    for (int frame = 0; frame < kMaxLoadingFrames * 2; ++frame) {
+        if (tapped && battleRunning()) {
+            return true;
+        }
+        engine::Node* again = shownNodeNamed(director()->getRunningScene(), "GameComplete_BattleAgain");
+        if (again && frame % kDialogueTapFrames == 0) {
+            const engine::Size size = again->getContentSize();
+            const engine::Vec2 centre = again->convertToWorldSpace({size.width / 2, size.height / 2});
+            engine::GLView* view = director()->getOpenGLView();
+            view->handleTouchBegan(1, centre);
+            view->handleTouchEnded(1, centre);
+            tapped = !battleRunning();
+        }
+        director()->mainLoop(bench::kFrame);
+    }
+    return false;
+}
+
+// The process's peak resident memory in KB (VmHWM), 0 when unknown.
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+constexpr const char* kChildReportVariable = "BATTLE_AGAIN_REPORT";
+
+// The child's part: plays the busiest stage range(0) times and writes its peak memory to the report file.
+void BattleAgainChild(benchmark::State& state) {
+    const BattleWorld world;
+    const int battles = static_cast<int>(state.range(0));
+    long peak = 0;
+    for (auto _ : state) {
+        if (!enterBattle(kBusiestStage)) {
+            state.SkipWithError("the battle did not start");
+            return;
+        }
+        for (int battle = 0; battle < battles; ++battle) {
+            if (!playBattle().reachedEnd) {
+                state.SkipWithError("the battle did not end within 15 game minutes");
+                return;
+            }
+            if (battle + 1 < battles && !battleAgain()) {
+                state.SkipWithError("the result screen's battle again did not start the battle");
+                return;
+            }
+        }
+        peak = peakResidentKb();
+    }
+    std::ofstream(std::getenv(kChildReportVariable)) << peak << "\n";
+}
+
+// Runs this program again with only BattleAgainChild/battles; its peak memory in KB, 0 on failure.
+long childPeakKb(int battles) {
+    const std::string report = storeFolder() + "/peak-" + std::to_string(battles);
+    std::filesystem::remove(report);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--benchmark_filter=^BattleAgainChild/" + std::to_string(battles) + "/";
+    std::string repetitions = "--benchmark_repetitions=1";
+    char* arguments[] = {program.data(), filter.data(), repetitions.data(), nullptr};
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        environment.emplace_back(*variable);
+    }
+    environment.push_back(std::string(kChildReportVariable) + "=" + report);
+    std::vector<char*> variables;
+    for (std::string& variable : environment) {
+        variables.push_back(variable.data());
+    }
+    variables.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, program.c_str(), &quiet, nullptr, arguments, variables.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    if (failed != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return 0;
+    }
+    long peak = 0;
+    std::ifstream(report) >> peak;
+    return peak;
+}
+
+void BattleAgainPeakRss(benchmark::State& state) {
+    const int battles = static_cast<int>(state.range(0));
+    long peak = 0;
+    for (auto _ : state) {
+        peak = childPeakKb(battles);
+        if (peak <= 0) {
+            state.SkipWithError("the child's battles did not all end");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(peak) * 1e-6); // KB shown as microseconds
+    }
+    state.counters["peak_kb"] = static_cast<double>(peak);
+}
+
 BENCHMARK(WholeStage)
     ->Args({kFirstStage.chapter, kFirstStage.stage})
     ->Args({kBusiestStage.chapter, kBusiestStage.stage})
@@ -377,7 +511,16 @@ BENCHMARK(FullestFrame)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
+BENCHMARK(BattleAgainPeakRss)->Arg(1)->Arg(8)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
 const bool g_bSweep = [] {
+    if (std::getenv(kChildReportVariable)) {
+        benchmark::RegisterBenchmark("BattleAgainChild", BattleAgainChild)
+            ->Arg(1)
+            ->Arg(8)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     if (std::getenv("BATTLE_BENCH_SWEEP")) {
         benchmark::RegisterBenchmark("StageSweep", StageSweep)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
@@ -385,6 +528,8 @@ const bool g_bSweep = [] {
 }();
 
 const bool g_bPairs = addBenchPairs({
+    {"peak memory after 8 battles of the busiest stage in one run (KB), beside after 1",
+     "BattleAgainPeakRss/8", "BattleAgainPeakRss/1", 1.02, BenchPair::Time::Real},
     {"whole stage 1-1, mean frame (goal: 2,000x real time, 8.3 us), beside 40 a side", "WholeStage/1/1",
      "SoldierBattleFrame/40", 0.0, BenchPair::Time::Real},
     {"whole busiest stage, mean frame (goal: 5,000x real time, 3.3 us), beside 40 a side", "WholeStage/2/6",
