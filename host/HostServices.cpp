@@ -37,8 +37,11 @@ void connectServices(const HostOptions& options, const std::string& dataDir) {
     g_bJava = !options.noJava;
     if (g_bJava && !g_pStandInJavaVM) {
         g_pStandInJavaVM = new engine::StandInJavaVM();
-        g_pStandInJavaVM->setCallObserver(
-            [](const engine::StandInJavaVM::Call& call) { Timeline::event("java", call.describe()); });
+        // The timeline has each call; the VM keeps none of them, however long the run.
+        g_pStandInJavaVM->setCallObserver([](const engine::StandInJavaVM::Call& call) {
+            Timeline::event("java", call.describe());
+            g_pStandInJavaVM->clearCalls();
+        });
     }
 }
 
