@@ -1,4 +1,5 @@
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ constexpr const char* BAG_ROAD = "wait 2.6\n"
 TEST(HostBag, ANewPlayersBagShowsTheFirstSuppliesAndTheCoalLeadsToStrengthening) {
     const std::string script = testsupport::writeScript("bag.txt", BAG_ROAD);
     const testsupport::HostRun run =
-        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                              testsupport::pastFirstLessonFolder("bag-1"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("expect ok").size(), 3u) << run.out;

@@ -46,7 +46,8 @@ TEST(HostBattlePrepare, ANewPlayerReadsStageOnesRewardsAndTipsAndBegins) {
                                                        "tap BattlePrepare_BeginBattleButton\n"
                                                        "wait 0.1\n"
                                                        "expect-scene CartoonScene\n");
-    const testsupport::HostRun run = testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+    const testsupport::HostRun run = testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+        testsupport::pastFirstLessonFolder("prepare-1"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("java startLevel \"1-1\"").size(), 1u) << run.out;
@@ -65,7 +66,8 @@ TEST(HostBattlePrepare, TheReturnLeavesWithoutASave) {
                                                         "tap Title_ReturnButton\n"
                                                         "wait 0.2\n"
                                                         "dump\n");
-    const testsupport::HostRun run = testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+    const testsupport::HostRun run = testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+        testsupport::pastFirstLessonFolder("prepare-2"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     const std::vector<std::string> after = linesAfter(run, "expect ok expect-node BattlePrepare_BeginBattleButton");

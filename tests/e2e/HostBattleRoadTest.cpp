@@ -19,7 +19,8 @@ std::string gameDataDir(const char* name) {
 
 // A new player's way into the first battle, as a player taps it: the cover (shown 2.5 s after the
 // start), the world map's loading screen, the map (whose entry blocker takes every tap for its first
-// second), the first stage's button, the battle preparation's begin button, the story comic (skipped by
+// second), the first stage's button, the first lesson's way through battle preparation (a chosen-skill
+// slot, the first skill, the begin button: its mask takes every other tap), the story comic (skipped by
 // two touches at the bottom-right corner: the first shows the hint), the battle's loading screen, then
 // the two pre-battle lines tapped away (a tap anywhere, here the screen's middle) and the battle's start;
 // the HUD shows the first start's five heal bottles.
@@ -30,6 +31,8 @@ const char* const ROAD_TO_THE_FIRST_BATTLE = "wait 2.6\n"
                                              "wait 1\n"
                                              "tap Button_1_1\n"
                                              "wait 0.5\n"
+                                             "tap Image_SelectSkill1\n"
+                                             "tap Image_Skill1\n"
                                              "tap BattlePrepare_BeginBattleButton\n"
                                              "wait 0.5\n"
                                              "expect-scene CartoonScene\n"

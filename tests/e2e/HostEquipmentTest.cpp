@@ -1,6 +1,7 @@
 #include "game/profile/Player.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ constexpr const char* EQUIPMENT_ROAD = "wait 2.6\n"
 TEST(HostEquipment, ANewPlayerFindsTheStartingSuitWholeTheFifthLockedAndTheSuperSuitTab) {
     const std::string script = testsupport::writeScript("equipment.txt", EQUIPMENT_ROAD);
     const testsupport::HostRun run =
-        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                              testsupport::pastFirstLessonFolder("equipment-1"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_FALSE(run.linesStartingWith("expect ok").empty()) << run.out;
@@ -65,7 +67,8 @@ constexpr const char* QUICK_EQUIP_ROAD = "wait 2.6\n"
 TEST(HostEquipment, TheStartingSuitsUseButtonWearsItAndTheStatisticsShowItsShare) {
     const std::string script = testsupport::writeScript("quick-equip.txt", QUICK_EQUIP_ROAD);
     const testsupport::HostRun run =
-        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                              testsupport::pastFirstLessonFolder("equipment-2"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     const std::vector<std::string> profiles = run.linesStartingWith("profile {");
@@ -99,7 +102,8 @@ constexpr const char* PIECE_PURCHASE_ROAD = "wait 2.6\n"
 TEST(HostEquipment, AMissingPiecesPurchasePageNamesItsPricesAndDropStageAndAsksForCoins) {
     const std::string script = testsupport::writeScript("piece-purchase.txt", PIECE_PURCHASE_ROAD);
     const testsupport::HostRun run =
-        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                              testsupport::pastFirstLessonFolder("equipment-3"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("expect ok").size(), 6u) << run.out;

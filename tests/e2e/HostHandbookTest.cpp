@@ -1,4 +1,5 @@
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ using testsupport::runHost;
 
 TEST(HostCover, TheBackKeyOnTheCoverAsksTheActivityToExit) {
     const std::string script = testsupport::writeScript("cover-back.txt", "key back\n");
-    const testsupport::HostRun run = runHost({"--screen", "1136x640", "--script", script});
+    const testsupport::HostRun run = runHost({"--screen", "1136x640", "--data-dir",
+        testsupport::pastFirstLessonFolder("handbook-1"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.linesStartingWith("java exitGame"), std::vector<std::string>{"java exitGame"});
 }
@@ -83,7 +85,8 @@ TEST(HostHandbook, ANewPlayerFindsTheHeroOpenAndItsCellShowsTheIntroduction) {
                                                                         "touch 214 409\n"
                                                                         "wait 0.1\n"
                                                                         "dump\n");
-    const testsupport::HostRun run = runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+    const testsupport::HostRun run = runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+        testsupport::pastFirstLessonFolder("handbook-2"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
 

@@ -53,7 +53,8 @@ TEST(HostHeroSheet, ANewPlayerReadsTheHerosNumbers) {
                                                            "expect-text Character_CritHitLabel 200\n"
                                                            "expect-text Character_NextExpLabel 18\n");
     const testsupport::HostRun run =
-        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+        testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+        testsupport::pastFirstLessonFolder("hero-sheet-1"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     EXPECT_EQ(run.linesStartingWith("expect ok").size(), 5u) << run.out;

@@ -3,6 +3,7 @@
 // resources, so the road never reads the regular hero skeleton or map layout, and the hero screen's
 // assisting-hero page shows the still picture the reduced sheet holds.
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ std::string roadWithEnoughMemory() {
 }
 
 testsupport::HostRun play(const std::string& script, const std::string& assets) {
-    return testsupport::runHost({"--seed", "7", "--assets", assets, "--script", script});
+    return testsupport::runHost({"--seed", "7", "--assets", assets, "--data-dir",
+                                 testsupport::pastFirstLessonFolder("low-memory"), "--script", script});
 }
 
 // The dump line right under the assisting hero the page displays: its picture or its skeleton.

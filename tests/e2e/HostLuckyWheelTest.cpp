@@ -3,6 +3,7 @@
 #include "game/services/Networker.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 #include "tools/LoopbackCloud.h"
 
@@ -72,7 +73,8 @@ TEST(HostLuckyWheel, ASpinAtNoonGrantsThePrizeShownAndRecordsTheWindow) {
                                                   "profile\n"
                                                   "dump\n");
         const testsupport::HostRun run = testsupport::runHost(
-            {"--cloud", cloud.getOrigin(), "--screen", "1136x640", "--seed", "11", "--script", script});
+            {"--cloud", cloud.getOrigin(), "--screen", "1136x640", "--seed", "11", "--data-dir",
+             testsupport::pastFirstLessonFolder("wheel"), "--script", script});
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
         const std::vector<std::string> profiles = run.linesStartingWith("profile {");
         ASSERT_EQ(profiles.size(), 2u) << run.out;

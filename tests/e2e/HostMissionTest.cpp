@@ -35,6 +35,7 @@ std::string dataWithTheFirstMissionDone() {
     Player* player = Player::getInstance();
     player->initPlayerFirstTime();
     player->m_nCoin = 0;
+    player->m_nGuideStep2 = 1u; // past the first lesson, whose mask keeps the map to the first stage
     player->m_vMissions[Mission::PassNewStage].m_nCount = 1;
     player->save2Flash();
     return folder.string();

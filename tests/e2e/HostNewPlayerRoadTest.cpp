@@ -17,6 +17,7 @@
 #include "game/services/Networker.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 #include "tools/LoopbackCloud.h"
 #include "tools/NewPlayerRoadCloud.h"
@@ -393,8 +394,8 @@ TEST(HostNewPlayerRoad, TheRoadPlaysAlikeTwice) {
 
 // Without a cloud origin the login gets no answer: no new day, so no sign-in pop-up; the first step's
 // overlay comes with the map (its loading screen ends about 0.9 s after the tap on the cover) and shows
-// its panel a second later. The wheel's button is there (its switch is on by default); the wheel, with no
-// server time, keeps its spin button grey and its countdown at "00".
+// its panel a second later. The wheel's button is there (its switch is on by default), but the panel's
+// mask takes the tap on it: the first lesson leads to the first stage only.
 TEST(HostNewPlayerRoad, WithoutTheCloudTheMapOpensWithTheFirstStepNoPopUpAndAnIdleWheel) {
     const std::string script = testsupport::writeScript("offline.txt", "wait 2.6\n"
                                                                        "tap CoverImage\n"
@@ -418,20 +419,45 @@ TEST(HostNewPlayerRoad, WithoutTheCloudTheMapOpensWithTheFirstStepNoPopUpAndAnId
                           {"scene CoverScene", "scene LoadingScene", "scene MainMenuScene"},
                           {{Player::KEY_LoginCounter, 0}, {Player::KEY_Coin, 0}},
                           {"http POST /1.1/classes/Login 0", "GuideLayer pos="},
-                          {"SignLayer"},
-                          {{"Step1Panel", " visible"},
-                           {"MainMenu_LuckyDiskButton", "visible touchable"},
-                           {"LuckyDisk_TryButton", "!touchable"},
-                           {"LuckyDisk_TryButton", "GreyEffect"},
-                           {"LuckyDisk_TimeHour", "text=\"00\""},
-                           {"LuckyDisk_TimeMin", "text=\"00\""},
-                           {"LuckyDisk_TimeSec", "text=\"00\""}}});
+                          {"SignLayer", "LuckyWheel pos="},
+                          {{"Step1Panel", " visible"}, {"MainMenu_LuckyDiskButton", "visible touchable"}}});
     const std::vector<std::string> dump = linesStartingWith(steps[0], "dump");
     const auto firstPanel = std::find_if(dump.begin(), dump.end(), [](const std::string& line) {
         return line.find("name=\"Step1Panel\"") != std::string::npos;
     });
     ASSERT_NE(firstPanel, dump.end());
     EXPECT_NE(firstPanel->find(" hidden"), std::string::npos) << "on entry the first panel waits its second";
+}
+
+// Past the first lesson, without a cloud origin the wheel opens with no server time: its spin button
+// stays grey and its countdown at "00".
+TEST(HostNewPlayerRoad, WithoutTheCloudTheWheelOpensIdle) {
+    const std::string script = testsupport::writeScript("offline-wheel.txt", "wait 2.6\n"
+                                                                             "tap CoverImage\n"
+                                                                             "wait 2\n"
+                                                                             "expect-scene MainMenuScene\n"
+                                                                             "tap MainMenu_LuckyDiskButton\n"
+                                                                             "wait 1.5\n"
+                                                                             "dump\n"
+                                                                             "profile\n");
+    const testsupport::HostRun run =
+        testsupport::runHost({"--seed", "7", "--data-dir",
+                              testsupport::pastFirstLessonFolder("offline-wheel"), "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(run.linesStartingWith("expect failed").empty()) << run.out;
+    const std::vector<Step> steps = stepsOf(run);
+    ASSERT_EQ(steps.size(), 1u);
+    expectStep(steps[0], {"offline wheel",
+                          {},
+                          {"scene CoverScene", "scene LoadingScene", "scene MainMenuScene"},
+                          {{Player::KEY_LoginCounter, 0}, {Player::KEY_Coin, 0}},
+                          {"http POST /1.1/classes/Login 0", "LuckyWheel pos="},
+                          {"SignLayer"},
+                          {{"LuckyDisk_TryButton", "!touchable"},
+                           {"LuckyDisk_TryButton", "GreyEffect"},
+                           {"LuckyDisk_TimeHour", "text=\"00\""},
+                           {"LuckyDisk_TimeMin", "text=\"00\""},
+                           {"LuckyDisk_TimeSec", "text=\"00\""}}});
 }
 
 } // namespace

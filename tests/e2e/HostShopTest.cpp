@@ -38,7 +38,8 @@ constexpr const char* SHOP_ROAD = "tap MainMenu_ShopButton\n"
 
 testsupport::HostRun runRoad(const std::string& name, const std::string& road) {
     const std::string script = testsupport::writeScript(name, std::string(TO_THE_MAP) + road);
-    return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--script", script});
+    return testsupport::runHost({"--screen", "1136x640", "--seed", "5", "--data-dir",
+                                 testsupport::pastFirstLessonFolder("shop-1"), "--script", script});
 }
 
 // A script kept beside these tests, played on a copy of a fixture's folder.

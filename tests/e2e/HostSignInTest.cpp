@@ -3,6 +3,7 @@
 #include "game/services/Networker.h"
 #include "game/services/Util.h"
 #include "support/HostProcess.h"
+#include "support/SavedProfile.h"
 #include "support/TestEnvironment.h"
 #include "tools/LoopbackCloud.h"
 #include "tools/NewPlayerRoadCloud.h"
@@ -115,7 +116,8 @@ TEST(HostSignIn, AGiftCodePaysOnceAndTheSameCodeAgainIsInvalid) {
                                                                         "tap Gift3YesButton\n" +
                                                                         redeem + "dump\n");
     const testsupport::HostRun run = testsupport::runHost(
-        {"--cloud", cloud.getOrigin(), "--screen", "1136x640", "--seed", "5", "--script", script});
+        {"--cloud", cloud.getOrigin(), "--screen", "1136x640", "--seed", "5", "--data-dir",
+         testsupport::pastFirstLessonFolder("sign-in"), "--script", script});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect fail").empty()) << run.out;
     const std::vector<std::string> profiles = run.linesStartingWith("profile {");
@@ -146,7 +148,8 @@ TEST(HostSignIn, AShareReportedByThePhonePaysTenDiamondsOnceAServerDay) {
     ASSERT_TRUE(cloud.start());
     tools::prepareNewPlayerRoad(cloud);
     const testsupport::HostRun run =
-        testsupport::runHost({"--seed", "7", "--cloud", cloud.getOrigin(), "--script",
+        testsupport::runHost({"--seed", "7", "--cloud", cloud.getOrigin(), "--data-dir",
+                              testsupport::pastFirstLessonFolder("share"), "--script",
                               std::string(GAME_TESTS_DIR) + "/e2e/sign-in-share.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(run.linesStartingWith("expect failed").empty()) << run.out;

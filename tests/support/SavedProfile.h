@@ -34,6 +34,12 @@ inline std::string savedProfileFolder(const std::string& name, const std::functi
     return folder.string();
 }
 
+// A new player's data folder `name` past the first lesson only (its mask keeps the map to the first
+// stage until the first battle begins): what the roads that visit the map's screens start from.
+inline std::string pastFirstLessonFolder(const std::string& name) {
+    return savedProfileFolder(name, [](Player& player) { player.m_nGuideStep2 = 1u; });
+}
+
 // A fresh copy of the folder `source` (a fixture kept beside the tests) as the player's data folder
 // `name` in the test's data folder; its path.
 inline std::string copyOfFolder(const std::string& source, const std::string& name) {

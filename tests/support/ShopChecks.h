@@ -53,6 +53,7 @@ class ShopFixture : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
+        player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
         Hero::SPINE_RES = HERO_SKELETON;
         UnitInterface::addSpine2Cache(HERO_SKELETON, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
         for (int32_t kind = Mentor::Orvenko2; kind <= Mentor::Elsmere; ++kind) {

@@ -32,6 +32,7 @@ class NewTalentTest : public testsupport::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
+        player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
         hero.level = 10;
         Hero::s_ptrHero = &hero;
         mainMenu = MainMenuScene::create();

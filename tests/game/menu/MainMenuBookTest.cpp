@@ -250,6 +250,7 @@ TEST_F(UnitHandbook, AnOpenCellShowsItsUnitALockedOneTakesNoTap) {
 TEST_F(UnitHandbook, TheMenusHandbookButtonOpensItAndHidesTheMarker) {
     reach(1, 1);
     player()->BookNewMarks[MainMenuBook::BOSS_PAGE] = true;
+    player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
     MainMenuScene* menu = MainMenuScene::create();
     scene->addChild(menu);
     runPastMenuEntry();

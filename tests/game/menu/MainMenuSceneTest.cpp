@@ -126,6 +126,7 @@ TEST_F(MainMenuSceneTest, StageButtonsAndBossIconsFollowTheReachedStage) {
 }
 
 TEST_F(MainMenuSceneTest, ABossIconChoosesItsStageAsTheStageButtonDoes) {
+    player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
     MainMenuScene* menu = openMenu(6, 10);
     runPastMenuEntry();
     for (const char* name : {"Button_3_10_1", "Button_3_10"}) {
@@ -265,6 +266,7 @@ TEST_F(MainMenuSceneTest, ALowMemoryDeviceLoadsTheMiniLayout) {
 // Two taps within 0.25 s on the map, while no finger rests on it, zoom in toward the tapped place from
 // below scale 0.6, or back out from above; slower taps, or a finger resting, do nothing.
 TEST_F(MainMenuSceneTest, ADoubleTapZoomsTheMapInOrOut) {
+    player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
     struct Case {
         const char* label;
         float startScale;
@@ -457,6 +459,7 @@ TEST_F(MainMenuSceneTest, TheResultScreensBeStrongerOpensTheEquipmentScreenOverT
 }
 
 TEST_F(MainMenuSceneTest, EveryKeyReleaseAsksTheActivityToExitAlsoUnderAnOpenScreen) {
+    player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
     MainMenuScene* menu = openMenu();
     runPastMenuEntry();
     tapWidget(menu->m_ptrMainMenu_ShopButton);

@@ -33,6 +33,7 @@ class ShopLayerTest : public testsupport::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
+        player()->m_nGuideStep2 |= 1u; // past the first lesson, whose mask covers the map
         mainMenu = MainMenuScene::create();
         scene->addChild(mainMenu);
         runPastMenuEntry();

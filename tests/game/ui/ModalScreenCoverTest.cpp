@@ -2,6 +2,7 @@
 // screen's width: a tap beside the 960-wide layouts never reaches what they cover.
 #include "engine/app/GLView.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "game/development/BattlePrepare.h"
@@ -151,6 +152,10 @@ const ModalRow MODALS[] = {
     {"bag", [](engine::Node* floor) { addOver(floor, BagLayer::create()); }},
     {"equipment", [](engine::Node* floor) { addOver(floor, EquipmentLayer::create()); }},
     {"shop", [](engine::Node* floor) { addOver(floor, ShopLayer::create()); }},
+    {"first lesson: the first stage's button", [](engine::Node* floor) { lesson(floor, 0, 1); }},
+    {"first lesson: a chosen-skill slot", [](engine::Node* floor) { lesson(floor, 0, 2); }},
+    {"first lesson: a skill picture", [](engine::Node* floor) { lesson(floor, 0, 3); }},
+    {"first lesson: the begin button", [](engine::Node* floor) { lesson(floor, 0, 4); }},
     {"assisting-hero lesson", [](engine::Node* floor) { lesson(floor, 8, 1); }},
     {"skill lesson: a chosen-skill slot", [](engine::Node* floor) { lesson(floor, 13, 2); }},
     {"skill lesson: a skill picture", [](engine::Node* floor) { lesson(floor, 13, 3); }},
@@ -225,6 +230,43 @@ TEST_P(ModalScreenCover, BattlePreparationsLessonsLetTheirButtonThrough) {
     EXPECT_EQ(reached, 0);
     prepare->removeFromParent();
     Hero::s_ptrHero = nullptr;
+}
+
+// A new player's first lesson, on every screen width: from the map through battle preparation each
+// tap on what the lesson points at goes through its mask, and nothing else does.
+TEST_P(ModalScreenCover, TheFirstLessonLetsItsButtonsThroughFromTheMapToTheBegin) {
+    menu->removeFromParent();
+    floor = nullptr;
+    player()->m_nGuideStep2 = 0;
+    // the map's hero figure, whose skills battle preparation lists
+    Hero::SPINE_RES = "Hero/SteelSage/Qzk";
+    UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    MainMenuScene* map = MainMenuScene::create();
+    scene->addChild(map);
+    runPastMenuEntry();
+    runPastMenuEntry();
+    const auto lessonShown = [](int panel) {
+        const GuideLayer* overlay = GuideLayer::s_ptrGuideLayer.get();
+        return overlay && overlay->isPanelVisible(panel);
+    };
+    ASSERT_TRUE(lessonShown(1));
+    tapWidget(map->m_ptrMainMenu_ShopButton);
+    tapWidget(map->m_ptrMainMenu_LuckyDiskButton);
+    for (engine::Node* child : map->getChildren()) {
+        EXPECT_EQ(dynamic_cast<LayerInterface*>(child), dynamic_cast<GuideLayer*>(child))
+            << "only the lesson lies over the map";
+    }
+    tapWidget(engine::ui::Widget::seekWidgetByName(map->m_ptrPanZoomLayerPanel, "Button_1_1"));
+    runFrames(1);
+    BattlePrepare* prepare = BattlePrepare::s_ptrBattlePrepareLayer;
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(lessonShown(2));
+    tapWidget(prepare->m_vSelectedSkillImages[0]);
+    ASSERT_TRUE(lessonShown(3));
+    tapWidget(prepare->m_vSkillImages[0]);
+    ASSERT_TRUE(lessonShown(4));
+    tapWidget(prepare->m_ptrBattlePrepare_BeginBattleButton);
+    EXPECT_TRUE(GuideLayer::isStepFinished(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ModalScreenCover, testing::ValuesIn(FRAMES),
