@@ -203,7 +203,8 @@ TEST(HostSignIn, AGiftCodeWhoseDeletionRanWhenTheGameWasKilledIsFinishedByTheNex
         ASSERT_TRUE(cloud.start());
         cloud.createObject("GiftCode", {{"Code", "ABC"}, {"CodeType", "4,30"}});
         cloud.queueMishap("DELETE", {row.deleted, 0});
-        const std::string data = testsupport::dataDir() + "/" + row.label;
+        // past the first lesson, whose mask keeps the map to the first stage
+        const std::string data = testsupport::pastFirstLessonFolder(row.label);
         const std::string redeem = testsupport::writeScript("redeem.txt", "http-wait 10\n"
                                                                           "wait 2.6\n"
                                                                           "tap CoverImage\n"
