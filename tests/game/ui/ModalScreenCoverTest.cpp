@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "game/battle/BattlePause.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/MentorUpgradeLayer.h"
 #include "game/development/NewCharacterLayer.h"
@@ -132,6 +133,8 @@ const ModalRow MODALS[] = {
          addOver(floor, panel);
          panel->showHero("SteelSage");
      }},
+    {"battle's pause dialog",
+     [](engine::Node* floor) { addOver(floor, engine::initAndAutorelease(new BattlePause())); }},
     {"settings", [](engine::Node* floor) { addOver(floor, engine::initAndAutorelease(new SettingLayer())); }},
     {"daily sign-in", [](engine::Node* floor) { signIn(floor, 0, 1); }},
     {"web-cast notice", [](engine::Node* floor) { signIn(floor, 1, 0); }},
