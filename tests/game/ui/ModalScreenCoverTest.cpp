@@ -9,6 +9,7 @@
 #include "game/development/BattlePrepare.h"
 #include "game/development/MentorUpgradeLayer.h"
 #include "game/development/NewCharacterLayer.h"
+#include "game/development/NewTalent.h"
 #include "game/heroes/Hero.h"
 #include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingLayer.h"
@@ -165,6 +166,9 @@ const ModalRow MODALS[] = {
     {"second assisting-hero slot lesson", [](engine::Node* floor) { lesson(floor, 4, 4); }},
     {"second skill slot lesson", [](engine::Node* floor) { lesson(floor, 5, 5); }},
     {"talent lesson", [](engine::Node* floor) { lesson(floor, 2, 7); }},
+    {"talent lesson: the plus sign", [](engine::Node* floor) { lesson(floor, 2, 9); }},
+    {"talent lesson: the save button", [](engine::Node* floor) { lesson(floor, 2, 10); }},
+    {"assisting-hero tab lesson: the upgrade button", [](engine::Node* floor) { lesson(floor, 10, 4); }},
     {"assisting-hero tab lesson", [](engine::Node* floor) { lesson(floor, 10, 6); }},
     {"equipment lesson", [](engine::Node* floor) { lesson(floor, 3, 2); }},
 };
@@ -270,6 +274,38 @@ TEST_P(ModalScreenCover, TheFirstLessonLetsItsButtonsThroughFromTheMapToTheBegin
     ASSERT_TRUE(lessonShown(4));
     tapWidget(prepare->m_ptrBattlePrepare_BeginBattleButton);
     EXPECT_TRUE(GuideLayer::isStepFinished(0));
+}
+
+// The hero screen's talent lesson, on every screen width: a tap anywhere moves its two notes on (also
+// at the screen's corner), then only the plus sign and the save button it points at take a tap.
+TEST_P(ModalScreenCover, TheTalentLessonLetsThePlusAndTheSaveThrough) {
+    Hero hero;
+    hero.level = 10;
+    Hero::s_ptrHero = &hero;
+    player()->m_vTalentPoints.clear();
+    player()->m_nGuideStep2 = ~(1u << 2);
+    auto* sheet = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
+    floor->addChild(sheet, 1);
+    runFrames(1);
+    tapWidget(sheet->m_ptrCharacterTab_TalentNoChosen);
+    runFrames(1);
+    const GuideLayer* overlay = GuideLayer::overlayOf(sheet);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isPanelVisible(7));
+    tap(2, 2);
+    EXPECT_TRUE(overlay->isPanelVisible(8));
+    tap(visibleWidth() - 2, 638);
+    ASSERT_TRUE(overlay->isPanelVisible(9));
+    NewTalent* page = sheet->talentPage.get();
+    tapWidget(page->m_ptrSaveTalentPointButton);
+    EXPECT_TRUE(overlay->isPanelVisible(9)) << "the save button waits for the plus sign";
+    tapWidget(page->m_ptrTalent_PlusSignButton);
+    ASSERT_TRUE(overlay->isPanelVisible(10));
+    tapWidget(page->m_ptrSaveTalentPointButton);
+    EXPECT_TRUE(GuideLayer::isStepFinished(2));
+    EXPECT_EQ(reached, 0);
+    sheet->removeFromParent();
+    Hero::s_ptrHero = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ModalScreenCover, testing::ValuesIn(FRAMES),
