@@ -35,6 +35,10 @@ void* StartUp::getJavaVM() {
     return s_pJavaVM;
 }
 
+void StartUp::forgetJavaVM() {
+    s_pJavaVM = nullptr;
+}
+
 void StartUp::runFrames(int frames, float dt) {
     Director* director = Director::getInstance();
     for (int i = 0; i < frames; ++i) {

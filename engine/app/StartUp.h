@@ -13,6 +13,8 @@ public:
     static bool launch(void* javaVM, void* env, void* activity);
     // The Java VM given at launch, or null (desktop).
     static void* getJavaVM();
+    // Forgets the VM given at launch, for a process that starts the game more than once (the tests).
+    static void forgetJavaVM();
     // Runs `frames` frames of `dt` seconds each.
     static void runFrames(int frames, float dt);
     // The phone's app switch: the delegate's background and foreground calls.

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "engine/animation/ArmatureDataManager.h"
+#include "engine/app/StartUp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/ActionManager.h"
@@ -144,6 +145,7 @@ void resetProcessState() {
     engine::AudioEngine::getInstance()->reset();
     engine::AudioEngine::getInstance()->setRecording(true);
     engine::JniHelper::setJavaVM(nullptr);
+    engine::StartUp::forgetJavaVM();
     engine::Clock::useSystemClocks();
     engine::RandomDevice::clearFixedValue();
     restoreTimeZone();
