@@ -171,6 +171,9 @@ const ModalRow MODALS[] = {
     {"assisting-hero tab lesson: the upgrade button", [](engine::Node* floor) { lesson(floor, 10, 4); }},
     {"assisting-hero tab lesson", [](engine::Node* floor) { lesson(floor, 10, 6); }},
     {"equipment lesson", [](engine::Node* floor) { lesson(floor, 3, 2); }},
+    {"equipment lesson: the use button", [](engine::Node* floor) { lesson(floor, 3, 1); }},
+    {"equipment lesson: a cell", [](engine::Node* floor) { lesson(floor, 3, 3); }},
+    {"super-suit lesson", [](engine::Node* floor) { lesson(floor, 14, 6); }},
 };
 
 TEST_P(ModalScreenCover, NoTapAtTheEdgesOfTheVisibleAreaReachesWhatAModalScreenCovers) {
@@ -305,6 +308,51 @@ TEST_P(ModalScreenCover, TheTalentLessonLetsThePlusAndTheSaveThrough) {
     EXPECT_TRUE(GuideLayer::isStepFinished(2));
     EXPECT_EQ(reached, 0);
     sheet->removeFromParent();
+    Hero::s_ptrHero = nullptr;
+}
+
+// The equipment screen's lessons, on every screen width (their panels follow the suit half, which moves
+// further than the screen's middle): the use button, a tap anywhere, a cell; then the super-suit tab.
+TEST_P(ModalScreenCover, TheEquipmentLessonsLetTheirButtonsThrough) {
+    Hero::SPINE_RES = "Hero/SteelSage/Qzk";
+    UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    auto* made = new Hero();
+    const engine::RefPtr<Hero> hero(made);
+    made->release();
+    ASSERT_TRUE(made->init());
+    Hero::s_ptrHero = made;
+    const auto openScreen = [this]() {
+        EquipmentLayer* screen = EquipmentLayer::create();
+        floor->addChild(screen, 1);
+        runFrames(1);
+        return screen;
+    };
+    const auto lessonShown = [](int panel) {
+        const GuideLayer* overlay = GuideLayer::s_ptrGuideLayer.get();
+        return overlay && overlay->isPanelVisible(panel);
+    };
+
+    player()->m_nGuideStep2 = ~(1u << 3);
+    EquipmentLayer* screen = openScreen();
+    ASSERT_TRUE(lessonShown(1));
+    tap(2, 2);
+    EXPECT_TRUE(lessonShown(1));
+    tapWidget(screen->m_vUseSuitButtons[0]);
+    ASSERT_TRUE(lessonShown(2));
+    tap(visibleWidth() - 2, 2);
+    ASSERT_TRUE(lessonShown(3));
+    tapWidget(screen->m_vSuitCells[0][0]);
+    EXPECT_TRUE(lessonShown(4));
+    screen->removeFromParent();
+    runFrames(1);
+
+    player()->m_nGuideStep2 = ~(1u << 14);
+    screen = openScreen();
+    ASSERT_TRUE(lessonShown(6));
+    tapWidget(screen->m_ptrBag_ConsumableNochosenImage);
+    EXPECT_TRUE(GuideLayer::isStepFinished(14));
+    EXPECT_EQ(reached, 0);
+    screen->removeFromParent();
     Hero::s_ptrHero = nullptr;
 }
 
