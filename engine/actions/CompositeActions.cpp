@@ -96,6 +96,21 @@ void Sequence::update(float t) {
 }
 
 void Sequence::updateAt(double now) {
+    // Most frames only move the step that runs on: that case first, without the loop.
+    if (m_bCurrentStarted && m_pTarget && m_uCurrent < m_vSteps.size() &&
+        now + TIME_TOLERANCE < m_fDuration) {
+        const Step& step = m_vSteps[m_uCurrent];
+        const double local = now - step.start;
+        const double duration = step.action->getDuration();
+        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
+            step.action->updateAt(local);
+            return;
+        }
+    }
+    advanceSteps(now);
+}
+
+void Sequence::advanceSteps(double now) {
     // The sequence's end (as `isDone` sees it) ends every step, whatever rounding their sum carries.
     const bool atEnd = now + TIME_TOLERANCE >= m_fDuration;
     while (m_pTarget && m_uCurrent < m_vSteps.size()) {

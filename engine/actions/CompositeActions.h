@@ -40,6 +40,9 @@ private:
         RefPtr<FiniteTimeAction> action;
         double start; // seconds from the sequence's start
     };
+    // Starts, ends and moves the steps up to `now`.
+    void advanceSteps(double now);
+
     std::vector<Step> m_vSteps;
     size_t m_uCurrent = 0;
     bool m_bCurrentStarted = false;
