@@ -56,6 +56,8 @@ public:
     // --- presentation (TurnCardLayerCards.cpp)
     bool initWidgets();
     void initCardLayer();
+    // A touch blocker over the visible area, under the layout.
+    void coverVisibleArea();
     void initAnimation();
     // The faces before the deal: the three rewards in an order drawn from the device random.
     void setReward();

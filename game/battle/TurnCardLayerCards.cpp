@@ -31,6 +31,8 @@ constexpr float DEAL_TIME = 2.3f;    // the backs are in place, the countdown st
 constexpr int COUNTDOWN_FROM = 4;
 constexpr float TURN_DELAY = 0.2f;
 constexpr float PANEL_DELAY = 0.3f;
+// Under the layout.
+constexpr int BLOCKER_Z_ORDER = -1;
 constexpr float LOOP_PAUSE = 1.4f;
 constexpr int EFFECT1_FRAMES = 12;
 constexpr int EFFECT2_FRAMES = 14;
@@ -122,9 +124,22 @@ bool TurnCardLayer::initWidgets() {
     initCardLayer();
     setReward();
     layerOffsetAdjustment(panel, "", "Title_Slot.png");
+    coverVisibleArea();
     initAnimation();
     touch(panel, false);
     return true;
+}
+
+// The 960-wide panel takes no touch while the cards are dealt, and none beside it on a wider screen: the
+// battle beneath would hear them. Once the cards have turned a tap beside the panel opens the result
+// screen as a tap on it does.
+void TurnCardLayer::coverVisibleArea() {
+    engine::ui::Widget* blocker = Util::addTouchBlocker(this, BLOCKER_Z_ORDER);
+    blocker->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        if (panel && panel->isTouchEnabled()) {
+            clickCallback(sender, type);
+        }
+    });
 }
 
 void TurnCardLayer::initCardLayer() {

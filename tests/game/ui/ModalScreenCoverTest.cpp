@@ -5,7 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "game/battle/BattleCompleteLayer.h"
 #include "game/battle/BattlePause.h"
+#include "game/battle/TurnCardLayer.h"
 #include "game/development/BattlePrepare.h"
 #include "game/development/MentorUpgradeLayer.h"
 #include "game/development/NewCharacterLayer.h"
@@ -117,6 +119,24 @@ SignLayer* signIn(engine::Node* floor, int32_t kind, int32_t day) {
     return layer;
 }
 
+// The card-flip reward as the won battle shows it, dealing its cards.
+TurnCardLayer* cardFlip(engine::Node* floor) {
+    auto* cards = engine::initAndAutorelease(new TurnCardLayer());
+    addOver(floor, cards);
+    cards->cardAction1();
+    cards->cardAction2();
+    return cards;
+}
+
+// The result screen, centred over the battle as its opener places it.
+void result(engine::Node* floor, BattleField::GameState kind) {
+    BattleCompleteLayer* screen = BattleCompleteLayer::createBattleCompleteLayer(kind);
+    addOver(floor, screen);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    screen->setPosition((visible.width - screen->getContentSize().width) / 2,
+                        (visible.height - screen->getContentSize().height) / 2);
+}
+
 // A tutorial overlay showing one of its panels.
 void lesson(engine::Node* floor, Player::GuideStep step, int panel) {
     GuideLayer* overlay = GuideLayer::createGuideLayer(step);
@@ -136,6 +156,9 @@ const ModalRow MODALS[] = {
      }},
     {"battle's pause dialog",
      [](engine::Node* floor) { addOver(floor, engine::initAndAutorelease(new BattlePause())); }},
+    {"card-flip reward", [](engine::Node* floor) { cardFlip(floor); }},
+    {"won battle's result screen", [](engine::Node* floor) { result(floor, BattleField::GAME_STATE_WIN); }},
+    {"lost battle's result screen", [](engine::Node* floor) { result(floor, BattleField::GAME_STATE_LOSE); }},
     {"settings", [](engine::Node* floor) { addOver(floor, engine::initAndAutorelease(new SettingLayer())); }},
     {"daily sign-in", [](engine::Node* floor) { signIn(floor, 0, 1); }},
     {"web-cast notice", [](engine::Node* floor) { signIn(floor, 1, 0); }},
@@ -197,6 +220,17 @@ TEST_P(ModalScreenCover, NoTapAtTheEdgesOfTheVisibleAreaReachesWhatAModalScreenC
             runFrames(1);
         }
     }
+}
+
+// Once the cards have turned, a tap anywhere on the screen, also beside the cards, moves on from them.
+TEST_P(ModalScreenCover, ATapBesideTheTurnedCardsMovesOn) {
+    const engine::RefPtr<TurnCardLayer> cards(cardFlip(floor));
+    runFrames(1);
+    cards->cardBackCallback(cards->backImages[0], engine::ui::Widget::TouchEventType::ENDED);
+    runFrames(30); // the panel takes touches 0.3 s after the tap
+    tap(2, 320);
+    EXPECT_EQ(cards->getParent(), nullptr);
+    EXPECT_EQ(reached, 0);
 }
 
 // Through the mask's hole the button a lesson points at takes the player's tap, on every screen width.
