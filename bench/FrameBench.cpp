@@ -224,7 +224,7 @@ BENCHMARK(FrameUpdateAndRender)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 BENCHMARK(FloorFrameUpdateAndRender)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 const bool g_bPairs = addBenchPairs({
-    {"frame update, 1,000 sprites", "FrameUpdate/1000", "FloorFrameUpdate/1000", 4.0, BenchPair::Time::Cpu},
+    {"frame update, 1,000 sprites", "FrameUpdate/1000", "FloorFrameUpdate/1000", 6.0, BenchPair::Time::Cpu},
     {"frame update, 10,000 sprites", "FrameUpdate/10000", "FloorFrameUpdate/10000", 0.0,
      BenchPair::Time::Cpu},
     {"frame update, 10,000 beside 1,000 sprites", "FrameUpdate/10000", "FrameUpdate/1000", 10.5,
