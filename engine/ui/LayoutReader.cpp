@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 namespace ui {
@@ -68,6 +69,14 @@ public:
 
     // field readers: absent fields give the fallback silently, bad ones a problem and the fallback
     const Json* field(const Json& object, std::string_view key) const {
+        if (&object == m_pListedObject) {
+            for (const auto& [name, value] : m_listedFields) {
+                if (name == key) {
+                    return value;
+                }
+            }
+            return nullptr;
+        }
         auto found = object.find(key);
         return found == object.end() ? nullptr : &*found;
     }
@@ -95,6 +104,7 @@ private:
         m_problems.push_back(line);
     }
     void loadSheets(const Json& document);
+    void listFields(const Json& object);
     // `depth`: the widget's nesting below the root (0 for the root).
     Widget* buildWidget(const Json& object, const std::string& where, size_t depth);
     void applyCommon(const Json& object, Widget* widget, const KindRow* kind);
@@ -105,6 +115,10 @@ private:
     bool m_bChecked = false;
     std::string m_where;
     std::vector<std::string> m_problems;
+    // The fields of the widget being built, listed once: a widget reads some forty names, most of them
+    // absent, and a look-up in the short list (lengths compared first) is cheaper than one in the object.
+    const Json* m_pListedObject = nullptr;
+    std::vector<std::pair<std::string_view, const Json*>> m_listedFields;
 };
 
 bool Builder::readBool(const Json& object, std::string_view key, bool fallback) {
@@ -567,7 +581,16 @@ void Builder::loadSheets(const Json& document) {
     }
 }
 
+void Builder::listFields(const Json& object) {
+    m_listedFields.clear();
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        m_listedFields.emplace_back(entry.key(), &*entry);
+    }
+    m_pListedObject = &object;
+}
+
 Widget* Builder::buildWidget(const Json& object, const std::string& where, size_t depth) {
+    listFields(object);
     const Json* typeField = field(object, "type");
     const bool typed = typeField && typeField->is_string();
     const KindRow* kind = typed ? findKind(typeField->get_ref<const std::string&>()) : nullptr;
