@@ -56,6 +56,8 @@ constexpr const char* SELECT_SOUND = "Audio/MainMenu/item_select";
 constexpr const char* BUTTON_SOUND = "Audio/MainMenu/main_button_click";
 
 constexpr Player::GuideStep MENTOR_TAB_STEP = 10;
+// The lesson's panel that points at the level-up screen's potion cell.
+constexpr int LEVEL_UP_LESSON_PANEL = 5;
 // The level-up screen's list scrolls to kind x 25 % for these kinds, to its end for the later ones.
 constexpr int LAST_KIND_SCROLLED_BY_PERCENT = 4;
 
@@ -519,7 +521,7 @@ void MentorLayer::upgradeCallback(engine::Ref* sender, engine::ui::Widget::Touch
     GuideLayer* lesson = GuideLayer::s_ptrGuideLayer.get();
     if (!GuideLayer::isStepFinished(MENTOR_TAB_STEP) && lesson) {
         lesson->hidePanel(4);
-        lesson->showPanel(5);
+        lesson->showPanel(LEVEL_UP_LESSON_PANEL);
     }
     const Mentor* mentor = selectedMentor();
     NewCharacterLayer* sheet = owner.get();
@@ -528,6 +530,9 @@ void MentorLayer::upgradeCallback(engine::Ref* sender, engine::ui::Widget::Touch
         return;
     }
     sheet->addChild(levelUp);
+    if (lesson && lesson->isPanelVisible(LEVEL_UP_LESSON_PANEL)) {
+        lesson->openMaskOver(LEVEL_UP_LESSON_PANEL, levelUp->m_ptrMentorUpgrade_DrugCellFrame);
+    }
     if (engine::ui::ScrollView* list = levelUp->m_ptrMentorUpgrade_ScrollView; list && mentor) {
         const int kind = static_cast<int>(mentor->mentorType);
         if (kind <= LAST_KIND_SCROLLED_BY_PERCENT) {

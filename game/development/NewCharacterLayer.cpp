@@ -408,14 +408,18 @@ void NewCharacterLayer::tabButtonCallback(engine::Ref* sender, engine::ui::Widge
 
 void NewCharacterLayer::showTabGuide(int step, int panel) {
     GuideLayer* overlay = GuideLayer::overlayOf(this);
-    if (overlay && overlay->step == step) {
-        overlay->revealPanel(panel);
-        return;
-    }
-    overlay = GuideLayer::createGuideLayer(step);
-    if (overlay) {
+    if (!overlay || overlay->step != step) {
+        overlay = GuideLayer::createGuideLayer(step);
+        if (!overlay) {
+            return;
+        }
         addChild(overlay, OVERLAY_Z_ORDER);
-        overlay->revealPanel(panel);
+    }
+    overlay->revealPanel(panel);
+    // the roster's first assisting hero, which the code places in its grid
+    const MentorLayer* roster = mentorPage.get();
+    if (step == MENTOR_TAB_STEP && roster && !roster->avatarButtons.empty()) {
+        overlay->openMaskOver(panel, roster->avatarButtons.front());
     }
 }
 

@@ -8,7 +8,9 @@
 #include "game/services/Util.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <string>
 #include <vector>
 
 engine::WeakRef<GuideLayer> GuideLayer::s_ptrGuideLayer;
@@ -132,6 +134,36 @@ constexpr float BLINK_WAIT = 3.f;
 constexpr float BLINK_FRAME_TIME = 0.1f;
 constexpr int BLINK_FRAME_COUNT = 2;
 const engine::Vec2 EYES_POSITION(120, 116);
+
+// A panel's mask: four pieces around the hole, reaching far past the layout (3960 x 2640 about its
+// centre) so that they cover any screen. The hole is this much wider than its target on each side; the
+// arrow rests this far above the target's centre.
+const char* const MASK_PIECES[] = {"_Left", "_Right", "_Bottom", "_Top"};
+constexpr float MASK_LEFT = -1500.f;
+constexpr float MASK_RIGHT = 2460.f;
+constexpr float MASK_BOTTOM = -1000.f;
+constexpr float MASK_TOP = 1640.f;
+constexpr float HOLE_MARGIN = 4.f;
+constexpr float ARROW_ABOVE = 75.f;
+
+// The arrow bounces forever above the place it rests at now.
+void bounceArrow(engine::ui::ImageView* arrow) {
+    const engine::Vec2 rest = arrow->getPosition();
+    const auto at = [rest](float raise) { return engine::Place::create(rest + engine::Vec2(0, raise)); };
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        at(ARROW_STEP), engine::DelayTime::create(BEAT), at(2 * ARROW_STEP), engine::DelayTime::create(BEAT),
+        at(ARROW_STEP), engine::DelayTime::create(BEAT), at(0), engine::DelayTime::create(BEAT))));
+}
+
+// `widget`'s own rectangle in `space`'s coordinates.
+engine::Rect rectIn(const engine::ui::Widget& widget, const engine::Node& space) {
+    const engine::Size size = widget.getContentSize();
+    const engine::Vec2 low = space.convertToNodeSpace(widget.convertToWorldSpace(engine::Vec2(0, 0)));
+    const engine::Vec2 high =
+        space.convertToNodeSpace(widget.convertToWorldSpace(engine::Vec2(size.width, size.height)));
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
+}
 
 const LayoutKindRow* layoutRowOf(int kind) {
     for (const LayoutKindRow& row : LAYOUT_KINDS) {
@@ -350,12 +382,7 @@ void GuideLayer::setArrowAction() {
         if (!arrow) {
             continue;
         }
-        const engine::Vec2 rest = arrow->getPosition();
-        const auto at = [rest](float raise) { return engine::Place::create(rest + engine::Vec2(0, raise)); };
-        arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            at(ARROW_STEP), engine::DelayTime::create(BEAT), at(2 * ARROW_STEP),
-            engine::DelayTime::create(BEAT), at(ARROW_STEP), engine::DelayTime::create(BEAT), at(0),
-            engine::DelayTime::create(BEAT))));
+        bounceArrow(arrow);
     }
 }
 
@@ -394,6 +421,44 @@ void GuideLayer::revealPanel(int panel, const std::string& circlePicture) {
     }
     if (stepPanels[index]) {
         stepPanels[index]->setVisible(true);
+    }
+}
+
+void GuideLayer::openMaskOver(int panel, const engine::ui::Widget* target) {
+    if (!isPanelNumber(panel) || !target) {
+        return;
+    }
+    const size_t index = static_cast<size_t>(panel - 1);
+    engine::ui::Widget* background = backgrounds[index];
+    if (!background) {
+        return;
+    }
+    const engine::Rect around = rectIn(*target, *background);
+    const float left = around.getMinX() - HOLE_MARGIN, right = around.getMaxX() + HOLE_MARGIN;
+    const float bottom = around.getMinY() - HOLE_MARGIN, top = around.getMaxY() + HOLE_MARGIN;
+    const engine::Rect pieces[] = {
+        {MASK_LEFT, MASK_BOTTOM, left - MASK_LEFT, MASK_TOP - MASK_BOTTOM},
+        {right, MASK_BOTTOM, MASK_RIGHT - right, MASK_TOP - MASK_BOTTOM},
+        {left, MASK_BOTTOM, right - left, bottom - MASK_BOTTOM},
+        {left, top, right - left, MASK_TOP - top},
+    };
+    for (size_t each = 0; each < std::size(MASK_PIECES); ++each) {
+        const std::string name = "GuideMask" + std::to_string(panel) + MASK_PIECES[each];
+        if (auto* piece = dynamic_cast<engine::ui::Widget*>(background->getChildByName(name))) {
+            piece->setPosition(pieces[each].origin);
+            piece->setContentSize(pieces[each].size);
+        }
+    }
+    engine::Node* stepPanel = stepPanels[index];
+    const engine::Rect aim = stepPanel ? rectIn(*target, *stepPanel) : engine::Rect::ZERO;
+    const engine::Vec2 centre(aim.getMidX(), aim.getMidY());
+    if (engine::ui::ImageView* circle = circles[index]; circle && stepPanel) {
+        circle->setPosition(centre);
+    }
+    if (engine::ui::ImageView* arrow = arrows[index]; arrow && stepPanel) {
+        arrow->stopAllActions();
+        arrow->setPosition(centre + engine::Vec2(0, ARROW_ABOVE));
+        bounceArrow(arrow);
     }
 }
 

@@ -463,6 +463,9 @@ void EquipmentLayer::equipCellButtonCallback(engine::Ref* sender, TouchEventType
     if (enpowerStepDue) {
         guide->hidePanel(3);
         guide->revealPanel(4);
+        if (m_ptrPropertyWindow) {
+            guide->openMaskOver(4, m_ptrPropertyWindow->m_ptrBag_Property_Enpower);
+        }
     }
 }
 
@@ -557,7 +560,9 @@ void EquipmentLayer::enterTutorial() {
             weapon = found == column->end() ? nullptr : &*found;
         }
         if (weapon && weapon->m_nStar == 1 && weapon->getFragmentCount() >= redSpotFragments(1)) {
-            addGuideOverlay(GUIDE_CELL_STEP, 5);
+            if (GuideLayer* guide = addGuideOverlay(GUIDE_CELL_STEP, 5)) {
+                guide->openMaskOver(5, m_vSuitCells[serialPanel(Equipment::RazorSaint)][Equipment::Weapon]);
+            }
         } else if (weapon && weapon->m_nStar >= 2) {
             player->m_nGuideStep2 |= 1u << GUIDE_CELL_STEP; // counts as done: no overlay, no report
             player->save2Flash();

@@ -9,10 +9,12 @@
 #include "game/battle/BattlePause.h"
 #include "game/battle/TurnCardLayer.h"
 #include "game/development/BattlePrepare.h"
+#include "game/development/MentorLayer.h"
 #include "game/development/MentorUpgradeLayer.h"
 #include "game/development/NewCharacterLayer.h"
 #include "game/development/NewTalent.h"
 #include "game/heroes/Hero.h"
+#include "game/heroes/Mentor.h"
 #include "game/menu/GuideLayer.h"
 #include "game/menu/LoadingLayer.h"
 #include "game/menu/LuckyWheel.h"
@@ -20,9 +22,11 @@
 #include "game/menu/MainMenuScene.h"
 #include "game/menu/MissionAchievementLayer.h"
 #include "game/menu/SignLayer.h"
+#include "game/profile/Equipment.h"
 #include "game/services/Util.h"
 #include "game/shop/BagLayer.h"
 #include "game/shop/EquipmentLayer.h"
+#include "game/shop/EquipmentProperty.h"
 #include "game/shop/ShopLayer.h"
 #include "game/ui/DialogBoxLayer.h"
 #include "game/ui/SettingLayer.h"
@@ -61,6 +65,11 @@ protected:
             engine::GLView::createWithRect("test", engine::Rect(0, 0, GetParam().width, GetParam().height)));
         player()->m_nGuideStep2 = ~0u;
         player()->m_bNewDay = false;
+        openMap();
+    }
+
+    // The map, and over it the floor.
+    void openMap() {
         menu = MainMenuScene::create();
         scene->addChild(menu);
         runPastMenuEntry();
@@ -191,11 +200,16 @@ const ModalRow MODALS[] = {
     {"talent lesson", [](engine::Node* floor) { lesson(floor, 2, 7); }},
     {"talent lesson: the plus sign", [](engine::Node* floor) { lesson(floor, 2, 9); }},
     {"talent lesson: the save button", [](engine::Node* floor) { lesson(floor, 2, 10); }},
+    {"assisting-hero tab lesson: the first assisting hero",
+     [](engine::Node* floor) { lesson(floor, 10, 3); }},
     {"assisting-hero tab lesson: the upgrade button", [](engine::Node* floor) { lesson(floor, 10, 4); }},
+    {"assisting-hero tab lesson: the potion cell", [](engine::Node* floor) { lesson(floor, 10, 5); }},
     {"assisting-hero tab lesson", [](engine::Node* floor) { lesson(floor, 10, 6); }},
     {"equipment lesson", [](engine::Node* floor) { lesson(floor, 3, 2); }},
     {"equipment lesson: the use button", [](engine::Node* floor) { lesson(floor, 3, 1); }},
     {"equipment lesson: a cell", [](engine::Node* floor) { lesson(floor, 3, 3); }},
+    {"equipment lesson: the enhance button", [](engine::Node* floor) { lesson(floor, 3, 4); }},
+    {"equipment cell lesson", [](engine::Node* floor) { lesson(floor, 9, 5); }},
     {"super-suit lesson", [](engine::Node* floor) { lesson(floor, 14, 6); }},
 };
 
@@ -345,6 +359,60 @@ TEST_P(ModalScreenCover, TheTalentLessonLetsThePlusAndTheSaveThrough) {
     Hero::s_ptrHero = nullptr;
 }
 
+// The hero screen's assisting-hero lesson, on every screen width: the roster's first assisting hero, its
+// upgrade button, then the level-up screen's potion cell take the tap, and nothing else does.
+TEST_P(ModalScreenCover, TheAssistingHeroLessonLetsTheRosterTheUpgradeAndThePotionThrough) {
+    player()->m_vMentorInfos.front().m_bLock = false;
+    player()->m_nGuideStep2 = ~(1u << 10);
+    // the map again (the one leaving empties the skeleton cache), its figures made from their skeletons
+    menu->removeFromParent();
+    Hero::SPINE_RES = "Hero/SteelSage/Qzk";
+    UnitInterface::addSpine2Cache(Hero::SPINE_RES, Hero::HERO_ARMATURE_SCALE_IN_BATTLE);
+    for (int kind = 0; kind < Mentor::MENTOR_TYPE_COUNT; ++kind) {
+        UnitInterface::addSpine2Cache(Mentor::SPINE_RES[kind], Mentor::ARMATURE_SCALE[kind]);
+    }
+    openMap();
+    Hero hero;
+    hero.level = 10;
+    Hero::s_ptrHero = &hero;
+    struct Forget {
+        ~Forget() { Hero::s_ptrHero = nullptr; }
+    } forgetHero;
+    auto* sheet = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
+    floor->addChild(sheet, 1);
+    runFrames(1);
+    tapWidget(sheet->m_ptrCharacterTab_MentorNoChosen);
+    runFrames(1);
+    const GuideLayer* overlay = GuideLayer::overlayOf(sheet);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isPanelVisible(3));
+    MentorLayer* roster = sheet->mentorPage.get();
+    ASSERT_NE(roster, nullptr);
+    for (const engine::Vec2& point : edgePoints()) {
+        tap(point.x, point.y);
+    }
+    tapWidget(roster->avatarButtons[1]);
+    EXPECT_TRUE(overlay->isPanelVisible(3)) << "only the first assisting hero";
+    tapWidget(roster->avatarButtons.front());
+    ASSERT_TRUE(overlay->isPanelVisible(4));
+    tapWidget(roster->m_ptrCharacter_UpgradeButton);
+    ASSERT_TRUE(overlay->isPanelVisible(5));
+    runFrames(1);
+    MentorUpgradeLayer* levelUp = nullptr;
+    for (engine::Node* child : sheet->getChildren()) {
+        levelUp = levelUp ? levelUp : dynamic_cast<MentorUpgradeLayer*>(child);
+    }
+    ASSERT_NE(levelUp, nullptr);
+    tap(2, 2);
+    tap(visibleWidth() - 2, 320);
+    tapWidget(levelUp->m_ptrMentorUpgrade_SuperDrugCellFrame);
+    EXPECT_TRUE(overlay->isPanelVisible(5)) << "only the potion cell";
+    tapWidget(levelUp->m_ptrMentorUpgrade_DrugCellFrame);
+    EXPECT_TRUE(overlay->isPanelVisible(6));
+    EXPECT_EQ(reached, 0);
+    sheet->removeFromParent();
+}
+
 // The equipment screen's lessons, on every screen width (their panels follow the suit half, which moves
 // further than the screen's middle): the use button, a tap anywhere, a cell; then the super-suit tab.
 TEST_P(ModalScreenCover, TheEquipmentLessonsLetTheirButtonsThrough) {
@@ -376,7 +444,25 @@ TEST_P(ModalScreenCover, TheEquipmentLessonsLetTheirButtonsThrough) {
     tap(visibleWidth() - 2, 2);
     ASSERT_TRUE(lessonShown(3));
     tapWidget(screen->m_vSuitCells[0][0]);
-    EXPECT_TRUE(lessonShown(4));
+    ASSERT_TRUE(lessonShown(4));
+    tap(2, 320);
+    tap(visibleWidth() - 2, 638);
+    EXPECT_TRUE(lessonShown(4)) << "the detail window is open, only its enhance button goes through";
+    tapWidget(screen->m_ptrPropertyWindow->m_ptrBag_Property_Enpower);
+    EXPECT_TRUE(GuideLayer::isStepFinished(3));
+    screen->removeFromParent();
+    runFrames(1);
+
+    // the starting suit's weapon, ready for its next star
+    player()->m_nGuideStep2 = ~((1u << 9) | (1u << 14));
+    player()->m_vFragments.assign(10, Equipment(Equipment::RazorSaint, Equipment::Weapon, true, 0, 1, 0, 0));
+    screen = openScreen();
+    ASSERT_TRUE(lessonShown(5));
+    tap(2, 2);
+    tap(visibleWidth() / 2, 638);
+    EXPECT_TRUE(lessonShown(5));
+    tapWidget(screen->m_vSuitCells[0][Equipment::Weapon]);
+    EXPECT_TRUE(GuideLayer::isStepFinished(9));
     screen->removeFromParent();
     runFrames(1);
 
