@@ -34,7 +34,7 @@ using Json = nlohmann::json;
 
 // A picture field: a frame name, or {"frame": NAME} / {"file": PATH}.
 struct PictureField {
-    std::string name;
+    const std::string* name; // in the document being built
     TextureResType type = TextureResType::PLIST;
 };
 
@@ -83,7 +83,12 @@ public:
     bool readBool(const Json& object, std::string_view key, bool fallback);
     std::optional<float> readNumber(const Json& object, std::string_view key);
     std::optional<int> readInt(const Json& object, std::string_view key, int min, int max);
-    std::optional<std::string> readString(const Json& object, std::string_view key);
+    // The text in the document (valid while it is built), or null.
+    const std::string* readString(const Json& object, std::string_view key);
+    std::string readString(const Json& object, std::string_view key, const char* fallback) {
+        const std::string* text = readString(object, key);
+        return text ? *text : fallback;
+    }
     std::optional<PictureField> readPicture(const Json& object, std::string_view key);
     std::optional<Vec2> readPair(const Json& object, std::string_view key);
     std::optional<Rect> readRect(const Json& object, std::string_view key);
@@ -162,16 +167,16 @@ std::optional<int> Builder::readInt(const Json& object, std::string_view key, in
     return static_cast<int>(number);
 }
 
-std::optional<std::string> Builder::readString(const Json& object, std::string_view key) {
+const std::string* Builder::readString(const Json& object, std::string_view key) {
     const Json* value = field(object, key);
     if (!value) {
-        return std::nullopt;
+        return nullptr;
     }
     if (!value->is_string()) {
         bad(key, "must be a string");
-        return std::nullopt;
+        return nullptr;
     }
-    return value->get<std::string>();
+    return &value->get_ref<const std::string&>();
 }
 
 std::optional<PictureField> Builder::readPicture(const Json& object, std::string_view key) {
@@ -180,13 +185,13 @@ std::optional<PictureField> Builder::readPicture(const Json& object, std::string
         return std::nullopt;
     }
     if (value->is_string()) {
-        return PictureField{value->get<std::string>(), TextureResType::PLIST};
+        return PictureField{&value->get_ref<const std::string&>(), TextureResType::PLIST};
     }
     if (value->is_object() && value->size() == 1) {
         const auto entry = value->begin();
         const bool isFrame = entry.key() == "frame";
         if ((isFrame || entry.key() == "file") && entry->is_string()) {
-            return PictureField{entry->get<std::string>(),
+            return PictureField{&entry->get_ref<const std::string&>(),
                                 isFrame ? TextureResType::PLIST : TextureResType::LOCAL};
         }
     }
@@ -242,7 +247,7 @@ std::optional<Color4B> Builder::readColor(const Json& object, std::string_view k
 
 std::optional<int> Builder::readChoice(const Json& object, std::string_view key,
                                        const std::vector<const char*>& choices) {
-    const std::optional<std::string> text = readString(object, key);
+    const std::string* text = readString(object, key);
     if (!text) {
         return std::nullopt;
     }
@@ -278,7 +283,7 @@ void applyLayoutFields(Builder& in, const Json& object, Layout* layout) {
         layout->setBackGroundImageCapInsets(*insets);
     }
     if (auto picture = in.readPicture(object, "backgroundImage")) {
-        layout->setBackGroundImage(picture->name, picture->type);
+        layout->setBackGroundImage(*picture->name, picture->type);
     }
     layout->setClippingEnabled(in.readBool(object, "clipping", layout->isClippingEnabled()));
 }
@@ -307,13 +312,13 @@ void applyButton(Builder& in, const Json& object, Widget* widget) {
         button->setCapInsets(*insets);
     }
     if (auto picture = in.readPicture(object, "normal")) {
-        button->loadTextureNormal(picture->name, picture->type);
+        button->loadTextureNormal(*picture->name, picture->type);
     }
     if (auto picture = in.readPicture(object, "pressed")) {
-        button->loadTexturePressed(picture->name, picture->type);
+        button->loadTexturePressed(*picture->name, picture->type);
     }
     if (auto picture = in.readPicture(object, "disabled")) {
-        button->loadTextureDisabled(picture->name, picture->type);
+        button->loadTextureDisabled(*picture->name, picture->type);
     }
     if (auto title = in.readString(object, "title")) {
         button->setTitleText(*title);
@@ -340,7 +345,7 @@ void applyImageView(Builder& in, const Json& object, Widget* widget) {
         image->setCapInsets(*insets);
     }
     if (auto picture = in.readPicture(object, "image")) {
-        image->loadTexture(picture->name, picture->type);
+        image->loadTexture(*picture->name, picture->type);
     }
 }
 
@@ -372,10 +377,10 @@ void applyText(Builder& in, const Json& object, Widget* widget) {
 
 void applyTextAtlas(Builder& in, const Json& object, Widget* widget) {
     auto* atlas = static_cast<TextAtlas*>(widget);
-    const std::string charMap = in.readString(object, "charMap").value_or("");
+    const std::string charMap = in.readString(object, "charMap", "");
     const int itemWidth = in.readInt(object, "itemWidth", 0, 4096).value_or(0);
     const int itemHeight = in.readInt(object, "itemHeight", 0, 4096).value_or(0);
-    std::string startChar = in.readString(object, "startChar").value_or("0");
+    std::string startChar = in.readString(object, "startChar", "0");
     if (startChar.size() != 1) {
         in.bad("startChar", "must be one character");
         startChar = "0";
@@ -383,7 +388,7 @@ void applyTextAtlas(Builder& in, const Json& object, Widget* widget) {
     if (auto offset = in.readNumber(object, "charOffset")) {
         atlas->setCharacterOffset(*offset);
     }
-    atlas->setProperty(in.readString(object, "text").value_or(""), charMap, itemWidth, itemHeight, startChar);
+    atlas->setProperty(in.readString(object, "text", ""), charMap, itemWidth, itemHeight, startChar);
 }
 
 void applyTextBMFont(Builder& in, const Json& object, Widget* widget) {
@@ -403,7 +408,7 @@ void applyLoadingBar(Builder& in, const Json& object, Widget* widget) {
         bar->setCapInsets(*insets);
     }
     if (auto picture = in.readPicture(object, "image")) {
-        bar->loadTexture(picture->name, picture->type);
+        bar->loadTexture(*picture->name, picture->type);
     }
     if (auto direction = in.readChoice(object, "direction", {"left", "right"})) {
         bar->setDirection(static_cast<LoadingBar::Direction>(*direction));
@@ -420,19 +425,19 @@ void applyLoadingBar(Builder& in, const Json& object, Widget* widget) {
 void applyCheckBox(Builder& in, const Json& object, Widget* widget) {
     auto* box = static_cast<CheckBox*>(widget);
     if (auto picture = in.readPicture(object, "background")) {
-        box->loadTextureBackGround(picture->name, picture->type);
+        box->loadTextureBackGround(*picture->name, picture->type);
     }
     if (auto picture = in.readPicture(object, "backgroundSelected")) {
-        box->loadTextureBackGroundSelected(picture->name, picture->type);
+        box->loadTextureBackGroundSelected(*picture->name, picture->type);
     }
     if (auto picture = in.readPicture(object, "cross")) {
-        box->loadTextureFrontCross(picture->name, picture->type);
+        box->loadTextureFrontCross(*picture->name, picture->type);
     }
     if (auto picture = in.readPicture(object, "backgroundDisabled")) {
-        box->loadTextureBackGroundDisabled(picture->name, picture->type);
+        box->loadTextureBackGroundDisabled(*picture->name, picture->type);
     }
     if (auto picture = in.readPicture(object, "crossDisabled")) {
-        box->loadTextureFrontCrossDisabled(picture->name, picture->type);
+        box->loadTextureFrontCrossDisabled(*picture->name, picture->type);
     }
     box->setSelected(in.readBool(object, "selected", false));
 }
