@@ -22,8 +22,6 @@
 #include "BenchFrames.h"
 #include "BenchPairs.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/RandomDevice.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/battle/BattleField.h"
@@ -58,7 +56,7 @@ struct StageId {
     int stage;
 };
 constexpr StageId kFirstStage{1, 1};
-// Found by the sweep (see the file comment): 47 units alive at once, 8,447 frames. Under this policy a
+// Found by the sweep (see the file comment): 43 units alive at once, 8,503 frames. Under this policy a
 // first-start hero wins only 1-1; every other stage ends when the hero falls.
 constexpr StageId kBusiestStage{2, 6};
 // The next slowest of the sweep, by mean frame.
@@ -72,8 +70,6 @@ constexpr int kMaxLoadingFrames = 600;
 constexpr int kDialogueTapFrames = 6;
 const engine::Vec2 kDialogueTap(568.f, 400.f);
 constexpr int32_t kUnbreakable = 100000000;
-constexpr unsigned kSeed = 7;
-constexpr time_t kStartTime = 1767225600;
 
 // What one whole stage took.
 struct StageRun {
@@ -104,24 +100,20 @@ const std::string& storeFolder() {
     return folder;
 }
 
-// One benchmark run's world, whatever ran before: the random device and the clocks fixed, the source
-// assets, the store in its own folder and a running scene on the bench's view; the director ended and
-// the clocks given back afterwards.
+// One benchmark run's world, whatever ran before: replayed from the seed, the source assets, the store
+// in its own folder and a running scene on the bench's view; the director ended, the generator
+// unseeded and the clocks given back afterwards.
 class BattleWorld {
 public:
     BattleWorld() {
-        engine::RandomDevice::setFixedValue(kSeed);
-        engine::Clock::setFixedTime(kStartTime);
-        engine::Clock::setFixedMonotonic(0);
-        engine::Clock::setFollowFrames(true);
+        bench::replayFromSeed();
         engine::FileUtils::getInstance()->setResourceRoot(GAME_ASSETS_DIR);
         engine::KeyValueStore::setDirectory(storeFolder());
         bench::startScene();
     }
     ~BattleWorld() {
         engine::Director::getInstance()->end();
-        engine::Clock::useSystemClocks();
-        engine::RandomDevice::clearFixedValue();
+        bench::forgetSeed();
     }
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;
@@ -152,9 +144,10 @@ bool battleRunning() {
     return battle && battle->battleField && battle->getScene() == director()->getRunningScene();
 }
 
-// The main menu's loading screen and the map, then the battle's loading screen; true once the battle
-// of that stage runs.
+// From the seed, the main menu's loading screen and the map, then the battle's loading screen; true
+// once the battle of that stage runs. Every battle entered so plays alike, frame for frame.
 bool enterBattle(StageId id) {
+    bench::replayFromSeed();
     firstStartProfile(id);
     director()->replaceScene(LoadingScene::createLoadingScene(LoadingScene::ENTER_MAIN_MENU));
     if (!runFramesUntil([] { return MainMenuScene::s_ptrMainMenuScene.get() != nullptr; },
@@ -256,6 +249,7 @@ void WholeStage(benchmark::State& state) {
     const BattleWorld world;
     const StageId id{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     StageRun last;
+    int firstFrames = 0;
     for (auto _ : state) {
         if (!enterBattle(id)) {
             state.SkipWithError("the battle did not start");
@@ -264,6 +258,11 @@ void WholeStage(benchmark::State& state) {
         last = playBattle();
         if (!last.reachedEnd) {
             state.SkipWithError("the battle did not end within 15 game minutes");
+            return;
+        }
+        firstFrames = firstFrames ? firstFrames : last.frames;
+        if (last.frames != firstFrames) {
+            state.SkipWithError("the battle replayed from the seed ran a different number of frames");
             return;
         }
         state.SetIterationTime(last.wallSeconds / last.frames);
@@ -317,9 +316,7 @@ void FullestFrame(benchmark::State& state) {
         return;
     }
     const StageRun first = playBattle();
-    // The battle again, up to the moment it holds as many units as the first at its fullest (or to the
-    // first's fullest frame): the game's one generator runs on from the first battle, so the second is
-    // alike, not the same.
+    // The same battle again, from the seed, up to its fullest frame.
     if (!enterBattle(id)) {
         state.SkipWithError("the battle did not start again");
         return;
@@ -470,7 +467,8 @@ long childPeakKb(int battles) {
     const int failed = posix_spawn(&child, program.c_str(), &quiet, nullptr, arguments, variables.data());
     posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
-    if (failed != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (failed != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         return 0;
     }
     long peak = 0;

@@ -41,6 +41,7 @@ void placeSide(BattleField* field, int count, bool enemy) {
 
 void SoldierBattleFrame(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
+    bench::replayFromSeed();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(GAME_ASSETS_DIR);
     for (const char* sheet : kBattleSheets) {
@@ -64,6 +65,7 @@ void SoldierBattleFrame(benchmark::State& state) {
     }
     bench::measureFrames(state, 2 * perSide);
     UnitInterface::s_skeleRendererCache.clear();
+    bench::forgetSeed();
 }
 
 } // namespace
