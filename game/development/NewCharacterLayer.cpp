@@ -475,6 +475,12 @@ void NewCharacterLayer::onEnterTransitionDidFinish() {
     if (GuideLayer* overlay = GuideLayer::createGuideLayer(SKILL_UPGRADE_STEP)) {
         addChild(overlay, OVERLAY_Z_ORDER);
         overlay->revealPanel(SKILL_UPGRADE_STEP_PANEL);
+        // the first skill's upgrade marker the hero can press; with none the lesson masks nothing
+        const auto shown = std::find_if(upgradeButtons.begin(), upgradeButtons.end(),
+                                        [](const engine::ui::Button* marker) { return marker->isVisible(); });
+        if (shown != upgradeButtons.end()) {
+            overlay->openMaskOver(SKILL_UPGRADE_STEP_PANEL, *shown);
+        }
     }
 }
 

@@ -447,6 +447,7 @@ void GuideLayer::openMaskOver(int panel, const engine::ui::Widget* target) {
         if (auto* piece = dynamic_cast<engine::ui::Widget*>(background->getChildByName(name))) {
             piece->setPosition(pieces[each].origin);
             piece->setContentSize(pieces[each].size);
+            piece->setVisible(true);
         }
     }
     engine::Node* stepPanel = stepPanels[index];

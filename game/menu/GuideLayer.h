@@ -76,7 +76,8 @@ public:
     void revealPanel(int panel, const std::string& circlePicture = CIRCLE_PICTURE);
     // Moves panel `panel`'s mask ("GuideMask" n "_Left", "_Right", "_Bottom", "_Top") so that its hole lies
     // over `target` wherever the code has placed it, with the circle on it and the arrow above: for the
-    // panels whose target no layout can place. Nothing for a null target or a panel without a background.
+    // panels whose target no layout can place. A mask that waits hidden for its target shows. Nothing for a
+    // null target or a panel without a background.
     void openMaskOver(int panel, const engine::ui::Widget* target);
     // Hides or shows panel `panel` (1-based) as it stands; a panel the layout lacks is skipped.
     void hidePanel(int panel);

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -357,6 +358,51 @@ TEST_P(ModalScreenCover, TheTalentLessonLetsThePlusAndTheSaveThrough) {
     EXPECT_EQ(reached, 0);
     sheet->removeFromParent();
     Hero::s_ptrHero = nullptr;
+}
+
+// The hero screen's skill lesson, on every screen width: only the first upgrade marker the hero can press
+// takes a tap; when the hero can upgrade nothing the lesson masks nothing.
+TEST_P(ModalScreenCover, TheSkillUpgradeLessonLetsTheFirstUpgradeMarkerThrough) {
+    Hero hero;
+    Hero::s_ptrHero = &hero;
+    struct Forget {
+        ~Forget() { Hero::s_ptrHero = nullptr; }
+    } forgetHero;
+    const auto openSheet = [this](int level) {
+        Hero::s_ptrHero->level = level;
+        player()->m_nGuideStep2 = ~(1u << 11);
+        auto* sheet = engine::initAndAutorelease(new NewCharacterLayer(Hero::s_ptrHero));
+        floor->addChild(sheet, 1);
+        runFrames(1);
+        return sheet;
+    };
+
+    NewCharacterLayer* sheet = openSheet(10);
+    ASSERT_NE(GuideLayer::overlayOf(sheet), nullptr);
+    ASSERT_TRUE(GuideLayer::overlayOf(sheet)->isPanelVisible(1));
+    const auto marker = std::find_if(sheet->upgradeButtons.begin(), sheet->upgradeButtons.end(),
+                                     [](const engine::ui::Button* button) { return button->isVisible(); });
+    ASSERT_NE(marker, sheet->upgradeButtons.end());
+    for (const engine::Vec2& point : edgePoints()) {
+        tap(point.x, point.y);
+    }
+    EXPECT_EQ(reached, 0);
+    for (engine::ui::Button* other : sheet->upgradeButtons) {
+        if (other != *marker && other->isVisible()) {
+            tapWidget(other);
+        }
+    }
+    EXPECT_FALSE(GuideLayer::isStepFinished(11)) << "only the first marker";
+    tapWidget(*marker);
+    EXPECT_TRUE(GuideLayer::isStepFinished(11));
+    sheet->removeFromParent();
+    runFrames(1);
+
+    sheet = openSheet(1);
+    ASSERT_NE(GuideLayer::overlayOf(sheet), nullptr);
+    tapWidget(sheet->m_ptrCharacterTab_MentorNoChosen);
+    EXPECT_TRUE(sheet->m_ptrCharacter_MentorPanel->isVisible()) << "nothing to press: the lesson takes no touch";
+    sheet->removeFromParent();
 }
 
 // The hero screen's assisting-hero lesson, on every screen width: the roster's first assisting hero, its
