@@ -6,12 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -28,9 +26,42 @@ std::string withTrailingSlash(const std::string& directory) {
     return directory + '/';
 }
 
+// A regular file, or a link to one.
 bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The whole file in one read of its size (and more, should it have grown meanwhile).
+bool readWholeFile(const std::string& path, std::string& contents) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    bool read = ::fstat(fd, &info) == 0;
+    std::string bytes(read ? static_cast<size_t>(info.st_size) : 0, '\0');
+    size_t used = 0;
+    while (read) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() + 4096);
+        }
+        const ssize_t count = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            read = count == 0;
+            break;
+        }
+        used += static_cast<size_t>(count);
+    }
+    ::close(fd);
+    if (read) {
+        bytes.resize(used);
+        contents = std::move(bytes);
+    }
+    return read;
 }
 
 } // namespace
@@ -95,14 +126,10 @@ bool FileUtils::readFile(const std::string& filename, std::string& contents) con
             filename.c_str(), m_strResourceRoot.c_str());
         return false;
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    if (!stream) {
+    if (!readWholeFile(path, contents)) {
         log("FileUtils: cannot read '%s'", path.c_str());
         return false;
     }
-    contents = buffer.str();
     return true;
 }
 
