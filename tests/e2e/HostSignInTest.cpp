@@ -185,6 +185,9 @@ TEST(HostSignIn, AShareReportedByThePhonePaysTenDiamondsOnceAServerDay) {
     EXPECT_TRUE(std::none_of(last.begin(), last.end(), [](const std::string& line) {
         return line.find("Gift3Panel") != std::string::npos;
     })) << "no second reward panel";
+    EXPECT_EQ(run.err.find("no sprite frame"), std::string::npos)
+        << "the waiting panel and the toast find their frames in the launch's sheet\n"
+        << run.err;
 }
 
 // The game is killed while a gift code's deletion runs: the code was marked pending before the deletion
