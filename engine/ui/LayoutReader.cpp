@@ -70,6 +70,9 @@ public:
     // field readers: absent fields give the fallback silently, bad ones a problem and the fallback
     const Json* field(const Json& object, std::string_view key) const {
         if (&object == m_pListedObject) {
+            if ((m_uListedMarks & fieldMark(key)) == 0) {
+                return nullptr;
+            }
             for (const auto& [name, value] : m_listedFields) {
                 if (name == key) {
                     return value;
@@ -122,8 +125,15 @@ private:
     std::vector<std::string> m_problems;
     // The fields of the widget being built, listed once: a widget reads some forty names, most of them
     // absent, and a look-up in the short list (lengths compared first) is cheaper than one in the object.
+    // A name's mark is a bit chosen by its length and first letter; a name whose mark is not among the
+    // listed fields' marks is absent without a comparison.
+    static uint64_t fieldMark(std::string_view name) {
+        const unsigned first = name.empty() ? 0u : static_cast<unsigned char>(name.front());
+        return uint64_t{1} << ((name.size() * 7 + first) & 63);
+    }
     const Json* m_pListedObject = nullptr;
     std::vector<std::pair<std::string_view, const Json*>> m_listedFields;
+    uint64_t m_uListedMarks = 0;
 };
 
 bool Builder::readBool(const Json& object, std::string_view key, bool fallback) {
@@ -588,8 +598,10 @@ void Builder::loadSheets(const Json& document) {
 
 void Builder::listFields(const Json& object) {
     m_listedFields.clear();
+    m_uListedMarks = 0;
     for (auto entry = object.begin(); entry != object.end(); ++entry) {
         m_listedFields.emplace_back(entry.key(), &*entry);
+        m_uListedMarks |= fieldMark(entry.key());
     }
     m_pListedObject = &object;
 }
