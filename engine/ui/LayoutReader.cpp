@@ -43,7 +43,7 @@ using ApplyKind = void (*)(Builder&, const Json&, Widget*);
 
 // One widget type of the format: its name, how to make one, and its own fields.
 struct KindRow {
-    const char* type;
+    std::string_view type; // compared length first
     Widget* (*create)();
     std::vector<const char*> fields;
     ApplyKind apply;
