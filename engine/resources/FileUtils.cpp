@@ -32,15 +32,17 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The whole file in one read of its size (and more, should it have grown meanwhile).
-bool readWholeFile(const std::string& path, std::string& contents) {
+// The whole file in one read of its size (and more, should it have grown meanwhile), into the room
+// `bytes` already has; `bytes` is empty when the file cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     struct stat info;
     bool read = ::fstat(fd, &info) == 0;
-    std::string bytes(read ? static_cast<size_t>(info.st_size) : 0, '\0');
+    bytes.resize(read ? static_cast<size_t>(info.st_size) : 0);
     size_t used = 0;
     while (read) {
         if (used == bytes.size()) {
@@ -57,10 +59,7 @@ bool readWholeFile(const std::string& path, std::string& contents) {
         used += static_cast<size_t>(count);
     }
     ::close(fd);
-    if (read) {
-        bytes.resize(used);
-        contents = std::move(bytes);
-    }
+    bytes.resize(read ? used : 0);
     return read;
 }
 
@@ -122,6 +121,7 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 bool FileUtils::readFile(const std::string& filename, std::string& contents) const {
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) {
+        contents.clear();
         log("FileUtils: no file '%s' below the resource root '%s' (check the name or --assets)",
             filename.c_str(), m_strResourceRoot.c_str());
         return false;
@@ -137,6 +137,10 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string contents;
     readFile(filename, contents);
     return contents;
+}
+
+bool FileUtils::getStringFromFile(const std::string& filename, std::string& contents) const {
+    return readFile(filename, contents);
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

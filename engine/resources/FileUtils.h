@@ -37,6 +37,9 @@ public:
 
     // reading; a missing or unreadable file gives an empty result and logs one line naming it
     std::string getStringFromFile(const std::string& filename) const;
+    // The same into `contents`, whose room is reused (a reader of many files keeps one string); false and
+    // `contents` empty for a missing or unreadable file.
+    bool getStringFromFile(const std::string& filename, std::string& contents) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
     // Reads the whole of `path` (a file of the system, not a resource name) when it is a regular file of

@@ -762,8 +762,7 @@ bool readLayoutFile(const std::string& path, std::string& text, std::string& fai
         failure = "layout " + path + ": file not found";
         return false;
     }
-    text = files->getStringFromFile(path);
-    if (text.empty()) {
+    if (!files->getStringFromFile(path, text) || text.empty()) {
         failure = "layout " + path + ": file empty or unreadable";
         return false;
     }
@@ -773,7 +772,9 @@ bool readLayoutFile(const std::string& path, std::string& text, std::string& fai
 } // namespace
 
 Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {
-    std::string text;
+    // One string for every layout read: its room, as large as the largest layout, is not made anew
+    // for each screen opened (the text is compared with the kept one, and copied only when new).
+    static std::string text;
     std::string failure;
     if (!readLayoutFile(path, text, failure)) {
         log("%s", failure.c_str());
