@@ -47,8 +47,12 @@ inline bool ActionManager::stepEntry(size_t index, size_t entry, float dt) {
     // when the step removes it (the entry may move, the action does not).
     Action* action = running.action.get();
     action->step(dt);
+    // The action's own answer first: most are not done, and asking needs no look-up of the record.
+    if (!action->isDone()) {
+        return true;
+    }
     const TargetActions& after = m_vTargets[index];
-    if (!after.removed && !after.actions[entry].removed && action->isDone()) {
+    if (!after.removed && !after.actions[entry].removed) {
         markRemoved(index, entry);
         action->stop();
     }
