@@ -16,6 +16,12 @@
 // player does, and reports its peak resident memory (VmHWM); BattleAgainPeakRss/N shows it in KB in the
 // time columns, and the pair holds 8 battles beside 1: a phone plays hundreds in one run.
 //
+// Replays alike: BATTLE_BENCH_TRACE=1 build/default/bench --benchmark_filter=StageTrace
+// --benchmark_repetitions=1 plays 1-1, the busiest and the slow stages (BATTLE_BENCH_TRACE=all: all sixty)
+// and prints per stage its end, its frames and a chained MD5 of the running tree's dump and every unit's
+// hit points, state and cool-down, taken every tenth frame: a change that should leave the game as it is
+// leaves these lines as they are.
+//
 // The fullest frame: the busiest stage played again to its fullest moment, every unit and fort then made
 // unbreakable so the crowd stays, and one frame timed per iteration for ten game seconds (waves may
 // still join), as SoldierBattleFrame/40 times a crowd of 40 a side.
@@ -32,6 +38,8 @@
 #include "game/stage/StageConfig.h"
 #include "game/units/Fort.h"
 #include "game/units/UnitInterface.h"
+#include "engine/crypto/MD5.h"
+#include "host/SceneDump.h"
 
 #include <benchmark/benchmark.h>
 
@@ -366,6 +374,78 @@ void StageSweep(benchmark::State& state) {
     }
 }
 
+// The state a trace folds in: the running tree as the host's dump shows it and each listed unit's hit
+// points, state and cool-down.
+void appendTraceState(std::string& trace) {
+    for (const std::string& line : host::dumpTree(director()->getRunningScene())) {
+        trace += line;
+        trace += '\n';
+    }
+    if (const BattleField* field = BattleScene::runningField()) {
+        for (const std::vector<UnitInterface*>* list : {&field->allyUnits, &field->enemyUnits}) {
+            trace += "list";
+            for (const UnitInterface* unit : *list) {
+                trace += ' ' + std::to_string(unit->hp) + '/' + std::to_string(unit->state) + '/' +
+                         std::to_string(unit->attackReady);
+            }
+            trace += '\n';
+        }
+    }
+}
+
+constexpr int kTraceEvery = 10;
+
+// One stage played as playBattle does, its trace hashed as it goes.
+void traceStage(StageId id) {
+    if (!enterBattle(id)) {
+        std::printf("%d-%d did not start\n", id.chapter, id.stage);
+        return;
+    }
+    std::string digest;
+    std::string trace;
+    int frames = 0;
+    for (; frames < kMaxBattleFrames; ++frames) {
+        BattleField* field = BattleScene::runningField();
+        if (!field || isOver(field->gameState)) {
+            break;
+        }
+        if (waitsForATap(field->gameState) && frames % kDialogueTapFrames == 0) {
+            tapDialogue();
+        }
+        director()->mainLoop(bench::kFrame);
+        if (frames % kTraceEvery == 0) {
+            trace.clear();
+            appendTraceState(trace);
+            digest = engine::md5Hex(digest, trace);
+        }
+    }
+    trace.clear();
+    appendTraceState(trace);
+    digest = engine::md5Hex(digest, trace);
+    const BattleField* field = BattleScene::runningField();
+    const bool over = field && isOver(field->gameState);
+    std::printf("%d-%d %s frames %d trace %s\n", id.chapter, id.stage,
+                !over ? "capped" : metEveryGoal(*field) ? "won" : "lost", frames, digest.c_str());
+}
+
+void StageTrace(benchmark::State& state) {
+    const BattleWorld world;
+    const bool every = std::string(std::getenv("BATTLE_BENCH_TRACE")) == "all";
+    for (auto _ : state) {
+        if (!every) {
+            for (const StageId id : {kFirstStage, kBusiestStage, kSlowStages[0], kSlowStages[1]}) {
+                traceStage(id);
+            }
+            continue;
+        }
+        for (int chapter = 1; chapter <= 6; ++chapter) {
+            for (int stage = 1; stage <= 10; ++stage) {
+                traceStage({chapter, stage});
+            }
+        }
+    }
+}
+
 // The widget or node of that name in the running scene that is shown (it and its parents visible).
 engine::Node* shownNodeNamed(engine::Node* node, const std::string& name) {
     if (!node || !node->isVisible()) {
@@ -518,6 +598,9 @@ const bool g_bSweep = [] {
             ->Arg(8)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+    }
+    if (std::getenv("BATTLE_BENCH_TRACE")) {
+        benchmark::RegisterBenchmark("StageTrace", StageTrace)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
     if (std::getenv("BATTLE_BENCH_SWEEP")) {
         benchmark::RegisterBenchmark("StageSweep", StageSweep)->Iterations(1)->Unit(benchmark::kMillisecond);
