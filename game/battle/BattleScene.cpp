@@ -235,6 +235,7 @@ bool BattleScene::init() {
     initJoyStick();
     initPreDialogueContent();
     initBattleArmature();
+    preloadRedAlert();
 
     scheduleUpdate();
     switch (spawner->gameMode) {

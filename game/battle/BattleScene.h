@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/resources/Texture2D.h"
 #include "game/heroes/Mentor.h"
 #include "game/ui/LayerInterface.h"
 
@@ -185,7 +186,9 @@ public:
     void setForwardButtonEffect(bool on);
     bool isForwardButtonEffectOn() const { return m_bForwardButtonEffect; }
     // The pulsing red border of low hit points ("Battle/redalert.png" over the whole screen, z 30), made
-    // on first use; hiding leaves its pulse running.
+    // on first use; hiding leaves its pulse running. Its picture is read and held while the battle is
+    // built (`preloadRedAlert`), so the frame that first shows it reads no file.
+    void preloadRedAlert();
     void showRedAlert();
     void hideRedAlert();
     bool isRedAlertShown() const;
@@ -313,6 +316,8 @@ public:
     std::vector<engine::WeakRef<engine::Node>> topEffects;
     // The red border; owned by the node tree, made on first use.
     engine::Sprite* redAlert = nullptr;
+    // Its picture, held for the battle: a screen that goes drops the cache's unused pictures.
+    engine::RefPtr<engine::Texture2D> redAlertPicture;
     int32_t guidePhase = 0;
     int32_t walkthroughPanelIndex = 0;
     // The fire bird's skill makes the camera follow the hero in its attack states too.

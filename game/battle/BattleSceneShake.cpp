@@ -1,6 +1,7 @@
 // The battle scene's screen effects: the shakes of the field, the flash and the red border.
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/BattleField.h"
@@ -94,12 +95,19 @@ void BattleScene::flashScreen(const engine::Color3B& a, float period, int times,
     runAction(engine::Sequence::create(steps));
 }
 
+void BattleScene::preloadRedAlert() {
+    redAlertPicture = engine::TextureCache::getInstance()->addImage(RED_ALERT_PICTURE);
+}
+
 void BattleScene::showRedAlert() {
     if (redAlert) {
         redAlert->setVisible(true);
         return;
     }
-    redAlert = engine::Sprite::create(RED_ALERT_PICTURE);
+    if (!redAlertPicture) {
+        preloadRedAlert();
+    }
+    redAlert = redAlertPicture ? engine::Sprite::createWithTexture(redAlertPicture.get()) : nullptr;
     if (!redAlert) {
         return;
     }
