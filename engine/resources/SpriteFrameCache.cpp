@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -86,6 +88,7 @@ void SpriteFrameCache::addSheet(const std::string& sheet, Texture2D* texture,
     if (texture == nullptr && files->isFileExist(texturePath)) {
         texture = TextureCache::getInstance()->addImage(texturePath);
     }
+    changed();
     for (const auto& [name, fields] : frames->items()) {
         Rect rect;
         Size originalSize;
@@ -111,6 +114,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet) {
     if (fullPath.empty()) {
         return;
     }
+    changed();
     for (auto entry = m_mapFrames.begin(); entry != m_mapFrames.end();) {
         if (entry->second.sheet == fullPath) {
             erase(entry++);
@@ -125,6 +129,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame == nullptr) {
         return;
     }
+    changed();
     const auto found = m_mapFrames.find(name);
     if (found != m_mapFrames.end()) {
         erase(found);
@@ -141,7 +146,34 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return found->second.frame.get();
 }
 
+const std::vector<SpriteFrame*>& SpriteFrameCache::getNumberedSpriteFrames(const std::string& prefix, int count,
+                                                                           const std::string& suffix) {
+    std::string key = prefix;
+    key += '\0';
+    key += std::to_string(count);
+    key += '\0';
+    key += suffix;
+    const auto kept = m_mapSequences.find(key);
+    if (kept != m_mapSequences.end()) {
+        return kept->second;
+    }
+    std::vector<SpriteFrame*> frames;
+    frames.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    for (int number = 1; number <= count; ++number) {
+        if (SpriteFrame* frame = getSpriteFrameByName(prefix + std::to_string(number) + suffix)) {
+            frames.push_back(frame);
+        }
+    }
+    if (frames.size() != static_cast<size_t>(std::max(count, 0))) {
+        // Asked again, the missing frames are logged again.
+        m_vIncompleteSequence = std::move(frames);
+        return m_vIncompleteSequence;
+    }
+    return m_mapSequences.emplace(std::move(key), std::move(frames)).first->second;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    changed();
     const auto found = m_mapFrames.find(name);
     if (found != m_mapFrames.end()) {
         erase(found);
@@ -149,6 +181,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
+    changed();
     for (auto entry = m_mapFrames.begin(); entry != m_mapFrames.end();) {
         if (entry->second.frame->getReferenceCount() == 1) {
             erase(entry++);
@@ -159,6 +192,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    changed();
     m_mapFrames.clear();
     m_setLoadedSheets.clear();
 }

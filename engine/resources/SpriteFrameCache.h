@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,11 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null, and one line logged, when no loaded sheet has the frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // The frames of a numbered animation, `prefix` + 1 ... `count` + `suffix`, in order; a missing one is
+    // left out and logged as `getSpriteFrameByName` does. A complete sequence is kept until the cache
+    // next changes, so an effect made again and again looks its frames up once.
+    const std::vector<SpriteFrame*>& getNumberedSpriteFrames(const std::string& prefix, int count,
+                                                             const std::string& suffix);
     void removeSpriteFrameByName(const std::string& name);
     // Drops the frames nobody but the cache holds.
     void removeUnusedSpriteFrames();
@@ -48,8 +54,12 @@ private:
 
     void addSheet(const std::string& sheet, Texture2D* texture, const std::string* textureFilename);
     void erase(std::unordered_map<std::string, Entry>::iterator entry);
+    void changed() { m_mapSequences.clear(); }
 
     std::unordered_map<std::string, Entry> m_mapFrames;
+    // Complete numbered sequences by prefix, count and suffix; emptied whenever a frame comes or goes.
+    std::unordered_map<std::string, std::vector<SpriteFrame*>> m_mapSequences;
+    std::vector<SpriteFrame*> m_vIncompleteSequence;
     // Full paths of the sheets whose frames are all in the cache.
     std::unordered_set<std::string> m_setLoadedSheets;
 };

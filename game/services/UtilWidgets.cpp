@@ -121,14 +121,8 @@ void showLevelProgress(engine::ui::TextAtlas* gainedLabel, engine::ui::TextAtlas
 
 engine::FiniteTimeAction* CreateAnimationAction(int count, const std::string& prefix, float delay,
                                                 bool loop) {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::SpriteFrame*> frames;
-    for (int i = 1; i <= count; ++i) {
-        if (engine::SpriteFrame* frame =
-                cache->getSpriteFrameByName(prefix + TtoS(i) + ANIMATION_FRAME_SUFFIX)) {
-            frames.push_back(frame);
-        }
-    }
+    const std::vector<engine::SpriteFrame*>& frames =
+        engine::SpriteFrameCache::getInstance()->getNumberedSpriteFrames(prefix, count, ANIMATION_FRAME_SUFFIX);
     engine::Animate* animate =
         engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay));
     if (!loop) {

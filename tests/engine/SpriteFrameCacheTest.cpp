@@ -170,3 +170,34 @@ TEST_F(SpriteFrameCacheTest, FrameAddedByHandReplacesAndIsRemovedByName) {
     EXPECT_EQ(cache->getSpriteFrameByName("a.png"), nullptr);
     testing::internal::GetCapturedStderr();
 }
+
+TEST_F(SpriteFrameCacheTest, NumberedFramesFollowTheCacheAndLogTheMissingOnesEachTime) {
+    writeFile(dataDir(), "heal.plist",
+              R"({"frames": {"heal1.png": {"width": 1, "height": 1}, "heal2.png": {"width": 2, "height": 2},
+                             "heal3.png": {"width": 3, "height": 3}}})");
+    writeFile(dataDir(), "heal2.plist", R"({"frames": {"heal2.png": {"width": 7, "height": 7}}})");
+    cache->addSpriteFramesWithFile("heal.plist");
+    const std::vector<SpriteFrame*> sequence = cache->getNumberedSpriteFrames("heal", 3, ".png");
+    ASSERT_EQ(sequence.size(), 3u);
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_EQ(sequence[number - 1], cache->getSpriteFrameByName("heal" + std::to_string(number) + ".png"));
+    }
+    EXPECT_EQ(cache->getNumberedSpriteFrames("heal", 2, ".png").size(), 2u);
+
+    // Each change of the cache is seen by the next call: a frame replaced, a sheet removed.
+    cache->addSpriteFramesWithFile("heal2.plist");
+    EXPECT_EQ(cache->getNumberedSpriteFrames("heal", 3, ".png")[1]->getOriginalSize(), Size(7, 7));
+    cache->removeSpriteFramesFromFile("heal2.plist");
+    for (int call = 0; call < 2; ++call) {
+        testing::internal::CaptureStderr();
+        const std::vector<SpriteFrame*> left = cache->getNumberedSpriteFrames("heal", 3, ".png");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(left[1], cache->getSpriteFrameByName("heal3.png"));
+        EXPECT_NE(logged.find("heal2.png"), std::string::npos) << "call " << call << ": " << logged;
+    }
+    cache->removeSpriteFrames();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(cache->getNumberedSpriteFrames("heal", 3, ".png").empty());
+    testing::internal::GetCapturedStderr();
+}
