@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/director/Scheduler.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -39,6 +41,19 @@ public:
     // true with it in `occurrence`, `remaining` reduced by the time consumed), or, when none is due,
     // by all of them (returns false, `remaining` 0). A finished timeline consumes everything.
     bool advance(double& remaining, Occurrence& occurrence);
+    // The step of most frames: when nothing is due within `seconds`, moves the time by all of them and
+    // returns true, exactly as `advance` would have; otherwise changes nothing and returns false (the
+    // caller then steps with `advance`).
+    bool advanceQuietly(double seconds) {
+        if (m_bFinished) {
+            return true;
+        }
+        if (m_dNextDue <= m_dTime + seconds + TIME_TOLERANCE) {
+            return false;
+        }
+        m_dTime += seconds;
+        return true;
+    }
     // The time inside the current pass that `remaining` more seconds reach, capped at the pass's end.
     float timeAfter(double remaining) const;
 
@@ -51,6 +66,9 @@ public:
 
 private:
     size_t eventCount() const { return m_pEventTimes ? m_pEventTimes->size() : 0; }
+    // The time in the pass of what comes next: the next event (one keyed past the end at the end), else
+    // the pass's end.
+    double nextDue() const;
 
     float m_fDuration = 0.f;
     bool m_bLoop = false;
@@ -58,6 +76,7 @@ private:
     double m_dTime = 0.0; // kept as the scheduler keeps time, so the tolerance holds over a long pass
     int m_nLoopCount = 0;
     size_t m_nNextEvent = 0;
+    double m_dNextDue = 0.0; // nextDue(), kept as the pass moves on
     bool m_bFinished = false;
 };
 

@@ -38,13 +38,6 @@ const SkeletonAnimationData* SkeletonAnimation::findAnimation(const std::string&
 
 // tracks
 
-const SkeletonAnimation::Track* SkeletonAnimation::trackAt(int trackIndex) const {
-    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
-        return nullptr;
-    }
-    return &m_vTracks[static_cast<size_t>(trackIndex)];
-}
-
 bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
     if (trackIndex < 0) {
         log("SkeletonAnimation: skeleton '%s' has no track %d (tracks are numbered from 0)",
@@ -88,11 +81,6 @@ void SkeletonAnimation::endTrack(int trackIndex) {
         const EndListener listener = m_endListener;
         listener(trackIndex);
     }
-}
-
-const SkeletonAnimationData* SkeletonAnimation::getCurrentAnimation(int trackIndex) const {
-    const Track* track = trackAt(trackIndex);
-    return track == nullptr ? nullptr : track->animation;
 }
 
 float SkeletonAnimation::getTrackTime(int trackIndex) const {
@@ -143,11 +131,22 @@ void SkeletonAnimation::onEnter() {
 }
 
 void SkeletonAnimation::update(float dt) {
+    if (!isRunning()) {
+        return;
+    }
     const float seconds = dt * std::max(m_fTimeScale, 0.f);
+    // Most frames nothing is due on any track: the times move on and nobody is called.
+    size_t index = 0;
+    while (index < m_vTracks.size() && m_vTracks[index].advanceQuietly(seconds)) {
+        ++index;
+    }
+    if (index == m_vTracks.size()) {
+        return;
+    }
     // A listener may remove this node, even drop its last owner: keep it alive to the end of the frame's
     // delivery.
     const RefPtr<SkeletonAnimation> keepAlive(this);
-    for (size_t index = 0; index < m_vTracks.size() && isRunning(); ++index) {
+    for (; index < m_vTracks.size() && isRunning(); ++index) {
         advanceTrack(index, seconds);
     }
 }

@@ -60,7 +60,10 @@ public:
     bool setAnimation(int trackIndex, const std::string& name, bool loop);
     // The animation on the track, or null when none was set; a finished non-looping animation stays
     // until replaced or cleared.
-    const SkeletonAnimationData* getCurrentAnimation(int trackIndex = 0) const;
+    const SkeletonAnimationData* getCurrentAnimation(int trackIndex = 0) const {
+        const Track* track = trackAt(trackIndex);
+        return track == nullptr ? nullptr : track->animation;
+    }
     // Seconds into the current pass of the track's animation (0 when none).
     float getTrackTime(int trackIndex = 0) const;
     // Passes the track's animation has completed.
@@ -105,9 +108,17 @@ private:
         const SkeletonAnimationData* animation = nullptr; // in the renderer's data
         AnimationTimeline timeline;
         uint32_t generation = 0; // changes whenever the track's animation changes
+
+        // Moves an animation on which nothing is due within `seconds`; false when something is.
+        bool advanceQuietly(double seconds) { return animation == nullptr || timeline.advanceQuietly(seconds); }
     };
 
-    const Track* trackAt(int trackIndex) const;
+    const Track* trackAt(int trackIndex) const {
+        if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
+            return nullptr;
+        }
+        return &m_vTracks[static_cast<size_t>(trackIndex)];
+    }
     void advanceTrack(size_t trackIndex, float seconds);
     void endTrack(int trackIndex);
 

@@ -118,3 +118,52 @@ TEST(AnimationTimeline, ALongLoopCompletesEveryPassOnTheFrameItIsDue) {
         EXPECT_EQ(play(timeline, clock.scaledFrame(), clock.dueFrame(passes * PASS)), expected);
     }
 }
+
+// The frame step the skeleton nodes take first: where nothing is due it moves the time exactly as a full
+// step would, and where something is due it leaves the timeline to the full step untouched.
+TEST(AnimationTimeline, AQuietStepMovesTheTimeAsAFullStepWouldAndStopsBeforeWhatIsDue) {
+    // Events at the start, twice at one time, at the end and past it; one that six 1/60 s frames reach
+    // only within the time tolerance.
+    struct Case {
+        float duration;
+        bool loop;
+        std::vector<float> times;
+    };
+    const Case cases[] = {{0.75f, true, {0.f, 0.2f, 0.2f, 0.75f, 0.9f}},
+                          {0.75f, false, {0.f, 0.2f, 0.2f, 0.75f, 0.9f}},
+                          {0.5f, true, {0.1000005f, 0.5f}},
+                          {0.5f, true, {}}};
+    for (const Case& c : cases) {
+        for (const enginetest::FrameClock& clock : enginetest::FRAME_CLOCKS) {
+            SCOPED_TRACE(clock.name() + (c.loop ? " looping " : " once ") + std::to_string(c.duration) + ", " +
+                         std::to_string(c.times.size()) + " events");
+            AnimationTimeline full(c.duration, c.loop, &c.times);
+            AnimationTimeline quiet(c.duration, c.loop, &c.times);
+            int quietFrames = 0;
+            for (int frame = 1; frame <= 200; ++frame) {
+                double fullRemaining = clock.scaledFrame();
+                AnimationTimeline::Occurrence occurrence;
+                int delivered = 0;
+                while (full.advance(fullRemaining, occurrence)) {
+                    ++delivered;
+                }
+                const float before = quiet.getTime();
+                if (quiet.advanceQuietly(clock.scaledFrame())) {
+                    ++quietFrames;
+                    EXPECT_EQ(delivered, 0) << "frame " << frame;
+                } else {
+                    EXPECT_EQ(quiet.getTime(), before) << "frame " << frame;
+                    double remaining = clock.scaledFrame();
+                    int deliveredAfter = 0;
+                    while (quiet.advance(remaining, occurrence)) {
+                        ++deliveredAfter;
+                    }
+                    EXPECT_EQ(deliveredAfter, delivered) << "frame " << frame;
+                }
+                ASSERT_EQ(quiet.getTime(), full.getTime()) << "frame " << frame;
+                ASSERT_EQ(quiet.getLoopCount(), full.getLoopCount()) << "frame " << frame;
+            }
+            EXPECT_GT(quietFrames, 100);
+        }
+    }
+}
