@@ -38,6 +38,26 @@ struct PictureField {
     TextureResType type = TextureResType::PLIST;
 };
 
+// The answers of a build's field look-ups, in the order they were asked: whether each found its field,
+// and the fields found. A document built without a problem is built again by the same look-ups in the
+// same order (the readers ask by what they were answered), so these answer them without a search.
+struct FieldAnswers {
+    std::vector<uint64_t> found; // bit i % 64 of word i / 64: the i-th look-up found its field
+    std::vector<const Json*> values;
+    size_t asked = 0;
+
+    void add(const Json* value) {
+        if (asked % 64 == 0) {
+            found.push_back(0);
+        }
+        if (value) {
+            found.back() |= uint64_t{1} << (asked % 64);
+            values.push_back(value);
+        }
+        ++asked;
+    }
+};
+
 class Builder;
 using ApplyKind = void (*)(Builder&, const Json&, Widget*);
 
@@ -67,8 +87,33 @@ public:
     bool hasProblems() const { return !m_problems.empty(); }
     std::vector<std::string> takeProblems() { return std::move(m_problems); }
 
+    // Keeps the answers of this build's field look-ups in `answers` (emptied first).
+    void recordAnswers(FieldAnswers& answers) {
+        answers = FieldAnswers();
+        m_pRecording = &answers;
+    }
+    // Answers this build's look-ups from those of an earlier build of the same document without a
+    // problem, which asked the same ones in the same order.
+    void replayAnswers(const FieldAnswers& answers) {
+        m_pReplaying = &answers;
+        m_uAnswer = 0;
+        m_uFoundAnswer = 0;
+    }
+
     // field readers: absent fields give the fallback silently, bad ones a problem and the fallback
-    const Json* field(const Json& object, std::string_view key) const {
+    const Json* field(const Json& object, std::string_view key) {
+        if (m_pReplaying && m_uAnswer < m_pReplaying->asked) {
+            const size_t asked = m_uAnswer++;
+            const bool found = (m_pReplaying->found[asked / 64] >> (asked % 64)) & 1u;
+            return found ? m_pReplaying->values[m_uFoundAnswer++] : nullptr;
+        }
+        const Json* value = lookUp(object, key);
+        if (m_pRecording) {
+            m_pRecording->add(value);
+        }
+        return value;
+    }
+    const Json* lookUp(const Json& object, std::string_view key) const {
         if (&object == m_pListedObject) {
             if ((m_uListedMarks & fieldMark(key)) == 0) {
                 return nullptr;
@@ -134,6 +179,10 @@ private:
     const Json* m_pListedObject = nullptr;
     std::vector<std::pair<std::string_view, const Json*>> m_listedFields;
     uint64_t m_uListedMarks = 0;
+    FieldAnswers* m_pRecording = nullptr;
+    const FieldAnswers* m_pReplaying = nullptr;
+    size_t m_uAnswer = 0;      // look-ups answered so far
+    size_t m_uFoundAnswer = 0; // of them, those that found their field
 };
 
 bool Builder::readBool(const Json& object, std::string_view key, bool fallback) {
@@ -607,7 +656,9 @@ void Builder::listFields(const Json& object) {
 }
 
 Widget* Builder::buildWidget(const Json& object, const std::string& where, size_t depth) {
-    listFields(object);
+    if (!m_pReplaying) {
+        listFields(object);
+    }
     const Json* typeField = field(object, "type");
     const bool typed = typeField && typeField->is_string();
     const KindRow* kind = typed ? findKind(typeField->get_ref<const std::string&>()) : nullptr;
@@ -616,7 +667,7 @@ Widget* Builder::buildWidget(const Json& object, const std::string& where, size_
         if (!typed) {
             problem("widget " + where + ": field 'type' missing or not a string; built as a plain Widget");
         }
-        if (const Json* name = field(object, "name"); name && name->is_string()) {
+        if (const Json* name = lookUp(object, "name"); name && name->is_string()) {
             m_where = where + " '" + name->get<std::string>() + "'";
         }
         if (!kind && typed && !typeField->get_ref<const std::string&>().empty()) {
@@ -731,6 +782,7 @@ Widget* buildFromText(const std::string& text, const std::string& source, bool l
 struct CheckedLayout {
     std::string text;
     std::shared_ptr<const Json> document;
+    FieldAnswers answers; // of its build, into `document`
 };
 
 std::map<std::string, CheckedLayout>& checkedLayouts() {
@@ -743,13 +795,16 @@ Widget* buildFromFileText(const std::string& text, const std::string& path) {
     const auto kept = layouts.find(path);
     if (kept != layouts.end() && kept->second.text == text) {
         Builder builder(path, true);
+        builder.replayAnswers(kept->second.answers);
         return builder.build(*kept->second.document, true);
     }
     Builder builder(path, true);
     std::shared_ptr<const Json> document = builder.parse(text);
+    FieldAnswers answers;
+    builder.recordAnswers(answers);
     Widget* root = document ? builder.build(*document, false) : nullptr;
     if (root && !builder.hasProblems()) {
-        layouts[path] = CheckedLayout{text, std::move(document)};
+        layouts[path] = CheckedLayout{text, std::move(document), std::move(answers)};
     } else if (kept != layouts.end()) {
         layouts.erase(kept);
     }
