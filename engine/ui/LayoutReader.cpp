@@ -18,11 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -38,24 +40,53 @@ struct PictureField {
     TextureResType type = TextureResType::PLIST;
 };
 
-// The answers of a build's field look-ups, in the order they were asked: whether each found its field,
-// and the fields found. A document built without a problem is built again by the same look-ups in the
-// same order (the readers ask by what they were answered), so these answer them without a search.
-struct FieldAnswers {
-    std::vector<uint64_t> found; // bit i % 64 of word i / 64: the i-th look-up found its field
-    std::vector<const Json*> values;
-    size_t asked = 0;
-
-    void add(const Json* value) {
-        if (asked % 64 == 0) {
-            found.push_back(0);
+// The answers of a build's field reads, in the order they were asked: whether each found its field,
+// and what each found read as (a value of the reader's type, at most 16 bytes, copied as bytes). A
+// document built without a problem is built again by the same reads in the same order (the readers
+// ask by what they were answered), so these answer them without a search or a conversion.
+class Answers {
+public:
+    template <typename T> void add(const std::optional<T>& value) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(Answer), "an answer's bytes");
+        if (m_uAsked % 64 == 0) {
+            m_vFound.push_back(0);
         }
         if (value) {
-            found.back() |= uint64_t{1} << (asked % 64);
-            values.push_back(value);
+            m_vFound.back() |= uint64_t{1} << (m_uAsked % 64);
+            Answer& answer = m_vValues.emplace_back();
+            std::memcpy(answer.bytes, &*value, sizeof(T));
         }
-        ++asked;
+        ++m_uAsked;
     }
+
+    // Reads the answers from the first, in order.
+    class Cursor {
+    public:
+        explicit Cursor(const Answers& answers) : m_answers(answers) {}
+        bool atEnd() const { return m_uAsked == m_answers.m_uAsked; }
+        template <typename T> std::optional<T> next() {
+            const size_t asked = m_uAsked++;
+            if (((m_answers.m_vFound[asked / 64] >> (asked % 64)) & 1u) == 0) {
+                return std::nullopt;
+            }
+            T value;
+            std::memcpy(&value, m_answers.m_vValues[m_uFound++].bytes, sizeof(T));
+            return value;
+        }
+
+    private:
+        const Answers& m_answers;
+        size_t m_uAsked = 0;
+        size_t m_uFound = 0;
+    };
+
+private:
+    struct Answer {
+        alignas(8) unsigned char bytes[16];
+    };
+    std::vector<uint64_t> m_vFound; // bit i % 64 of word i / 64: the i-th read found its field
+    std::vector<Answer> m_vValues;
+    size_t m_uAsked = 0;
 };
 
 class Builder;
@@ -87,31 +118,19 @@ public:
     bool hasProblems() const { return !m_problems.empty(); }
     std::vector<std::string> takeProblems() { return std::move(m_problems); }
 
-    // Keeps the answers of this build's field look-ups in `answers` (emptied first).
-    void recordAnswers(FieldAnswers& answers) {
-        answers = FieldAnswers();
-        m_pRecording = &answers;
-    }
-    // Answers this build's look-ups from those of an earlier build of the same document without a
+    // Keeps the answers of this build's field reads in `answers`, which must outlive the build.
+    void recordAnswers(Answers& answers) { m_pRecording = &answers; }
+    // Answers this build's reads from those of an earlier build of the same document without a
     // problem, which asked the same ones in the same order.
-    void replayAnswers(const FieldAnswers& answers) {
-        m_pReplaying = &answers;
-        m_uAnswer = 0;
-        m_uFoundAnswer = 0;
-    }
+    void replayAnswers(const Answers& answers) { m_replay.emplace(answers); }
 
     // field readers: absent fields give the fallback silently, bad ones a problem and the fallback
     const Json* field(const Json& object, std::string_view key) {
-        if (m_pReplaying && m_uAnswer < m_pReplaying->asked) {
-            const size_t asked = m_uAnswer++;
-            const bool found = (m_pReplaying->found[asked / 64] >> (asked % 64)) & 1u;
-            return found ? m_pReplaying->values[m_uFoundAnswer++] : nullptr;
-        }
-        const Json* value = lookUp(object, key);
-        if (m_pRecording) {
-            m_pRecording->add(value);
-        }
-        return value;
+        return answered<const Json*>([&] {
+                   const Json* value = lookUp(object, key);
+                   return value ? std::optional<const Json*>(value) : std::nullopt;
+               })
+            .value_or(nullptr);
     }
     const Json* lookUp(const Json& object, std::string_view key) const {
         if (&object == m_pListedObject) {
@@ -128,19 +147,35 @@ public:
         auto found = object.find(key);
         return found == object.end() ? nullptr : &*found;
     }
-    bool readBool(const Json& object, std::string_view key, bool fallback);
-    std::optional<float> readNumber(const Json& object, std::string_view key);
-    std::optional<int> readInt(const Json& object, std::string_view key, int min, int max);
+    bool readBool(const Json& object, std::string_view key, bool fallback) {
+        return answered<bool>([&] { return lookBool(object, key); }).value_or(fallback);
+    }
+    std::optional<float> readNumber(const Json& object, std::string_view key) {
+        return answered<float>([&] { return lookNumber(object, key); });
+    }
+    std::optional<int> readInt(const Json& object, std::string_view key, int min, int max) {
+        return answered<int>([&] { return lookInt(object, key, min, max); });
+    }
     // The text in the document (valid while it is built), or null.
-    const std::string* readString(const Json& object, std::string_view key);
+    const std::string* readString(const Json& object, std::string_view key) {
+        return answered<const std::string*>([&] { return lookString(object, key); }).value_or(nullptr);
+    }
     std::string readString(const Json& object, std::string_view key, const char* fallback) {
         const std::string* text = readString(object, key);
         return text ? *text : fallback;
     }
-    std::optional<PictureField> readPicture(const Json& object, std::string_view key);
-    std::optional<Vec2> readPair(const Json& object, std::string_view key);
-    std::optional<Rect> readRect(const Json& object, std::string_view key);
-    std::optional<Color4B> readColor(const Json& object, std::string_view key, bool alphaAllowed);
+    std::optional<PictureField> readPicture(const Json& object, std::string_view key) {
+        return answered<PictureField>([&] { return lookPicture(object, key); });
+    }
+    std::optional<Vec2> readPair(const Json& object, std::string_view key) {
+        return answered<Vec2>([&] { return lookPair(object, key); });
+    }
+    std::optional<Rect> readRect(const Json& object, std::string_view key) {
+        return answered<Rect>([&] { return lookRect(object, key); });
+    }
+    std::optional<Color4B> readColor(const Json& object, std::string_view key, bool alphaAllowed) {
+        return answered<Color4B>([&] { return lookColor(object, key, alphaAllowed); });
+    }
     std::optional<int> readChoice(const Json& object, std::string_view key,
                                   const std::vector<const char*>& choices);
 
@@ -149,6 +184,27 @@ public:
     }
 
 private:
+    // A read answered from the replayed answers, else looked up in the document (and recorded).
+    template <typename T, typename Look> std::optional<T> answered(const Look& look) {
+        if (m_replay && !m_replay->atEnd()) {
+            return m_replay->next<T>();
+        }
+        std::optional<T> value = look();
+        if (m_pRecording) {
+            m_pRecording->add(value);
+        }
+        return value;
+    }
+    // The readers' look-ups in the document.
+    std::optional<bool> lookBool(const Json& object, std::string_view key);
+    std::optional<float> lookNumber(const Json& object, std::string_view key);
+    std::optional<int> lookInt(const Json& object, std::string_view key, int min, int max);
+    std::optional<const std::string*> lookString(const Json& object, std::string_view key);
+    std::optional<PictureField> lookPicture(const Json& object, std::string_view key);
+    std::optional<Vec2> lookPair(const Json& object, std::string_view key);
+    std::optional<Rect> lookRect(const Json& object, std::string_view key);
+    std::optional<Color4B> lookColor(const Json& object, std::string_view key, bool alphaAllowed);
+
     void problem(const std::string& text) {
         const std::string line = "layout " + m_source + ": " + text;
         if (m_bLog) {
@@ -179,26 +235,24 @@ private:
     const Json* m_pListedObject = nullptr;
     std::vector<std::pair<std::string_view, const Json*>> m_listedFields;
     uint64_t m_uListedMarks = 0;
-    FieldAnswers* m_pRecording = nullptr;
-    const FieldAnswers* m_pReplaying = nullptr;
-    size_t m_uAnswer = 0;      // look-ups answered so far
-    size_t m_uFoundAnswer = 0; // of them, those that found their field
+    Answers* m_pRecording = nullptr;
+    std::optional<Answers::Cursor> m_replay;
 };
 
-bool Builder::readBool(const Json& object, std::string_view key, bool fallback) {
-    const Json* value = field(object, key);
+std::optional<bool> Builder::lookBool(const Json& object, std::string_view key) {
+    const Json* value = lookUp(object, key);
     if (!value) {
-        return fallback;
+        return std::nullopt;
     }
     if (!value->is_boolean()) {
         bad(key, "must be true or false");
-        return fallback;
+        return std::nullopt;
     }
     return value->get<bool>();
 }
 
-std::optional<float> Builder::readNumber(const Json& object, std::string_view key) {
-    const Json* value = field(object, key);
+std::optional<float> Builder::lookNumber(const Json& object, std::string_view key) {
+    const Json* value = lookUp(object, key);
     if (!value) {
         return std::nullopt;
     }
@@ -209,8 +263,8 @@ std::optional<float> Builder::readNumber(const Json& object, std::string_view ke
     return value->get<float>();
 }
 
-std::optional<int> Builder::readInt(const Json& object, std::string_view key, int min, int max) {
-    const Json* value = field(object, key);
+std::optional<int> Builder::lookInt(const Json& object, std::string_view key, int min, int max) {
+    const Json* value = lookUp(object, key);
     if (!value) {
         return std::nullopt;
     }
@@ -226,20 +280,20 @@ std::optional<int> Builder::readInt(const Json& object, std::string_view key, in
     return static_cast<int>(number);
 }
 
-const std::string* Builder::readString(const Json& object, std::string_view key) {
-    const Json* value = field(object, key);
+std::optional<const std::string*> Builder::lookString(const Json& object, std::string_view key) {
+    const Json* value = lookUp(object, key);
     if (!value) {
-        return nullptr;
+        return std::nullopt;
     }
     if (!value->is_string()) {
         bad(key, "must be a string");
-        return nullptr;
+        return std::nullopt;
     }
     return &value->get_ref<const std::string&>();
 }
 
-std::optional<PictureField> Builder::readPicture(const Json& object, std::string_view key) {
-    const Json* value = field(object, key);
+std::optional<PictureField> Builder::lookPicture(const Json& object, std::string_view key) {
+    const Json* value = lookUp(object, key);
     if (!value) {
         return std::nullopt;
     }
@@ -258,8 +312,8 @@ std::optional<PictureField> Builder::readPicture(const Json& object, std::string
     return std::nullopt;
 }
 
-std::optional<Vec2> Builder::readPair(const Json& object, std::string_view key) {
-    const Json* value = field(object, key);
+std::optional<Vec2> Builder::lookPair(const Json& object, std::string_view key) {
+    const Json* value = lookUp(object, key);
     if (!value) {
         return std::nullopt;
     }
@@ -270,8 +324,8 @@ std::optional<Vec2> Builder::readPair(const Json& object, std::string_view key) 
     return Vec2((*value)[0].get<float>(), (*value)[1].get<float>());
 }
 
-std::optional<Rect> Builder::readRect(const Json& object, std::string_view key) {
-    const Json* value = field(object, key);
+std::optional<Rect> Builder::lookRect(const Json& object, std::string_view key) {
+    const Json* value = lookUp(object, key);
     if (!value) {
         return std::nullopt;
     }
@@ -286,8 +340,8 @@ std::optional<Rect> Builder::readRect(const Json& object, std::string_view key) 
                 (*value)[3].get<float>());
 }
 
-std::optional<Color4B> Builder::readColor(const Json& object, std::string_view key, bool alphaAllowed) {
-    const Json* value = field(object, key);
+std::optional<Color4B> Builder::lookColor(const Json& object, std::string_view key, bool alphaAllowed) {
+    const Json* value = lookUp(object, key);
     if (!value) {
         return std::nullopt;
     }
@@ -656,7 +710,7 @@ void Builder::listFields(const Json& object) {
 }
 
 Widget* Builder::buildWidget(const Json& object, const std::string& where, size_t depth) {
-    if (!m_pReplaying) {
+    if (!m_replay) {
         listFields(object);
     }
     const Json* typeField = field(object, "type");
@@ -697,8 +751,8 @@ void Builder::applyCommon(const Json& object, Widget* widget, const KindRow* kin
     if (auto size = readPair(object, "size")) {
         if (size->x < 0.f || size->y < 0.f) {
             bad("size", "must not be negative");
-        } else if (auto* text = dynamic_cast<Text*>(widget)) {
-            text->setTextAreaSize({size->x, size->y});
+        } else if (kind && kind->create == &make<Text>) {
+            static_cast<Text*>(widget)->setTextAreaSize({size->x, size->y});
         } else {
             widget->ignoreContentAdaptWithSize(false);
             widget->setContentSize({size->x, size->y});
@@ -782,7 +836,7 @@ Widget* buildFromText(const std::string& text, const std::string& source, bool l
 struct CheckedLayout {
     std::string text;
     std::shared_ptr<const Json> document;
-    FieldAnswers answers; // of its build, into `document`
+    Answers answers; // of its build, into `document`
 };
 
 std::map<std::string, CheckedLayout>& checkedLayouts() {
@@ -800,7 +854,7 @@ Widget* buildFromFileText(const std::string& text, const std::string& path) {
     }
     Builder builder(path, true);
     std::shared_ptr<const Json> document = builder.parse(text);
-    FieldAnswers answers;
+    Answers answers;
     builder.recordAnswers(answers);
     Widget* root = document ? builder.build(*document, false) : nullptr;
     if (root && !builder.hasProblems()) {
