@@ -38,6 +38,8 @@ constexpr Player::GuideStep GUIDE_AFTER_STAGE_1_3 = 7;
 constexpr int CHAPTER_COUNT = 6;
 constexpr int STAGES_PER_CHAPTER = 10;
 constexpr int SUPPLY_BAG_PLACES = 20;
+// The widgets the screen binds (initWidgets' rows).
+constexpr size_t BINDING_ROWS = 40;
 constexpr float LABEL_CHARACTER_OFFSET = -7.f;
 constexpr float LEVEL_LABEL_SCALE = 0.6f;
 constexpr int RATING_PANEL_WIN_Z = 300;
@@ -149,7 +151,10 @@ bool BattleCompleteLayer::init() {
 bool BattleCompleteLayer::initWidgets() {
     engine::ui::Widget* layout = engine::ui::LayoutReader::widgetFromJsonFile(LAYOUT_FILE);
     const TouchCallback none = m_emptyTouchCallback;
-    WidgetBindingTable rows = {{&winPanel, "GameComplete_WinPanel", none}, {&losePanel, "GameComplete_LosePanel", none}};
+    WidgetBindingTable rows;
+    rows.reserve(BINDING_ROWS);
+    rows.emplace_back(&winPanel, "GameComplete_WinPanel", none);
+    rows.emplace_back(&losePanel, "GameComplete_LosePanel", none);
     const auto addThree = [&rows, &none](auto& members, const std::string& name) {
         for (size_t i = 0; i < members.size(); ++i) {
             rows.emplace_back(&members[i], name + std::to_string(i + 1), none);

@@ -77,6 +77,7 @@ bool LayerInterface::init() {
 bool LayerInterface::initLayout(engine::ui::Widget* layout, const WidgetBindingTable& rows) {
     // One walk of the tree for the whole table: a screen's layout has hundreds of widgets.
     FirstOfNames firstOfNames;
+    firstOfNames.reserve(rows.size());
     for (const WidgetBinding& row : rows) {
         firstOfNames.emplace(row.getName(), nullptr);
     }
