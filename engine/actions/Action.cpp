@@ -1,7 +1,5 @@
 #include "engine/actions/Action.h"
 
-#include "engine/director/Scheduler.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -22,12 +20,6 @@ void Action::stop() {
 void Action::step(float) {}
 
 void Action::update(float) {}
-
-void FiniteTimeAction::updateAt(double elapsed) {
-    const double duration = m_fDuration;
-    update(duration > 0.0 && elapsed + TIME_TOLERANCE < duration ? static_cast<float>(elapsed / duration)
-                                                                 : 1.f);
-}
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

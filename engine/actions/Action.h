@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/director/Scheduler.h"
 
 namespace engine {
 
@@ -48,11 +49,28 @@ public:
     virtual FiniteTimeAction* reverse() const { return nullptr; }
     // Applies the state `elapsed` seconds after the start; within TIME_TOLERANCE of the duration (or past
     // it) is the end. The composite actions hand their time on this way, in double, so that a step deep
-    // into a long sequence is due in the same frame as a timer of that length.
-    virtual void updateAt(double elapsed);
+    // into a long sequence is due in the same frame as a timer of that length. Inline and not virtual:
+    // the frame's walk runs it for every running action, and only a composite needs more than `update`.
+    void updateAt(double elapsed) {
+        if (m_bComposite) {
+            updateInnerAt(elapsed);
+        } else {
+            update(progressAt(elapsed));
+        }
+    }
+    // The progress `elapsed` seconds after the start: 1 within TIME_TOLERANCE of the duration or past it.
+    float progressAt(double elapsed) const {
+        const double duration = m_fDuration;
+        return duration > 0.0 && elapsed + TIME_TOLERANCE < duration ? static_cast<float>(elapsed / duration)
+                                                                     : 1.f;
+    }
 
 protected:
+    // A composite (sequence, spawn, repeat) sets `m_bComposite` and hands the time to its inner actions here.
+    virtual void updateInnerAt(double elapsed) { update(progressAt(elapsed)); }
+
     float m_fDuration = 0.f;
+    bool m_bComposite = false;
 };
 
 // An action that happens at once (duration 0): it acts on its first step.

@@ -92,10 +92,10 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
-    updateAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
+    updateInnerAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
 }
 
-void Sequence::updateAt(double now) {
+void Sequence::updateInnerAt(double now) {
     // Most frames only move the step that runs on: that case first, without the loop.
     if (m_bCurrentStarted && m_pTarget && m_uCurrent < m_vSteps.size() &&
         now + TIME_TOLERANCE < m_fDuration) {
@@ -190,10 +190,10 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    updateAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
+    updateInnerAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
 }
 
-void Spawn::updateAt(double now) {
+void Spawn::updateInnerAt(double now) {
     const bool atEnd = now + TIME_TOLERANCE >= m_fDuration;
     for (size_t i = 0; i < m_vActions.size() && m_pTarget; ++i) {
         if (m_vFinished[i]) {
@@ -247,10 +247,10 @@ void Repeat::stop() {
 }
 
 void Repeat::update(float t) {
-    updateAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
+    updateInnerAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
 }
 
-void Repeat::updateAt(double now) {
+void Repeat::updateInnerAt(double now) {
     if (!m_ptrInner) {
         return;
     }

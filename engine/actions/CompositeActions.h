@@ -32,9 +32,11 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    void updateAt(double elapsed) override;
 
 private:
+    Sequence() { m_bComposite = true; }
+    void updateInnerAt(double elapsed) override;
+
     // One array, so that a step reads each action's start beside the action.
     struct Step {
         RefPtr<FiniteTimeAction> action;
@@ -61,9 +63,11 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    void updateAt(double elapsed) override;
 
 private:
+    Spawn() { m_bComposite = true; }
+    void updateInnerAt(double elapsed) override;
+
     std::vector<RefPtr<FiniteTimeAction>> m_vActions;
     std::vector<bool> m_vFinished;
 };
@@ -77,10 +81,12 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    void updateAt(double elapsed) override;
     FiniteTimeAction* getInnerAction() const { return m_ptrInner.get(); }
 
 private:
+    Repeat() { m_bComposite = true; }
+    void updateInnerAt(double elapsed) override;
+
     RefPtr<FiniteTimeAction> m_ptrInner;
     unsigned int m_uTimes = 1;
     unsigned int m_uDone = 0;
