@@ -80,15 +80,20 @@ Sequence* Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_uCurrent = 0;
-    m_bCurrentStarted = false;
+    m_pRunning = nullptr;
 }
 
 void Sequence::stop() {
-    if (m_bCurrentStarted && m_uCurrent < m_vSteps.size()) {
-        m_vSteps[m_uCurrent].action->stop();
+    if (m_pRunning) {
+        m_pRunning->stop();
     }
-    m_bCurrentStarted = false;
+    m_pRunning = nullptr;
     ActionInterval::stop();
+}
+
+void Sequence::step(float dt) {
+    m_dElapsed += dt;
+    updateInnerAt(std::max(m_dElapsed, 0.0));
 }
 
 void Sequence::update(float t) {
@@ -96,18 +101,9 @@ void Sequence::update(float t) {
 }
 
 void Sequence::updateInnerAt(double now) {
-    // Most frames only move the step that runs on: that case first, without the loop.
-    if (m_bCurrentStarted && m_pTarget && m_uCurrent < m_vSteps.size() &&
-        now + TIME_TOLERANCE < m_fDuration) {
-        const Step& step = m_vSteps[m_uCurrent];
-        const double local = now - step.start;
-        const double duration = step.action->getDuration();
-        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
-            step.action->updateAt(local);
-            return;
-        }
+    if (now + TIME_TOLERANCE >= m_fDuration || !updateRunningStep(now)) {
+        advanceSteps(now);
     }
-    advanceSteps(now);
 }
 
 void Sequence::advanceSteps(double now) {
@@ -116,9 +112,10 @@ void Sequence::advanceSteps(double now) {
     while (m_pTarget && m_uCurrent < m_vSteps.size()) {
         const Step& step = m_vSteps[m_uCurrent];
         FiniteTimeAction* action = step.action.get();
-        if (!m_bCurrentStarted) {
+        if (!m_pRunning) {
             action->startWithTarget(m_pTarget);
-            m_bCurrentStarted = true;
+            m_pRunning = action;
+            m_dRunningStart = step.start;
         }
         const double local = now - step.start;
         const double duration = action->getDuration();
@@ -129,7 +126,7 @@ void Sequence::advanceSteps(double now) {
         // The action's end: its callbacks may stop this sequence or remove its target.
         action->update(1.f);
         action->stop();
-        m_bCurrentStarted = false;
+        m_pRunning = nullptr;
         ++m_uCurrent;
     }
 }
@@ -274,6 +271,7 @@ void Repeat::updateInnerAt(double now) {
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
     repeat->m_ptrInner = action;
+    repeat->m_pSequence = dynamic_cast<Sequence*>(action);
     repeat->initWithDuration(action ? action->getDuration() : 0.f);
     return autoreleased(repeat);
 }
@@ -311,7 +309,13 @@ void RepeatForever::step(float dt) {
     const double round = m_ptrInner->getDuration();
     while (m_pTarget) {
         if (round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) {
-            m_ptrInner->updateAt(std::max(m_dElapsed, 0.0));
+            // Short of the round's end, so of a sequence's end too.
+            const double now = std::max(m_dElapsed, 0.0);
+            if (!m_pSequence) {
+                m_ptrInner->updateAt(now);
+            } else if (!m_pSequence->updateRunningStep(now)) {
+                m_pSequence->advanceSteps(now);
+            }
             return;
         }
         m_ptrInner->update(1.f);

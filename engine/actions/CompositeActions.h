@@ -20,7 +20,7 @@ public:
 // Runs actions one after the other (retained). An instant action runs when its turn comes, even in the
 // same frame as the one before it ends. Null entries are skipped, so the conventional trailing
 // nullptr is accepted: Sequence::create(move, fade, CallFunc::create(done), nullptr).
-class Sequence : public ActionInterval {
+class Sequence final : public ActionInterval {
 public:
     template <typename... Actions> static Sequence* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{actions...});
@@ -31,23 +31,43 @@ public:
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void step(float dt) override;
     void update(float t) override;
 
 private:
+    friend class RepeatForever;
+
     Sequence() { m_bComposite = true; }
     void updateInnerAt(double elapsed) override;
+    // Most frames only move the step that runs on: with `now` short of the sequence's end (by more than
+    // TIME_TOLERANCE), applies it when it falls within that step and returns true; otherwise leaves
+    // everything to `advanceSteps`.
+    bool updateRunningStep(double now) {
+        if (!m_pRunning) {
+            return false;
+        }
+        const double local = now - m_dRunningStart;
+        const double duration = m_pRunning->getDuration();
+        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
+            m_pRunning->updateAt(local);
+            return true;
+        }
+        return false;
+    }
+    // Starts, ends and moves the steps up to `now`.
+    void advanceSteps(double now);
 
     // One array, so that a step reads each action's start beside the action.
     struct Step {
         RefPtr<FiniteTimeAction> action;
         double start; // seconds from the sequence's start
     };
-    // Starts, ends and moves the steps up to `now`.
-    void advanceSteps(double now);
-
     std::vector<Step> m_vSteps;
     size_t m_uCurrent = 0;
-    bool m_bCurrentStarted = false;
+    // The current step's action once started (held by m_vSteps), and its start; null before it starts,
+    // after it ends and once the sequence stops (so never while the target is null).
+    FiniteTimeAction* m_pRunning = nullptr;
+    double m_dRunningStart = 0.0;
 };
 
 // Runs actions together (retained); it lasts as long as the longest.
@@ -108,6 +128,7 @@ public:
 
 private:
     RefPtr<ActionInterval> m_ptrInner;
+    Sequence* m_pSequence = nullptr; // the inner action when it is a sequence, stepped without a virtual call
 };
 
 } // namespace engine
