@@ -31,48 +31,53 @@ void ActionManager::forget(Node* target) {
     target->m_uActionRecord = 0;
 }
 
-// Inline: the walk below runs it for every entry of every frame.
-inline bool ActionManager::stepEntry(size_t index, size_t entry, float dt) {
-    // By index, the record looked up again after the step: a step may add actions or targets, which can
-    // move both the record and its entries.
-    const TargetActions& owner = m_vTargets[index];
-    if (owner.removed || owner.paused) {
-        return false;
+// Inline: the walk below runs it for every record of every frame. The record is neither removed nor
+// paused when it starts.
+inline void ActionManager::stepTarget(size_t index, uint64_t update, float dt) {
+    // An action may remove its own target from the scene; keep it alive until its steps end.
+    Node* target = m_vTargets[index].target;
+    target->retain();
+    const size_t actionCount = m_vTargets[index].actions.size();
+    for (size_t i = 0; i < actionCount; ++i) {
+        // By index, the record looked up again after each step: a step may add actions or targets, which
+        // can move both the record and its entries. A removed entry's firstUpdate is above every update's.
+        const Entry& running = m_vTargets[index].actions[i];
+        if (running.firstUpdate > update) {
+            continue;
+        }
+        // Not retained here: the entry holds the action until the sweep, which waits for the walk's end
+        // even when the step removes it (the entry may move, the action does not).
+        Action* action = running.action.get();
+        action->step(dt);
+        // The action's own answer first: most are not done, and asking needs no look-up of the record.
+        if (action->isDone()) {
+            finishEntry(index, i, action);
+        }
+        // The step may have paused or removed the record, which ends the walk over its entries.
+        const TargetActions& owner = m_vTargets[index];
+        if (owner.removed || owner.paused) {
+            break;
+        }
     }
-    const Entry& running = owner.actions[entry];
-    if (running.removed || running.firstUpdate > m_uUpdate) {
-        return true;
-    }
-    // Not retained here: the entry holds the action until the sweep, which waits for the walk's end even
-    // when the step removes it (the entry may move, the action does not).
-    Action* action = running.action.get();
-    action->step(dt);
-    // The action's own answer first: most are not done, and asking needs no look-up of the record.
-    if (!action->isDone()) {
-        return true;
-    }
-    const TargetActions& after = m_vTargets[index];
-    if (!after.removed && !after.actions[entry].removed) {
+    target->release();
+}
+
+void ActionManager::finishEntry(size_t index, size_t entry, Action* action) {
+    if (!m_vTargets[index].removed && !m_vTargets[index].actions[entry].removed()) {
         markRemoved(index, entry);
         action->stop();
     }
-    return true;
 }
 
 void ActionManager::update(float dt) {
     {
         const WalkGuard walk(*this);
-        ++m_uUpdate;
+        const uint64_t update = ++m_uUpdate;
         // Targets first given an action during the walk are appended behind it and start next frame.
         const size_t targetCount = m_vTargets.size();
         for (size_t t = 0; t < targetCount; ++t) {
-            if (m_vTargets[t].removed || m_vTargets[t].paused) {
-                continue;
-            }
-            // An action may remove its own target from the scene; keep it alive until its steps end.
-            const RefPtr<Node> keepTarget(m_vTargets[t].target);
-            const size_t actionCount = m_vTargets[t].actions.size();
-            for (size_t i = 0; i < actionCount && stepEntry(t, i, dt); ++i) {
+            if (!m_vTargets[t].removed && !m_vTargets[t].paused) {
+                stepTarget(t, update, dt);
             }
         }
     }
@@ -83,7 +88,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::markRemoved(size_t index, size_t entry) {
-    m_vTargets[index].actions[entry].removed = true;
+    m_vTargets[index].actions[entry].firstUpdate = Entry::REMOVED;
     m_vDirtyTargets.push_back(index);
 }
 
@@ -99,7 +104,7 @@ void ActionManager::sweepEntries() {
         TargetActions& owner = m_vTargets[index];
         auto& actions = owner.actions;
         actions.erase(
-            std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed; }),
+            std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed(); }),
             actions.end());
         if (actions.empty() && !owner.removed) {
             owner.removed = true;
@@ -132,7 +137,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         owner = &m_vTargets.back();
     }
     // Added during an update, it steps from the next one; added between updates, in the next one.
-    owner->actions.push_back(Entry{RefPtr<Action>(action), m_uUpdate + 1, false});
+    owner->actions.push_back(Entry{RefPtr<Action>(action), m_uUpdate + 1});
     action->startWithTarget(target);
 }
 
@@ -142,7 +147,7 @@ template <typename Match> void ActionManager::removeMatching(size_t index, const
         // By index, the record looked up again each time: stopping an action may add others.
         for (size_t i = 0; i < m_vTargets[index].actions.size(); ++i) {
             const Entry& entry = m_vTargets[index].actions[i];
-            if (entry.removed || !matches(*entry.action)) {
+            if (entry.removed() || !matches(*entry.action)) {
                 continue;
             }
             RefPtr<Action> action = entry.action;
@@ -213,7 +218,7 @@ void ActionManager::removeAllActions() {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (const TargetActions* owner = find(target)) {
         for (const Entry& entry : owner->actions) {
-            if (!entry.removed && entry.action->getTag() == tag) {
+            if (!entry.removed() && entry.action->getTag() == tag) {
                 return entry.action.get();
             }
         }
@@ -227,7 +232,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
         return 0;
     }
     return std::count_if(owner->actions.begin(), owner->actions.end(),
-                         [](const Entry& e) { return !e.removed; });
+                         [](const Entry& e) { return !e.removed(); });
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -39,9 +39,13 @@ public:
 
 private:
     struct Entry {
+        // The number of the first update that steps it; REMOVED, above every update's, once removed.
+        static constexpr uint64_t REMOVED = UINT64_MAX;
+
         RefPtr<Action> action;
-        uint64_t firstUpdate = 0; // the number of the first update that steps it
-        bool removed = false;
+        uint64_t firstUpdate = 0;
+
+        bool removed() const { return firstUpdate == REMOVED; }
     };
     // One target's actions. The records lie side by side in m_vTargets, so the frame's walk reads
     // contiguous memory; a record's index changes only in `sweepTargets`.
@@ -70,9 +74,11 @@ private:
     // Gives the record at `index` to its target, or takes the target's record away (`forget`).
     static void recordIndex(Node* target, size_t index);
     static void forget(Node* target);
-    // Steps entry `entry` of record `index` when it runs this update; false once the record stopped
-    // (removed or paused), which ends the walk over its entries.
-    bool stepEntry(size_t index, size_t entry, float dt);
+    // Steps the entries of record `index` that run in update `update`, until the record stops (removed
+    // or paused).
+    void stepTarget(size_t index, uint64_t update, float dt);
+    // Removes and stops a stepped action that is done, unless its step removed it already.
+    void finishEntry(size_t index, size_t entry, Action* action);
     void removeByTag(int tag, Node* target, bool all);
     // Stops and removes the actions of record `index` that `matches` accepts (only the first unless
     // `all`).
