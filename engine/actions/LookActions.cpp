@@ -2,15 +2,21 @@
 
 #include "engine/scene/Node.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 namespace {
 
+// The channel value at progress t: rounded half away from zero, then held to 0..255. Inline arithmetic
+// rather than std::lround (a library call): for 0 < value < 254.5, floor(value + 0.5) in double is exact.
 uint8_t mix(int from, int to, float t) {
-    return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(from + (to - from) * t)), 0, 255));
+    const float value = from + (to - from) * t;
+    if (!(value > 0.f)) {
+        return 0;
+    }
+    if (value >= 254.5f) {
+        return 255;
+    }
+    return static_cast<uint8_t>(static_cast<double>(value) + 0.5);
 }
 
 } // namespace

@@ -192,6 +192,27 @@ TEST_F(ActionTest, TintAndFadeChangeColourAndOpacityOnly) {
     EXPECT_EQ(other->getColor(), engine::Color3B(150, 0, 255)) << "components clamp to 0..255";
 }
 
+TEST_F(ActionTest, FadeRoundsHalvesAwayFromZeroAndHoldsOpacityWithinAByte) {
+    // From 0 to 128, progress t gives 128 t before rounding (exact for these t); an easing may take t
+    // outside 0..1.
+    struct Case {
+        float t;
+        int opacity;
+    };
+    for (const Case& c : {Case{0.f, 0}, Case{0.00390625f, 1}, Case{0.00390624f, 0}, Case{0.01171875f, 2},
+                          Case{0.99609375f, 128}, Case{1.f, 128}, Case{1.98828113f, 254}, Case{1.98828125f, 255},
+                          Case{2.f, 255}, Case{-0.00390625f, 0}, Case{-1.f, 0}}) {
+        SCOPED_TRACE(c.t);
+        auto* node = addNode();
+        node->setOpacity(0);
+        const engine::RefPtr<engine::FadeTo> fade(engine::FadeTo::create(1.f, 128));
+        fade->startWithTarget(node);
+        fade->update(c.t);
+        EXPECT_EQ(node->getOpacity(), c.opacity);
+        fade->stop();
+    }
+}
+
 TEST_F(ActionTest, TagsFindAndStopActions) {
     auto* node = addNode();
     auto* slow = node->runAction(engine::MoveBy::create(10.f, Vec2(100, 0)));
