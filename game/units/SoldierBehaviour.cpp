@@ -200,7 +200,7 @@ bool Soldier::findHealTarget() {
     if (!patient) {
         return false;
     }
-    target = patient;
+    aimAt(patient);
     return true;
 }
 

@@ -313,6 +313,12 @@ protected:
     enum class SkeletonListeners { All, EndAndCompletion };
 
     UnitInterface() = default;
+    // Points `target` at `next`; one that already points at it is left as it is (no new reference).
+    void aimAt(AttackTarget* next) {
+        if (target.get() != next) {
+            target = next;
+        }
+    }
     // Makes the unit's skeleton from the cache (idle, looping; feet at the unit's origin; content size
     // from the data x `armatureScale`) and wires the listeners; false, with one line logged, when
     // `skeletonRes` is not cached.

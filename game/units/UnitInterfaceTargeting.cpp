@@ -91,7 +91,7 @@ bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
         }
         const float d = (getPositionX() - halfWidth) - car->getPositionX();
         if (-halfWidth < d && d <= static_cast<float>(attackRange - PRISON_CAR_REACH_CUT)) {
-            target = car;
+            aimAt(car);
             return true;
         }
         return false;
@@ -102,7 +102,7 @@ bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
     }
     // No lower bound: a unit standing past the fort still reaches it.
     if (fort->hp > 0 && distanceToFort(this, fort, frontEdge()) <= reach) {
-        target = fort;
+        aimAt(fort);
         return true;
     }
     target.reset();
@@ -132,7 +132,7 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
         }
         const float d = sideSign(this) * (edges[i] - front);
         if (-(unit->halfWidth + halfWidth) <= d && d <= reach) {
-            target = unit;
+            aimAt(unit);
             return true;
         }
     }
@@ -146,7 +146,7 @@ bool UnitInterface::findProp(std::vector<AttackTarget*>& props) {
     for (AttackTarget* prop : props) {
         const float d = prop->getPositionX() - (getPositionX() + halfWidth);
         if (-halfWidth < d && d <= static_cast<float>(attackRange)) {
-            target = prop;
+            aimAt(prop);
             return true;
         }
     }
