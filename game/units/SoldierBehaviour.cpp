@@ -91,7 +91,7 @@ void Soldier::onUpdate(float dt) {
 
 bool Soldier::handleIdleState() {
     const Hero* hero = Hero::s_ptrHero;
-    if (!BattleScene::isControlledMentorStage() && hero && hero->inFuryKill) {
+    if (hero && hero->inFuryKill && !BattleScene::isControlledMentorStage()) {
         return true;
     }
     if (soldierType == SummonCinderKin) {
@@ -110,12 +110,13 @@ bool Soldier::handleIdleState() {
         return true;
     }
     // The search just made, when nothing has happened since; else a new one.
-    const bool found = standingSearch == StandingSearch::Unknown ? findAttackTarget(-1, false)
-                                                                 : standingSearch == StandingSearch::Found;
+    const bool standing = standingSearch != StandingSearch::Unknown;
+    const bool found = standing ? standingSearch == StandingSearch::Found : findAttackTarget(-1, false);
     standingSearch = StandingSearch::Unknown;
     if (soldierType == Treant) {
         if (found) {
-            return UnitInterface::handleAttackState();
+            // After a standing search the attack step would only find, wait and keep the same again.
+            return standing ? false : UnitInterface::handleAttackState();
         }
         if (isNearHeroFort(this)) {
             setState(UnitStateIdle, "", true);
@@ -184,9 +185,10 @@ bool Soldier::findHealTarget() {
     UnitInterface* patient = nullptr;
     int lowestPercent = 0;
     for (UnitInterface* unit : isEnemy ? field->enemyUnits : field->allyUnits) {
-        // A dead unit still listed until the sweep is past healing; the messenger is never healed.
-        if (std::fabs(unit->getPositionX() - x) > reach || unit->hp <= 0 || unit->state == UnitStateDead ||
-            unit->maxHp <= 0) {
+        // A unit at its full hit points (100 %) is above the threshold; a dead unit still listed until
+        // the sweep is past healing; the messenger is never healed.
+        if (unit->hp >= unit->maxHp || std::fabs(unit->getPositionX() - x) > reach || unit->hp <= 0 ||
+            unit->state == UnitStateDead) {
             continue;
         }
         const float percent = hpPercent(unit);
