@@ -41,6 +41,14 @@ engine::Action* after(float seconds, const std::function<void()>& then) {
     return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then));
 }
 
+// The animation names setState picks by reference: it runs for every unit on most frames, and mostly
+// changes nothing.
+const std::string ATTACKED_VARIANT = "attacked2";
+const std::string DEAD_VARIANT = "dead3";
+const std::string NOTHING_PLAYING = "skill3";
+const std::string IDLE_VARIANT_2 = "idle2";
+const std::string IDLE_VARIANT_3 = "idle3";
+
 // The bear form's skeleton (a boss's) faces the other way: its turns are mirrored.
 bool isDrawnMirrored(const UnitInterface* unit) {
     return unit->isMentor && dynamic_cast<const TheldrinBear2*>(unit) != nullptr;
@@ -189,12 +197,6 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
     if (isSkeletonSkipped()) {
         return;
     }
-    // Names by reference: this runs for every unit on most frames, and mostly changes nothing.
-    static const std::string ATTACKED_VARIANT = "attacked2";
-    static const std::string DEAD_VARIANT = "dead3";
-    static const std::string NOTHING_PLAYING = "skill3";
-    static const std::string IDLE_VARIANT_2 = "idle2";
-    static const std::string IDLE_VARIANT_3 = "idle3";
     const std::string* name = &animationName;
     if (name->empty()) {
         if (newState < 0 || static_cast<size_t>(newState) >= ARMATURE_STATE.size()) {
@@ -228,11 +230,18 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
 }
 
 void UnitInterface::applyStateTimeScale() {
+    const Hero* hero = Hero::s_ptrHero;
+    if (state != UnitStateAttacked && state != UnitStateDead) {
+        // The death and hit timing leave such a state alone: only the fury kill's pace may apply.
+        if (hero && !isHero && hero->inFuryKill && skeleton && !BattleScene::isControlledMentorStage()) {
+            skeleton->setTimeScale(Hero::FURY_KILL_TIME_SCALE);
+        }
+        return;
+    }
     if (BattleScene::isControlledMentorStage()) {
         applyDeathAndHitTiming();
         return;
     }
-    const Hero* hero = Hero::s_ptrHero;
     if (isHero || !hero) {
         return;
     }
