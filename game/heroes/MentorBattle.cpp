@@ -85,8 +85,11 @@ void Mentor::onUpdate(float dt) {
     }
     if (scene->joyStickDirection != BattleScene::JOYSTICK_NONE) {
         setState(UnitStateRun, "", true);
-    } else if (findAttackTarget(-1, false) || state == UnitStateAttacked) {
-        handleAttackState();
+    } else if (findAttackTarget(-1, false)) {
+        // The attack step would search again and find the same: nothing has changed since.
+        handleTargetFound();
+    } else if (state == UnitStateAttacked) {
+        standingSearch = StandingSearch::NotFound; // what the attack step's search would find again
     } else {
         setState(UnitStateIdle, "", true);
     }

@@ -114,6 +114,9 @@ public:
     // After a search that found a target: enters `state` (looping its animation) and keeps the search
     // standing (`standingSearch`) when no new animation started.
     void setStateKeepingSearch(int state);
+    // The base attack step once its search has found a target (`target`): runs toward it from behind the
+    // fort line, attacks when ready, else waits; true when the attack began.
+    bool handleTargetFound();
     // One melee hit of `attackPower` x `multiplier`: on the escorted prison car when it is the target,
     // else on what `findAttackTarget` finds in reach (nothing in reach: no hit).
     virtual void attack(float multiplier);

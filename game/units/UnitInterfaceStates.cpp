@@ -148,11 +148,15 @@ void UnitInterface::handleRunState(float dt) {
 }
 
 bool UnitInterface::handleAttackState() {
-    standingSearch = StandingSearch::Unknown;
     if (!findAttackTarget(-1, false)) {
         standingSearch = StandingSearch::NotFound;
         return false;
     }
+    return handleTargetFound();
+}
+
+bool UnitInterface::handleTargetFound() {
+    standingSearch = StandingSearch::Unknown;
     if (!isUnitInFrontOfFort()) {
         setStateKeepingSearch(UnitStateRun);
         return false;
