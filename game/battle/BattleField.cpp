@@ -439,7 +439,9 @@ void BattleField::updateUnits(float dt, std::vector<UnitInterface*>& list) {
     assert(m_nWalks == 0 && "a unit list is walked inside another walk");
     // The units sort the lists in place while they update; the walk follows the order it started with.
     // Every pointer stays live: nothing leaves a list before the sweep below.
-    const std::vector<UnitInterface*> walk = list;
+    // The copy's room is kept from walk to walk: the walks never nest.
+    std::vector<UnitInterface*>& walk = m_vUnitWalk;
+    walk.assign(list.begin(), list.end());
     ++m_nWalks;
     for (UnitInterface* unit : walk) {
         if (!unit->isStunned && unit->active) {

@@ -235,6 +235,7 @@ private:
 
     int m_nWalks = 0;                           // walks running: updateUnits and ListWalk
     std::vector<UnitInterface*> m_vQueuedUnits; // retained; join their lists when the walk ends
+    std::vector<UnitInterface*> m_vUnitWalk;    // updateUnits' copy of the list it walks
     std::vector<engine::WeakRef<UnitInterface>> m_vSideChanges; // move when the walk ends
     bool m_bWalkingProjectiles = false;
     std::vector<engine::RefPtr<Projectile>> m_vQueuedProjectiles;         // join `projectiles` after the walk
