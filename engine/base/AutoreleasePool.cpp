@@ -18,10 +18,13 @@ void AutoreleasePool::addObject(Ref* object) {
 
 void AutoreleasePool::clear() {
     std::vector<Ref*> objects;
+    objects.swap(m_vDraining);
     objects.swap(m_vObjects);
     for (Ref* object : objects) {
         object->release();
     }
+    objects.clear();
+    m_vDraining.swap(objects);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -23,6 +23,7 @@ private:
     AutoreleasePool() = default;
 
     std::vector<Ref*> m_vObjects;
+    std::vector<Ref*> m_vDraining; // empty between clears; kept for its room, so a frame's pool does not regrow
 };
 
 } // namespace engine
