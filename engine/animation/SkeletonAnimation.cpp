@@ -140,13 +140,16 @@ void SkeletonAnimation::update(float dt) {
     while (index < m_vTracks.size() && m_vTracks[index].advanceQuietly(seconds)) {
         ++index;
     }
-    if (index == m_vTracks.size()) {
-        return;
+    if (index < m_vTracks.size()) {
+        deliverFrom(index, seconds);
     }
+}
+
+void SkeletonAnimation::deliverFrom(size_t firstTrack, float seconds) {
     // A listener may remove this node, even drop its last owner: keep it alive to the end of the frame's
     // delivery.
     const RefPtr<SkeletonAnimation> keepAlive(this);
-    for (; index < m_vTracks.size() && isRunning(); ++index) {
+    for (size_t index = firstTrack; index < m_vTracks.size() && isRunning(); ++index) {
         advanceTrack(index, seconds);
     }
 }

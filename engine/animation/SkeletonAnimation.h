@@ -119,6 +119,8 @@ private:
         }
         return &m_vTracks[static_cast<size_t>(trackIndex)];
     }
+    // The frame's step of the tracks from `firstTrack` on, calling the listeners of what is due.
+    void deliverFrom(size_t firstTrack, float seconds);
     void advanceTrack(size_t trackIndex, float seconds);
     void endTrack(int trackIndex);
 
