@@ -6,8 +6,9 @@
 #include "game/ui/TitleLayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -27,21 +28,68 @@ engine::ui::Widget* findWidgetBelow(engine::Node* node, const std::string& name)
     return nullptr;
 }
 
-using FirstOfNames = std::unordered_map<std::string_view, engine::ui::Widget*>;
-
-// Fills each name's first widget in the tree, depth first and the root included, as
-// Widget::seekWidgetByName finds it (widget children only); `missing` counts the names still unfound.
-void findFirstOfNames(engine::ui::Widget* widget, FirstOfNames& names, size_t& missing) {
-    if (const auto wanted = names.find(widget->getName()); wanted != names.end() && !wanted->second) {
-        wanted->second = widget;
-        --missing;
+// The rows' names, each with the first widget of that name found so far: an open-addressing table of
+// twice the names' count or more (a power of two), filled once, probed by each widget's name.
+class FirstOfNames {
+public:
+    explicit FirstOfNames(const LayerInterface::WidgetBindingTable& rows) {
+        size_t slots = 4;
+        while (slots < 2 * rows.size()) {
+            slots *= 2;
+        }
+        m_vSlots.resize(slots);
+        for (const LayerInterface::WidgetBinding& row : rows) {
+            Slot& slot = slotOf(row.getName());
+            if (!slot.used) {
+                slot.used = true;
+                slot.name = row.getName();
+                ++m_uMissing;
+            }
+        }
     }
+
+    size_t missing() const { return m_uMissing; }
+    // Keeps the widget for its name when a row has the name and no widget was kept for it yet.
+    void offer(engine::ui::Widget* widget) {
+        Slot& slot = slotOf(widget->getName());
+        if (slot.used && !slot.widget) {
+            slot.widget = widget;
+            --m_uMissing;
+        }
+    }
+    engine::ui::Widget* widgetOf(std::string_view name) { return slotOf(name).widget; }
+
+private:
+    struct Slot {
+        bool used = false;
+        std::string_view name;
+        engine::ui::Widget* widget = nullptr;
+    };
+    // The name's slot, or the free slot where it would go.
+    Slot& slotOf(std::string_view name) {
+        const size_t mask = m_vSlots.size() - 1;
+        for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_vSlots[at];
+            if (!slot.used || slot.name == name) {
+                return slot;
+            }
+        }
+    }
+
+    std::vector<Slot> m_vSlots;
+    size_t m_uMissing = 0; // names without a widget yet
+};
+
+// Offers each widget of the tree, depth first and the root included, as Widget::seekWidgetByName
+// finds them (widget children only), until every name has its widget.
+void findFirstOfNames(engine::ui::Widget* widget, FirstOfNames& names) {
+    names.offer(widget);
     for (engine::Node* child : widget->getChildren()) {
-        if (missing == 0) {
+        if (names.missing() == 0) {
             return;
         }
         if (auto* below = dynamic_cast<engine::ui::Widget*>(child)) {
-            findFirstOfNames(below, names, missing);
+            findFirstOfNames(below, names);
         }
     }
 }
@@ -76,17 +124,12 @@ bool LayerInterface::init() {
 
 bool LayerInterface::initLayout(engine::ui::Widget* layout, const WidgetBindingTable& rows) {
     // One walk of the tree for the whole table: a screen's layout has hundreds of widgets.
-    FirstOfNames firstOfNames;
-    firstOfNames.reserve(rows.size());
-    for (const WidgetBinding& row : rows) {
-        firstOfNames.emplace(row.getName(), nullptr);
-    }
-    size_t missing = firstOfNames.size();
-    if (layout) {
-        findFirstOfNames(layout, firstOfNames, missing);
+    FirstOfNames firstOfNames(rows);
+    if (layout && firstOfNames.missing() > 0) {
+        findFirstOfNames(layout, firstOfNames);
     }
     for (const WidgetBinding& row : rows) {
-        engine::ui::Widget* found = row.store(firstOfNames[row.getName()]);
+        engine::ui::Widget* found = row.store(firstOfNames.widgetOf(row.getName()));
         if (found && row.getCallback()) {
             found->addTouchEventListener(row.getCallback());
         }
