@@ -20,7 +20,11 @@ public:
 
     // Autoreleased; null (one line logged) when the file is missing.
     static ParticleSystem* create(const std::string& particleFile);
+    // A file is read once: what it names is kept by its name and the resource lookup in force, so an
+    // effect made again in a later frame reads and looks up no file.
     virtual bool initWithFile(const std::string& particleFile);
+    // Forgets the files read (a test that rewrites a particle file).
+    static void forgetReadFiles();
     void onEnter() override;
     void update(float dt) override;
 

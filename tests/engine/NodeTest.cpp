@@ -3,6 +3,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -274,6 +276,33 @@ TEST_F(NodeTest, ParticleSystemEmitsForTheDurationItsFileNamesThenRemovesItselfW
     EXPECT_FALSE(fire->isActive());
     EXPECT_EQ(fire->getParent(), scene) << "without auto-remove a stopped system stays";
     EXPECT_EQ(engine::ParticleSystemQuad::create(testsupport::dataDir() + "/missing.plist"), nullptr);
+}
+
+TEST_F(NodeTest, AParticleFileNameStandsForTheFileTheResourceLookupFinds) {
+    // The same name below two roots and in a search path: each system reads the file found for it,
+    // also when that name was read before under another lookup.
+    const std::string first = testsupport::dataDir() + "/first";
+    const std::string second = testsupport::dataDir() + "/second";
+    std::filesystem::create_directories(first + "/fx");
+    std::filesystem::create_directories(second);
+    std::ofstream(first + "/hit.plist") << "<dict><key>duration</key><real>0.5</real></dict>";
+    std::ofstream(first + "/fx/hit.plist") << "<dict><key>duration</key><real>2</real></dict>";
+    std::ofstream(second + "/hit.plist") << "<dict><key>duration</key><real>1</real></dict>";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const struct {
+        const std::string& root;
+        std::vector<std::string> searchPaths;
+        float duration;
+    } lookups[] = {{first, {}, 0.5f}, {second, {}, 1.f}, {first, {"fx/"}, 2.f}, {first, {}, 0.5f}};
+    for (const auto& lookup : lookups) {
+        files->setResourceRoot(lookup.root);
+        files->setSearchPaths(lookup.searchPaths);
+        for (int made = 0; made < 2; ++made) {
+            auto* system = engine::ParticleSystemQuad::create("hit.plist");
+            ASSERT_NE(system, nullptr);
+            EXPECT_FLOAT_EQ(system->getDuration(), lookup.duration) << lookup.root << " made " << made;
+        }
+    }
 }
 
 TEST_F(NodeTest, ATimedParticleSystemStopsOnTheFrameItsDurationIsDue) {

@@ -15,6 +15,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <cstdlib>
@@ -142,6 +143,7 @@ void resetProcessState() {
     files->setResourceRoot(GAME_ASSETS_DIR);
     files->setSearchPaths({});
     files->setWritablePath("");
+    engine::ParticleSystem::forgetReadFiles();
     engine::AudioEngine::getInstance()->reset();
     engine::AudioEngine::getInstance()->setRecording(true);
     engine::JniHelper::setJavaVM(nullptr);
