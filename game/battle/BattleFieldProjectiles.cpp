@@ -3,24 +3,36 @@
 #include "game/units/Projectile.h"
 #include "game/units/UnitInterface.h"
 
-#include <algorithm>
 #include <cassert>
 
 namespace {
+
+// Sorts stably in place by the units' keys, `less` first: the order std::stable_sort gives, in one pass
+// over a list that is mostly in order from the frame before, and with no buffer to allocate.
+template <typename Key, typename Less> void sortStably(std::vector<UnitInterface*>& units, Key key, Less less) {
+    UnitInterface** order = units.data();
+    for (size_t i = 1; i < units.size(); ++i) {
+        UnitInterface* unit = order[i];
+        const float unitKey = key(unit);
+        size_t at = i;
+        for (; at > 0 && less(unitKey, key(order[at - 1])); --at) {
+            order[at] = order[at - 1];
+        }
+        order[at] = unit;
+    }
+}
 
 // The unit a shot meets first comes first: by right edges from the right for a shot flying left, by
 // left edges from the left otherwise. Stable, so that a battle replays exactly.
 void sortByNearEdges(std::vector<UnitInterface*>& opponents, bool flyingLeft) {
     if (flyingLeft) {
-        std::stable_sort(opponents.begin(), opponents.end(),
-                         [](const UnitInterface* a, const UnitInterface* b) {
-                             return a->getPositionX() + a->halfWidth > b->getPositionX() + b->halfWidth;
-                         });
+        sortStably(
+            opponents, [](const UnitInterface* unit) { return unit->getPositionX() + unit->halfWidth; },
+            [](float a, float b) { return a > b; });
     } else {
-        std::stable_sort(opponents.begin(), opponents.end(),
-                         [](const UnitInterface* a, const UnitInterface* b) {
-                             return a->getPositionX() - a->halfWidth < b->getPositionX() - b->halfWidth;
-                         });
+        sortStably(
+            opponents, [](const UnitInterface* unit) { return unit->getPositionX() - unit->halfWidth; },
+            [](float a, float b) { return a < b; });
     }
 }
 

@@ -207,12 +207,13 @@ void Projectile::updateProjectile(const std::vector<UnitInterface*>& targets) {
     const int tipX =
         static_cast<int>(getPositionX() + getContentSize().width * 0.5f * static_cast<float>(direction));
     const int shooterX = static_cast<int>(firing->getPositionX());
-    // The hits below can reorder the list or bring units in: the walk keeps its own copy.
-    const std::vector<UnitInterface*> walk = targets;
     if (piercing) {
+        // The hits below can reorder the list or bring units in: the walk keeps its own copy.
+        const std::vector<UnitInterface*> walk = targets;
         hitPassedUnits(*firing, walk, shooterX, tipX);
     } else {
-        hitFirstUnitAhead(*firing, walk, shooterX, tipX);
+        // One hit at most, and the list is not read after it.
+        hitFirstUnitAhead(*firing, targets, shooterX, tipX);
     }
 }
 
