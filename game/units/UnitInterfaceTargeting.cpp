@@ -40,6 +40,10 @@ template <typename Less> void sortByFrontEdge(std::vector<UnitInterface*>& units
     for (size_t i = 0; i < count; ++i) {
         UnitInterface* unit = order[i];
         const float edge = unit->frontEdge();
+        if (i == 0 || !less(edge, edges[i - 1])) {
+            edges[i] = edge; // in order after the ones before: it stays where it is
+            continue;
+        }
         size_t at = i;
         for (; at > 0 && less(edge, edges[at - 1]); --at) {
             order[at] = order[at - 1];
@@ -123,15 +127,20 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
     } else {
         sortByFrontEdge(opponents, edges, [](float a, float b) { return a < b; });
     }
+    // Read once: nothing in the walk below changes them.
     const float front = frontEdge();
-    for (size_t i = 0; i < opponents.size(); ++i) {
-        UnitInterface* unit = opponents[i];
-        if (!unit->isVisible() || (isHero && skipMessenger && unit->isAssasinationTarget()) ||
-            !isTargetableBoss(unit)) {
+    const float sign = sideSign(this);
+    const float ownHalfWidth = halfWidth;
+    const bool skipsMessenger = isHero && skipMessenger;
+    UnitInterface* const* order = opponents.data();
+    const size_t count = opponents.size();
+    for (size_t i = 0; i < count; ++i) {
+        UnitInterface* unit = order[i];
+        if (!unit->isVisible() || (skipsMessenger && unit->isAssasinationTarget()) || !isTargetableBoss(unit)) {
             continue;
         }
-        const float d = sideSign(this) * (edges[i] - front);
-        if (-(unit->halfWidth + halfWidth) <= d && d <= reach) {
+        const float d = sign * (edges[i] - front);
+        if (-(unit->halfWidth + ownHalfWidth) <= d && d <= reach) {
             aimAt(unit);
             return true;
         }
