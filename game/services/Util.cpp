@@ -42,6 +42,9 @@ std::deque<int>& scriptedDraws() {
     return draws;
 }
 
+// Whether scriptedDraws() holds a draw: the draws ask this plain flag, not the list.
+bool g_bScriptedDrawsLeft = false;
+
 int64_t floorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
@@ -102,10 +105,11 @@ void unLoadSound(const std::vector<std::string>& names) {
 }
 
 int random(int min, int max) {
-    std::deque<int>& script = scriptedDraws();
-    if (min < max && !script.empty()) {
+    if (min < max && g_bScriptedDrawsLeft) {
+        std::deque<int>& script = scriptedDraws();
         const int value = script.front();
         script.pop_front();
+        g_bScriptedDrawsLeft = !script.empty();
         if (value < min || value > max) {
             throw std::logic_error("scripted draw " + std::to_string(value) + " is outside " +
                                    std::to_string(min) + ".." + std::to_string(max));
@@ -118,6 +122,7 @@ int random(int min, int max) {
 
 void scriptRandom(std::vector<int> draws) {
     scriptedDraws().assign(draws.begin(), draws.end());
+    g_bScriptedDrawsLeft = !draws.empty();
 }
 
 size_t scriptedRandomLeft() {
@@ -126,6 +131,7 @@ size_t scriptedRandomLeft() {
 
 void resetRandom() {
     scriptedDraws().clear();
+    g_bScriptedDrawsLeft = false;
     seededGenerator().reset();
 }
 
