@@ -23,6 +23,13 @@ public:
     virtual void stop();
     // Advances the action by dt seconds.
     virtual void step(float dt);
+    // Steps the action and tells whether it is done now: the action manager's one call a frame for each
+    // running action. A kind whose answer is known (a repeat forever) or whose step and answer are its
+    // own (a sequence) gives it without a second virtual call.
+    virtual bool stepAndCheckDone(float dt) {
+        step(dt);
+        return isDone();
+    }
     // Applies the state at progress t (0 = start, 1 = end; an easing may overshoot).
     virtual void update(float t);
 

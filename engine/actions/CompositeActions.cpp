@@ -96,6 +96,11 @@ void Sequence::step(float dt) {
     updateInnerAt(std::max(m_dElapsed, 0.0));
 }
 
+bool Sequence::stepAndCheckDone(float dt) {
+    step(dt);
+    return isDone();
+}
+
 void Sequence::update(float t) {
     updateInnerAt(t >= 1.f ? m_fDuration : static_cast<double>(t) * m_fDuration);
 }
@@ -300,36 +305,49 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
+    stepAndCheckDone(dt);
+}
+
+bool RepeatForever::stepAndCheckDone(float dt) {
     if (!m_ptrInner || !m_pTarget) {
-        return;
+        return false;
     }
-    // The elapsed time is the time into the current round; a round's end hands the rest (a hair less than
-    // nothing, when it ended within the tolerance) to the next. A callback may stop the repeat.
+    // The elapsed time is the time into the current round.
     m_dElapsed += dt;
     const double round = m_ptrInner->getDuration();
-    while (m_pTarget) {
-        if (round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) {
-            // Short of the round's end, so of a sequence's end too.
-            const double now = std::max(m_dElapsed, 0.0);
-            if (!m_pSequence) {
-                m_ptrInner->updateAt(now);
-            } else if (!m_pSequence->updateRunningStep(now)) {
-                m_pSequence->advanceSteps(now);
-            }
-            return;
-        }
+    if (!(round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) && !endRounds(round)) {
+        return false;
+    }
+    // Short of the round's end, so of a sequence's end too.
+    const double now = std::max(m_dElapsed, 0.0);
+    if (!m_pSequence) {
+        m_ptrInner->updateAt(now);
+    } else if (!m_pSequence->updateRunningStep(now)) {
+        m_pSequence->advanceSteps(now);
+    }
+    return false;
+}
+
+bool RepeatForever::endRounds(double round) {
+    // A round's end hands the rest (a hair less than nothing, when it ended within the tolerance) to the
+    // next. A callback may stop the repeat.
+    do {
         m_ptrInner->update(1.f);
         if (!m_pTarget) {
-            return;
+            return false;
         }
         m_ptrInner->stop();
         m_ptrInner->startWithTarget(m_pTarget);
         if (round <= TIME_TOLERANCE) {
             m_dElapsed = 0.0;
-            return;
+            return false;
         }
         m_dElapsed -= round;
-    }
+        if (!m_pTarget) {
+            return false;
+        }
+    } while (!(round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round));
+    return true;
 }
 
 } // namespace engine

@@ -32,6 +32,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
+    bool stepAndCheckDone(float dt) override;
     void update(float t) override;
 
 private:
@@ -115,7 +116,7 @@ private:
 // Runs an interval action again and again until stopped. The time past one round's end carries into the
 // next, which starts in the same frame (its time-0 step included); a frame runs as many rounds as it
 // holds. A round of no length runs once a frame.
-class RepeatForever : public ActionInterval {
+class RepeatForever final : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
     RepeatForever* clone() const override;
@@ -124,9 +125,14 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
+    bool stepAndCheckDone(float dt) override;
     ActionInterval* getInnerAction() const { return m_ptrInner.get(); }
 
 private:
+    // Ends the rounds the elapsed time has passed (the round's length given); false when nothing is
+    // left to apply this frame: the repeat stopped, or its round has no length.
+    bool endRounds(double round);
+
     RefPtr<ActionInterval> m_ptrInner;
     Sequence* m_pSequence = nullptr; // the inner action when it is a sequence, stepped without a virtual call
 };

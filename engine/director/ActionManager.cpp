@@ -48,9 +48,8 @@ inline void ActionManager::stepTarget(size_t index, uint64_t update, float dt) {
         // Not retained here: the entry holds the action until the sweep, which waits for the walk's end
         // even when the step removes it (the entry may move, the action does not).
         Action* action = running.action.get();
-        action->step(dt);
         // The action's own answer first: most are not done, and asking needs no look-up of the record.
-        if (action->isDone()) {
+        if (action->stepAndCheckDone(dt)) {
             finishEntry(index, i, action);
         }
         // The step may have paused or removed the record, which ends the walk over its entries.
