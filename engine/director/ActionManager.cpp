@@ -32,33 +32,35 @@ void ActionManager::forget(Node* target) {
 }
 
 // Inline: the walk below runs it for every record of every frame. The record is neither removed nor
-// paused when it starts.
+// paused when it starts, and holds at least one entry.
 inline void ActionManager::stepTarget(size_t index, uint64_t update, float dt) {
     // An action may remove its own target from the scene; keep it alive until its steps end.
     Node* target = m_vTargets[index].target;
     target->retain();
     const size_t actionCount = m_vTargets[index].actions.size();
-    for (size_t i = 0; i < actionCount; ++i) {
-        // By index, the record looked up again after each step: a step may add actions or targets, which
-        // can move both the record and its entries. A removed entry's firstUpdate is above every update's.
-        const Entry& running = m_vTargets[index].actions[i];
-        if (running.firstUpdate > update) {
-            continue;
-        }
-        // Not retained here: the entry holds the action until the sweep, which waits for the walk's end
-        // even when the step removes it (the entry may move, the action does not).
-        Action* action = running.action.get();
-        // The action's own answer first: most are not done, and asking needs no look-up of the record.
-        if (action->stepAndCheckDone(dt)) {
-            finishEntry(index, i, action);
-        }
-        // The step may have paused or removed the record, which ends the walk over its entries.
-        const TargetActions& owner = m_vTargets[index];
-        if (owner.removed || owner.paused) {
-            break;
-        }
+    stepEntry(index, 0, update, dt);
+    // By index, the record looked up again after each step: a step may add actions or targets, which can
+    // move both the record and its entries, or pause or remove the record, which ends the walk over its
+    // entries.
+    for (size_t i = 1; i < actionCount && !m_vTargets[index].removed && !m_vTargets[index].paused; ++i) {
+        stepEntry(index, i, update, dt);
     }
     target->release();
+}
+
+inline void ActionManager::stepEntry(size_t index, size_t entry, uint64_t update, float dt) {
+    // A removed entry's firstUpdate is above every update's.
+    const Entry& running = m_vTargets[index].actions[entry];
+    if (running.firstUpdate > update) {
+        return;
+    }
+    // Not retained here: the entry holds the action until the sweep, which waits for the walk's end even
+    // when the step removes it (the entry may move, the action does not).
+    Action* action = running.action.get();
+    // The action's own answer first: most are not done, and asking needs no look-up of the record.
+    if (action->stepAndCheckDone(dt)) {
+        finishEntry(index, entry, action);
+    }
 }
 
 void ActionManager::finishEntry(size_t index, size_t entry, Action* action) {
@@ -75,7 +77,8 @@ void ActionManager::update(float dt) {
         // Targets first given an action during the walk are appended behind it and start next frame.
         const size_t targetCount = m_vTargets.size();
         for (size_t t = 0; t < targetCount; ++t) {
-            if (!m_vTargets[t].removed && !m_vTargets[t].paused) {
+            const TargetActions& owner = m_vTargets[t];
+            if (!owner.removed && !owner.paused) {
                 stepTarget(t, update, dt);
             }
         }

@@ -77,6 +77,8 @@ private:
     // Steps the entries of record `index` that run in update `update`, until the record stops (removed
     // or paused).
     void stepTarget(size_t index, uint64_t update, float dt);
+    // Steps entry `entry` of record `index` when it runs in update `update`.
+    void stepEntry(size_t index, size_t entry, uint64_t update, float dt);
     // Removes and stops a stepped action that is done, unless its step removed it already.
     void finishEntry(size_t index, size_t entry, Action* action);
     void removeByTag(int tag, Node* target, bool all);
