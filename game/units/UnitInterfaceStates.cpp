@@ -36,6 +36,11 @@ engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
+// While a flash-kill chance is open the scheduler runs at a scale just off 1.
+bool isAtNormalSpeed() {
+    return scheduler()->getTimeScale() == 1.f;
+}
+
 // An action: a delay, then the function.
 engine::Action* after(float seconds, const std::function<void()>& then) {
     return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then));
@@ -64,21 +69,19 @@ float UnitInterface::worldWidth() {
 // --- per frame
 
 void UnitInterface::onUpdate(float dt) {
-    // While a flash-kill chance is open the scheduler runs at a scale just off 1.
-    const bool normalSpeed = scheduler()->getTimeScale() == 1.f;
     switch (state) {
     case UnitStateIdle:
-        switchForwardButtonEffectOff(normalSpeed && isHero);
+        switchForwardButtonEffectOff(isHero && isAtNormalSpeed());
         handleIdleState();
         break;
     case UnitStateRun:
     case HERO_BACK_OFF_STATE:
     case HERO_WHIRL_STATE:
-        switchForwardButtonEffectOff(normalSpeed && isHero);
+        switchForwardButtonEffectOff(isHero && isAtNormalSpeed());
         handleRunState(dt);
         break;
     case UnitStateAttacked:
-        switchForwardButtonEffectOff(normalSpeed && isHero);
+        switchForwardButtonEffectOff(isHero && isAtNormalSpeed());
         if (isAssasinationTarget()) {
             handleIdleState();
         }
@@ -87,7 +90,7 @@ void UnitInterface::onUpdate(float dt) {
     case HERO_FLASH_KILL_STATE_2:
         break;
     default:
-        switchForwardButtonEffectOff(normalSpeed);
+        switchForwardButtonEffectOff(isAtNormalSpeed());
         break;
     }
     if (gorvashDebuff) {
