@@ -54,10 +54,10 @@ bool SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bo
     // The end listener may remove this node, even drop its last owner, before the new animation is set.
     const RefPtr<SkeletonAnimation> keepAlive(this);
     endTrack(trackIndex);
-    if (static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
-        m_vTracks.resize(static_cast<size_t>(trackIndex) + 1);
+    if (static_cast<size_t>(trackIndex) >= trackCount()) {
+        m_vOtherTracks.resize(static_cast<size_t>(trackIndex));
     }
-    Track& track = m_vTracks[static_cast<size_t>(trackIndex)];
+    Track& track = trackRef(static_cast<size_t>(trackIndex));
     track.animation = animation;
     track.timeline = AnimationTimeline(animation->duration, loop, &animation->eventTimes);
     ++track.generation;
@@ -73,7 +73,7 @@ void SkeletonAnimation::endTrack(int trackIndex) {
     if (track == nullptr || track->animation == nullptr) {
         return;
     }
-    Track& ended = m_vTracks[static_cast<size_t>(trackIndex)];
+    Track& ended = trackRef(static_cast<size_t>(trackIndex));
     ended.animation = nullptr;
     ended.timeline = AnimationTimeline();
     ++ended.generation;
@@ -99,7 +99,7 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
 
 void SkeletonAnimation::clearTracks() {
     const RefPtr<SkeletonAnimation> keepAlive(this); // an end listener may drop the last owner
-    for (size_t index = 0; index < m_vTracks.size(); ++index) {
+    for (size_t index = 0; index < trackCount(); ++index) {
         endTrack(static_cast<int>(index));
     }
 }
@@ -136,12 +136,15 @@ void SkeletonAnimation::update(float dt) {
     }
     const float seconds = dt * std::max(m_fTimeScale, 0.f);
     // Most frames nothing is due on any track: the times move on and nobody is called.
-    size_t index = 0;
-    while (index < m_vTracks.size() && m_vTracks[index].advanceQuietly(seconds)) {
-        ++index;
+    if (!m_mainTrack.advanceQuietly(seconds)) {
+        deliverFrom(0, seconds);
+        return;
     }
-    if (index < m_vTracks.size()) {
-        deliverFrom(index, seconds);
+    for (size_t other = 0; other < m_vOtherTracks.size(); ++other) {
+        if (!m_vOtherTracks[other].advanceQuietly(seconds)) {
+            deliverFrom(other + 1, seconds);
+            return;
+        }
     }
 }
 
@@ -149,29 +152,29 @@ void SkeletonAnimation::deliverFrom(size_t firstTrack, float seconds) {
     // A listener may remove this node, even drop its last owner: keep it alive to the end of the frame's
     // delivery.
     const RefPtr<SkeletonAnimation> keepAlive(this);
-    for (size_t index = firstTrack; index < m_vTracks.size() && isRunning(); ++index) {
+    for (size_t index = firstTrack; index < trackCount() && isRunning(); ++index) {
         advanceTrack(index, seconds);
     }
 }
 
 void SkeletonAnimation::advanceTrack(size_t trackIndex, float seconds) {
-    const uint32_t generation = m_vTracks[trackIndex].generation;
+    const uint32_t generation = trackRef(trackIndex).generation;
     double remaining = seconds;
     AnimationTimeline::Occurrence occurrence;
     // Tracks may be added by a listener: index again after every call.
-    while (m_vTracks[trackIndex].animation != nullptr &&
-           m_vTracks[trackIndex].timeline.advance(remaining, occurrence)) {
+    while (trackRef(trackIndex).animation != nullptr &&
+           trackRef(trackIndex).timeline.advance(remaining, occurrence)) {
         const int track = static_cast<int>(trackIndex);
         if (occurrence.kind == AnimationTimeline::OccurrenceKind::EVENT) {
             if (m_eventListener) {
                 const EventListener listener = m_eventListener;
-                listener(track, m_vTracks[trackIndex].animation->events[occurrence.eventIndex]);
+                listener(track, trackRef(trackIndex).animation->events[occurrence.eventIndex]);
             }
         } else if (m_completeListener) {
             const CompleteListener listener = m_completeListener;
             listener(track, occurrence.loopCount);
         }
-        if (!isRunning() || m_vTracks[trackIndex].generation != generation) {
+        if (!isRunning() || trackRef(trackIndex).generation != generation) {
             return;
         }
     }

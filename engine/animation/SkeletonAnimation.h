@@ -113,11 +113,13 @@ private:
         bool advanceQuietly(double seconds) { return animation == nullptr || timeline.advanceQuietly(seconds); }
     };
 
+    size_t trackCount() const { return 1 + m_vOtherTracks.size(); }
+    Track& trackRef(size_t trackIndex) { return trackIndex == 0 ? m_mainTrack : m_vOtherTracks[trackIndex - 1]; }
     const Track* trackAt(int trackIndex) const {
-        if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= m_vTracks.size()) {
+        if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= trackCount()) {
             return nullptr;
         }
-        return &m_vTracks[static_cast<size_t>(trackIndex)];
+        return trackIndex == 0 ? &m_mainTrack : &m_vOtherTracks[static_cast<size_t>(trackIndex) - 1];
     }
     // The frame's step of the tracks from `firstTrack` on, calling the listeners of what is due.
     void deliverFrom(size_t firstTrack, float seconds);
@@ -125,7 +127,10 @@ private:
     void endTrack(int trackIndex);
 
     RefPtr<SkeletonRenderer> m_ptrRenderer;
-    std::vector<Track> m_vTracks; // by track number
+    // Track 0 is held in the node, where the frame's step finds it at once (most skeletons play no
+    // other); tracks 1 and up follow by number.
+    Track m_mainTrack;
+    std::vector<Track> m_vOtherTracks;
     std::string m_strSkin = "default";
     float m_fTimeScale = 1.f;
     uint32_t m_uSetupPoseCount = 0;
