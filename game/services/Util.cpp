@@ -104,17 +104,27 @@ void unLoadSound(const std::vector<std::string>& names) {
     }
 }
 
+namespace {
+
+// The next scripted draw, which must lie in min .. max. Out of line: the unscripted draws, which the
+// battle makes for every unit every frame, keep a small path.
+[[gnu::noinline]] int takeScriptedDraw(int min, int max) {
+    std::deque<int>& script = scriptedDraws();
+    const int value = script.front();
+    script.pop_front();
+    g_bScriptedDrawsLeft = !script.empty();
+    if (value < min || value > max) {
+        throw std::logic_error("scripted draw " + std::to_string(value) + " is outside " +
+                               std::to_string(min) + ".." + std::to_string(max));
+    }
+    return value;
+}
+
+} // namespace
+
 int random(int min, int max) {
     if (min < max && g_bScriptedDrawsLeft) {
-        std::deque<int>& script = scriptedDraws();
-        const int value = script.front();
-        script.pop_front();
-        g_bScriptedDrawsLeft = !script.empty();
-        if (value < min || value > max) {
-            throw std::logic_error("scripted draw " + std::to_string(value) + " is outside " +
-                                   std::to_string(min) + ".." + std::to_string(max));
-        }
-        return value;
+        return takeScriptedDraw(min, max);
     }
     RandomGenerator& next = generator();
     return drawUniformInt(min, max, next);
