@@ -9,7 +9,8 @@ namespace {
 
 // Sorts stably in place by the units' keys, `less` first: the order std::stable_sort gives, in one pass
 // over a list that is mostly in order from the frame before, and with no buffer to allocate.
-template <typename Key, typename Less> void sortStably(std::vector<UnitInterface*>& units, Key key, Less less) {
+template <typename Key, typename Less>
+void sortStably(std::vector<UnitInterface*>& units, Key key, Less less) {
     UnitInterface** order = units.data();
     for (size_t i = 1; i < units.size(); ++i) {
         UnitInterface* unit = order[i];

@@ -136,7 +136,8 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
     const size_t count = opponents.size();
     for (size_t i = 0; i < count; ++i) {
         UnitInterface* unit = order[i];
-        if (!unit->isVisible() || (skipsMessenger && unit->isAssasinationTarget()) || !isTargetableBoss(unit)) {
+        if (!unit->isVisible() || (skipsMessenger && unit->isAssasinationTarget()) ||
+            !isTargetableBoss(unit)) {
             continue;
         }
         const float d = sign * (edges[i] - front);
