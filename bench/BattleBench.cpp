@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -374,11 +375,21 @@ void StageSweep(benchmark::State& state) {
     }
 }
 
-// The state a trace folds in: the running tree as the host's dump shows it and each listed unit's hit
-// points, state and cool-down.
+// The state a trace folds in: the running tree as the host's dump shows it, with the assets' folder left
+// out of its paths so that every checkout traces alike, and each listed unit's hit points, state and
+// cool-down.
 void appendTraceState(std::string& trace) {
+    const std::string_view assets = GAME_ASSETS_DIR;
     for (const std::string& line : host::dumpTree(director()->getRunningScene())) {
-        trace += line;
+        for (size_t from = 0;;) {
+            const size_t at = line.find(assets, from);
+            trace.append(line, from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos) {
+                break;
+            }
+            trace += "ASSETS";
+            from = at + assets.size();
+        }
         trace += '\n';
     }
     if (const BattleField* field = BattleScene::runningField()) {
