@@ -34,9 +34,9 @@ Director* Director::getInstance() {
 Director::Director()
     : m_pScheduler(new Scheduler()), m_pActionManager(new ActionManager()),
       m_pEventDispatcher(new EventDispatcher()) {
-    ActionManager* actions = m_pActionManager;
-    m_pScheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
-                                 [actions](float dt) { actions->update(dt); });
+    m_pScheduler->scheduleUpdate(
+        m_pActionManager, Scheduler::PRIORITY_SYSTEM, false,
+        [](void* actions, float dt) { static_cast<ActionManager*>(actions)->update(dt); });
 }
 
 // scenes

@@ -7,10 +7,10 @@ namespace engine {
 
 struct Scheduler::UpdateEntry {
     void* target = nullptr;
+    UpdateFunction update = nullptr;
     int priority = 0;
     bool paused = false;
     bool removed = false;
-    Callback callback;
 };
 
 struct Scheduler::Timer {
@@ -58,7 +58,7 @@ void Scheduler::runUpdates(float dt) {
     for (size_t i = 0; i < m_vUpdates.size(); ++i) {
         UpdateEntry& entry = *m_vUpdates[i];
         if (!entry.removed && !entry.paused) {
-            entry.callback(dt);
+            entry.update(entry.target, dt);
         }
     }
 }
@@ -131,7 +131,7 @@ void Scheduler::compact() {
 
 // per-frame updates
 
-void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, UpdateFunction update) {
     if (m_mapUpdates.count(target)) {
         return;
     }
@@ -139,7 +139,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
     entry->target = target;
     entry->priority = priority;
     entry->paused = paused;
-    entry->callback = std::move(callback);
+    entry->update = update;
     m_mapUpdates[target] = entry.get();
     m_vPendingUpdates.push_back(std::move(entry));
     if (!m_bUpdating) {

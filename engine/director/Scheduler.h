@@ -41,6 +41,8 @@ constexpr double TIME_TOLERANCE = 1e-6;
 class Scheduler : public Ref {
 public:
     using Callback = std::function<void(float)>;
+    // A per-frame update: a plain function given its target, so the frame calls it without a wrapper.
+    using UpdateFunction = void (*)(void* target, float dt);
 
     // The action manager's priority: it runs before every other update.
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
@@ -55,7 +57,7 @@ public:
     void setTimeScale(float timeScale) { m_fTimeScale = timeScale; }
 
     // per-frame updates; scheduling a target twice keeps the first entry
-    void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
+    void scheduleUpdate(void* target, int priority, bool paused, UpdateFunction update);
     void unscheduleUpdate(void* target);
     bool isUpdateScheduled(const void* target) const;
 

@@ -457,7 +457,8 @@ size_t Node::getNumberOfRunningActions() const {
 // scheduling
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    m_pScheduler->scheduleUpdate(this, priority, waitsToRun(), [this](float dt) { update(dt); });
+    m_pScheduler->scheduleUpdate(this, priority, waitsToRun(),
+                                 [](void* node, float dt) { static_cast<Node*>(node)->update(dt); });
 }
 
 void Node::unscheduleUpdate() {
