@@ -200,8 +200,8 @@ TEST_F(ActionTest, FadeRoundsHalvesAwayFromZeroAndHoldsOpacityWithinAByte) {
         int opacity;
     };
     for (const Case& c : {Case{0.f, 0}, Case{0.00390625f, 1}, Case{0.00390624f, 0}, Case{0.01171875f, 2},
-                          Case{0.99609375f, 128}, Case{1.f, 128}, Case{1.98828113f, 254}, Case{1.98828125f, 255},
-                          Case{2.f, 255}, Case{-0.00390625f, 0}, Case{-1.f, 0}}) {
+                          Case{0.99609375f, 128}, Case{1.f, 128}, Case{1.98828113f, 254},
+                          Case{1.98828125f, 255}, Case{2.f, 255}, Case{-0.00390625f, 0}, Case{-1.f, 0}}) {
         SCOPED_TRACE(c.t);
         auto* node = addNode();
         node->setOpacity(0);
