@@ -256,6 +256,58 @@ bool needsNoEscape(unsigned char byte) {
     return BYTE_ESCAPES.lengths[byte] == 1;
 }
 
+// Eight bytes of a text at once: a save's profile text has a quote every few bytes and little else to
+// escape. Each mask holds the high bit of every byte it marks; no carry crosses from byte to byte.
+constexpr uint64_t EVERY_BYTE = 0x0101010101010101ull;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ull;
+constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7Full;
+
+uint64_t bytesEqualTo(uint64_t chunk, unsigned char byte) {
+    const uint64_t difference = chunk ^ (EVERY_BYTE * byte);
+    return ~(((difference & LOW_BITS) + LOW_BITS) | difference) & HIGH_BITS;
+}
+
+// Control characters and bytes of 0x80 and above: those quoted one by one.
+uint64_t controlOrHighBytes(uint64_t chunk) {
+    return (~((chunk & LOW_BITS) + EVERY_BYTE * 0x60) | chunk) & HIGH_BITS;
+}
+
+// Quotes the eight bytes at `from` into `cursor` when none is a control character or of 0x80 and
+// above (a backslash before each quote and backslash, the only escapes such bytes take) and returns
+// 0; else returns the position of the first such byte, which with the bytes before it is left to the
+// quoting of one byte at a time. Writes up to eight bytes past what it keeps.
+size_t quoteEightBytes(const char* from, char*& cursor) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t chunk;
+    std::memcpy(&chunk, from, sizeof chunk);
+    if (const uint64_t others = controlOrHighBytes(chunk)) {
+        return static_cast<size_t>(__builtin_ctzll(others)) / 8 + 1;
+    }
+    uint64_t escapes = bytesEqualTo(chunk, '"') | bytesEqualTo(chunk, '\\');
+    size_t done = 0; // bytes of the eight written
+    while (escapes != 0) {
+        const size_t at = static_cast<size_t>(__builtin_ctzll(escapes)) / 8;
+        const uint64_t run = chunk >> (8 * done);
+        std::memcpy(cursor, &run, sizeof run);
+        cursor += at - done;
+        *cursor++ = '\\';
+        *cursor++ = from[at];
+        done = at + 1;
+        escapes &= escapes - 1;
+    }
+    if (done < sizeof chunk) {
+        const uint64_t run = chunk >> (8 * done);
+        std::memcpy(cursor, &run, sizeof run);
+        cursor += sizeof chunk - done;
+    }
+    return 0;
+#else
+    (void)from;
+    (void)cursor;
+    return 1;
+#endif
+}
+
 // nlohmann-json's message without its prefix and without the bytes it last read (they may be anything):
 // "syntax error while parsing value - unexpected '}'; expected string literal" gives "unexpected '}';
 // expected string literal".
@@ -680,7 +732,16 @@ void JSONNode::quoteTo(TextWriter& out, std::string_view text) {
         const size_t pieceEnd = std::min(text.size(), pos + PIECE);
         char* const start = out.room(6 * PIECE + sizeof(EscapeText));
         char* cursor = start;
+        size_t byByteUntil = pos; // bytes before this are quoted one at a time
         while (pos < pieceEnd) {
+            if (pos >= byByteUntil && pieceEnd - pos >= 8) {
+                if (const size_t left = quoteEightBytes(text.data() + pos, cursor)) {
+                    byByteUntil = pos + left;
+                } else {
+                    pos += 8;
+                    continue;
+                }
+            }
             const unsigned char byte = static_cast<unsigned char>(text[pos]);
             if (const uint8_t length = BYTE_ESCAPES.lengths[byte]) {
                 std::memcpy(cursor, BYTE_ESCAPES.texts[byte].data(), sizeof(EscapeText));

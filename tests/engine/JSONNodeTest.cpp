@@ -269,17 +269,26 @@ TEST(JSONNode, WriterReplacesInvalidUtf8AndKeepsValidSequences) {
 
 TEST(JSONNode, QuotesLongTextsAsAnotherJSONLibraryDoes) {
     // Texts longer than the quoting's pieces, of every ASCII byte and valid UTF-8 sequences, with
-    // escapes and sequences falling on each side of a piece's edge and after a long plain run.
+    // escapes and sequences falling on each side of a piece's edge and after a long plain run. The
+    // later rounds are a profile text's bytes: printable ASCII with quotes and backslashes anywhere,
+    // often several in eight bytes.
     const std::string pieces[] = {"\"", "\\",       "\n",           std::string(1, '\0'), "\x1f", "\x7f", "/",
                                   "a",  "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+    const std::string profileBytes[] = {"\"", "\\", "\"\"", "\\\""};
     uint32_t seed = 12345;
-    for (int round = 0; round < 40; ++round) {
-        std::string text(static_cast<size_t>(round * 13), 'p');
+    for (int round = 0; round < 80; ++round) {
+        const bool profileLike = round >= 40;
+        std::string text(static_cast<size_t>(round % 40 * 13), 'p');
         for (int i = 0; i < 400; ++i) {
             seed = seed * 1103515245u + 12345u;
             const uint32_t draw = seed >> 16;
-            text += draw % 3 == 0 ? pieces[draw % std::size(pieces)]
-                                  : std::string(1, static_cast<char>(draw % 128));
+            if (profileLike) {
+                text += draw % 3 == 0 ? profileBytes[draw % std::size(profileBytes)]
+                                      : std::string(1, static_cast<char>(' ' + draw % 95));
+            } else {
+                text += draw % 3 == 0 ? pieces[draw % std::size(pieces)]
+                                      : std::string(1, static_cast<char>(draw % 128));
+            }
         }
         SCOPED_TRACE(round);
         JSONNode array = JSONNode::makeArray();
