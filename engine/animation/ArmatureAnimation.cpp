@@ -78,6 +78,10 @@ int ArmatureAnimation::getMovementCount() const {
 
 void ArmatureAnimation::update(float dt) {
     double remaining = dt * std::max(m_fSpeedScale, 0.f);
+    // Most frames nothing is due: the time moves on and nobody is called.
+    if (m_pMovement == nullptr || m_timeline.advanceQuietly(remaining)) {
+        return;
+    }
     const uint32_t generation = m_uGeneration;
     const float frameRate = m_pArmature->getArmatureData()->getFrameRate();
     AnimationTimeline::Occurrence occurrence;
