@@ -84,7 +84,7 @@ void ActionManager::update(float dt) {
         }
     }
     sweepEntries();
-    if (m_bEmptiedTargets) {
+    if (m_uRemovedTargets > 0 && m_uRemovedTargets * 4 >= m_vTargets.size()) {
         sweepTargets();
     }
 }
@@ -110,15 +110,15 @@ void ActionManager::sweepEntries() {
             actions.end());
         if (actions.empty() && !owner.removed) {
             owner.removed = true;
+            ++m_uRemovedTargets;
             forget(owner.target);
         }
-        m_bEmptiedTargets = m_bEmptiedTargets || owner.removed;
     }
     m_vDirtyTargets.clear();
 }
 
 void ActionManager::sweepTargets() {
-    m_bEmptiedTargets = false;
+    m_uRemovedTargets = 0;
     const auto isRemoved = [](const TargetActions& owner) { return owner.removed; };
     const auto first = std::find_if(m_vTargets.begin(), m_vTargets.end(), isRemoved);
     const size_t moved = static_cast<size_t>(first - m_vTargets.begin());
@@ -201,6 +201,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Gone from the node at once: an action stopped here may give the node a new one.
     forget(target);
     m_vTargets[index].removed = true;
+    ++m_uRemovedTargets;
     removeMatching(
         index, [](const Action&) { return true; }, true);
 }

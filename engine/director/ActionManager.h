@@ -97,9 +97,10 @@ private:
     uint64_t m_uUpdate = 0; // the number of the current (or last) update
     int m_nWalks = 0;
     std::vector<size_t> m_vDirtyTargets; // records holding entries marked removed, not yet swept
-    // Records marked removed; they stay in place, skipped, until the end of the next update, so that
-    // removing the actions of many nodes (a screen closing) moves no other record.
-    bool m_bEmptiedTargets = false;
+    // Records marked removed. They stay in place, skipped by the walk, until they make up a quarter of
+    // the records; then the end of an update closes the gaps at once. So neither a record emptied every
+    // frame nor many at once (a screen closing) moves the records behind them each time.
+    size_t m_uRemovedTargets = 0;
 };
 
 } // namespace engine
