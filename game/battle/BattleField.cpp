@@ -450,6 +450,7 @@ void BattleField::updateUnits(float dt, std::vector<UnitInterface*>& list) {
     }
     --m_nWalks;
     assert(list.size() == walk.size() && "a unit list grew or shrank while it was walked");
+    walk.clear(); // no unit pointer outlives the frame; the room stays
     joinQueuedUnits();
     removeDeadUnits(list);
 }
