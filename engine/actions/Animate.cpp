@@ -21,6 +21,7 @@ Animation* Animation::create() {
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned int loops) {
     Animation* animation = create();
+    animation->m_vFrames.reserve(frames.size());
     for (SpriteFrame* frame : frames) {
         animation->addSpriteFrame(frame);
     }
@@ -106,20 +107,25 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
+// Most frames show the picture already shown: the target is asked whether it is a sprite only on a change.
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(m_pTarget);
     const auto& frames = m_ptrAnimation->getFrames();
-    if (!sprite || frames.empty()) {
+    if (frames.empty()) {
         return;
     }
     const unsigned int loops = m_ptrAnimation->getLoops();
     float inLoop = t >= 1.f ? 1.f : std::fmod(std::max(0.f, t) * static_cast<float>(loops), 1.f);
     const int count = static_cast<int>(frames.size());
     const int index = std::min(count - 1, static_cast<int>(inLoop * static_cast<float>(count)));
-    if (index != m_nShownFrame) {
-        m_nShownFrame = index;
-        sprite->setSpriteFrame(frames[static_cast<size_t>(index)].get());
+    if (index == m_nShownFrame) {
+        return;
     }
+    auto* sprite = dynamic_cast<Sprite*>(m_pTarget);
+    if (!sprite) {
+        return;
+    }
+    m_nShownFrame = index;
+    sprite->setSpriteFrame(frames[static_cast<size_t>(index)].get());
 }
 
 } // namespace engine
