@@ -38,6 +38,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->m_pNode = node;
+    ++node->m_uEventListeners;
     listener->m_nFixedPriority = 0;
     listener->m_bPaused = !node->isRunning();
     addListener(listener);
@@ -71,6 +72,9 @@ EventDispatcher::addCustomEventListener(const std::string& eventName,
 
 void EventDispatcher::unregister(EventListener* listener) {
     listener->m_bRegistered = false;
+    if (listener->m_pNode) {
+        --listener->m_pNode->m_uEventListeners;
+    }
     listener->m_pNode = nullptr;
 }
 
@@ -91,7 +95,9 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    removeListenersIf([node](const EventListener& listener) { return listener.m_pNode == node; });
+    if (node->m_uEventListeners > 0) {
+        removeListenersIf([node](const EventListener& listener) { return listener.m_pNode == node; });
+    }
     if (recursive) {
         for (Node* child : node->getChildren()) {
             removeEventListenersForTarget(child, true);
@@ -136,9 +142,10 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::setPausedForTarget(Node* node, bool paused, bool recursive) {
-    for (const RefPtr<EventListener>& listener : m_vListeners) {
-        if (listener->m_pNode == node) {
-            listener->m_bPaused = paused;
+    for (size_t left = node->m_uEventListeners, at = 0; left > 0 && at < m_vListeners.size(); ++at) {
+        if (m_vListeners[at]->m_pNode == node) {
+            m_vListeners[at]->m_bPaused = paused;
+            --left;
         }
     }
     if (recursive) {

@@ -304,6 +304,10 @@ private:
     // finding a node's actions (stopping them every frame, say) needs no look-up.
     friend class ActionManager;
     size_t m_uActionRecord = 0;
+    // How many of the dispatcher's listeners are attached to this node, so that a node without any
+    // (most of them) is entered, left and destroyed without a walk over every listener.
+    friend class EventDispatcher;
+    size_t m_uEventListeners = 0;
 };
 
 // Calls `visit(node)` for every node of the tree under `root` (root included) in drawing order: a

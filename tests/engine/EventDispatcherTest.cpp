@@ -226,3 +226,34 @@ TEST_F(EventDispatcherTest, TouchEndMissedWhilePausedLeavesNoClaimOnALaterTouch)
     view->handleTouchEnded(0, {10, 10});
     EXPECT_EQ(log, (std::vector<std::string>{"began", "began"})) << "the end of a touch it did not claim";
 }
+
+// A node's listeners follow it however they came and went: one removed on its own, another added after the
+// node left, the last of them let go when the node goes; a neighbour's listeners are left alone.
+TEST_F(EventDispatcherTest, ANodesListenersArePausedResumedAndLetGoWithItAfterAnyRemoval) {
+    auto* dispatcher = director->getEventDispatcher();
+    engine::RefPtr<engine::Node> node(addNode(0));
+    auto* neighbour = addNode(1);
+    const engine::RefPtr<engine::EventListener> removed(listen(node.get(), "removed", false, false));
+    const engine::RefPtr<engine::EventListener> kept(listen(node.get(), "kept", false, false));
+    listen(neighbour, "neighbour", false, false);
+    dispatcher->removeEventListener(removed.get());
+    node->removeFromParent();
+    const engine::RefPtr<engine::EventListener> late(listen(node.get(), "late", false, false));
+    EXPECT_TRUE(kept->isPaused());
+    EXPECT_TRUE(late->isPaused());
+    scene->addChild(node.get());
+    EXPECT_FALSE(kept->isPaused());
+    EXPECT_FALSE(late->isPaused());
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"neighbour.began", "kept.began", "late.began"}));
+
+    node->removeFromParent();
+    node.reset();
+    runFrames(1); // the frame's pool lets go of the node's last count
+    EXPECT_FALSE(kept->isRegistered());
+    EXPECT_FALSE(late->isRegistered());
+    EXPECT_EQ(kept->getAssociatedNode(), nullptr);
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"neighbour.began"}));
+}
