@@ -116,12 +116,10 @@ bool Boss::walkCooledSkillOrder(int32_t meleeReach, int32_t skillReach) {
         attackReady = false;
         setState(entry, ARMATURE_STATE.at(static_cast<size_t>(entry)), false);
         normalAttackCount = 0;
-        stopActionByTag(ATTACK_COOL_DOWN_TAG);
-        engine::Action* coolDown = engine::Sequence::create(
+        stopCoolDown();
+        runCoolDown(engine::Sequence::create(
             engine::DelayTime::create(getActionDuration(ARMATURE_STATE.at(BossStateSkill2)) + attackInterval),
-            engine::CallFunc::create([this] { attackReady = true; }));
-        coolDown->setTag(ATTACK_COOL_DOWN_TAG);
-        runAction(coolDown);
+            engine::CallFunc::create([this] { attackReady = true; })));
         ++cyclePosition;
         return true;
     }

@@ -183,11 +183,9 @@ void Morzekh::handleMorzeckSkill1Hold(float dt) {
 
 void Morzekh::breakLink() {
     setState(BossStateSkill1End, ARMATURE_STATE[BossStateSkill1End], false);
-    stopActionByTag(ATTACK_COOL_DOWN_TAG);
-    engine::Action* coolDown = engine::Sequence::create(
-        engine::DelayTime::create(attackInterval), engine::CallFunc::create([this] { attackReady = true; }));
-    coolDown->setTag(ATTACK_COOL_DOWN_TAG);
-    runAction(coolDown);
+    stopCoolDown();
+    runCoolDown(engine::Sequence::create(engine::DelayTime::create(attackInterval),
+                                         engine::CallFunc::create([this] { attackReady = true; })));
     linkTimer = 0.f;
     removeLinkAndHandEffect();
 }

@@ -158,11 +158,9 @@ void Mentor::helperWithTarget() {
     attackReady = false;
     // The agility talent plays the attack faster (the listener), so it comes round sooner too.
     const float speedUp = entry == UnitStateAttack && attackSpeedFactor > 0.f ? attackSpeedFactor : 1.f;
-    auto* coolDown = engine::Sequence::create(
+    runCoolDown(engine::Sequence::create(
         engine::DelayTime::create(getActionDuration(animation) / speedUp + attackInterval),
-        engine::CallFunc::create([this] { attackReady = true; }));
-    coolDown->setTag(ATTACK_COOL_DOWN_TAG);
-    runAction(coolDown);
+        engine::CallFunc::create([this] { attackReady = true; })));
 }
 
 void Mentor::enterInPlaceOf(MentorType fromKind, const Mentor* source) {

@@ -30,16 +30,8 @@ private:
     uint32_t m_uState;
 };
 
-// A uniform integer in min .. max (both included, min <= max) made from the outputs of `next`, which
-// must give values in RandomGenerator's output range. The number of outputs each draw consumes is part
-// of the contract (the game's sequences are reproducible from the seed):
-// - min == max consumes nothing;
-// - otherwise a candidate of w bits (w = bits of max - min) is drawn until it is below the range size;
-//   w <= 30 takes one output per candidate, w = 31 two (15 then 16 bits), w = 32 two (16 and 16 bits),
-//   the first output giving the high bits;
-// - an output x gives its low b bits of x - 1, unless x - 1 is at or above the largest multiple of 2^b
-//   not above 2^31 - 2; then it is discarded and another is drawn.
-template <typename Next> int32_t drawUniformInt(int32_t min, int32_t max, Next& next) {
+// drawUniformInt for any range, by the rules given there.
+template <typename Next> int32_t drawUniformIntAnyRange(int32_t min, int32_t max, Next& next) {
     if (min == max) {
         return min;
     }
@@ -75,4 +67,33 @@ template <typename Next> int32_t drawUniformInt(int32_t min, int32_t max, Next& 
         c = candidate(width);
     } while (c >= range);
     return static_cast<int32_t>(static_cast<uint32_t>(min) + c);
+}
+
+// A uniform integer in min .. max (both included, min <= max) made from the outputs of `next`, which
+// must give values in RandomGenerator's output range. The number of outputs each draw consumes is part
+// of the contract (the game's sequences are reproducible from the seed):
+// - min == max consumes nothing;
+// - otherwise a candidate of w bits (w = bits of max - min) is drawn until it is below the range size;
+//   w <= 30 takes one output per candidate, w = 31 two (15 then 16 bits), w = 32 two (16 and 16 bits),
+//   the first output giving the high bits;
+// - an output x gives its low b bits of x - 1, unless x - 1 is at or above the largest multiple of 2^b
+//   not above 2^31 - 2; then it is discarded and another is drawn.
+// Ranges of up to 2^30 values (a candidate of at most 30 bits, one output each) take a short path
+// that the compiler folds where the bounds are constants: the battle draws for every unit every frame.
+template <typename Next> inline int32_t drawUniformInt(int32_t min, int32_t max, Next& next) {
+    const uint32_t range = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
+    if (range < 2u || range > (1u << 30)) {
+        return drawUniformIntAnyRange(min, max, next);
+    }
+    constexpr uint32_t span = RandomGenerator::MAX_OUTPUT - RandomGenerator::MIN_OUTPUT + 1u; // 2^31 - 2
+    const uint32_t width = 32u - static_cast<uint32_t>(__builtin_clz(range - 1u));
+    const uint32_t limit = (span >> width) << width;
+    const uint32_t mask = (1u << width) - 1u;
+    for (;;) {
+        // An output at or above the limit, or a candidate outside the range, is discarded alike.
+        const uint32_t u = static_cast<uint32_t>(next()) - RandomGenerator::MIN_OUTPUT;
+        if (u < limit && (u & mask) < range) {
+            return static_cast<int32_t>(static_cast<uint32_t>(min) + (u & mask));
+        }
+    }
 }

@@ -33,6 +33,7 @@ RandomGenerator& generator() {
         engine::RandomDevice::read(bytes, sizeof bytes);
         instance.emplace(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                          uint32_t(bytes[3]) << 24);
+        Util::detail::g_pGenerator = &*instance;
     }
     return *instance;
 }
@@ -41,9 +42,6 @@ std::deque<int>& scriptedDraws() {
     static std::deque<int> draws;
     return draws;
 }
-
-// Whether scriptedDraws() holds a draw: the draws ask this plain flag, not the list.
-bool g_bScriptedDrawsLeft = false;
 
 int64_t floorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
@@ -112,7 +110,7 @@ namespace {
     std::deque<int>& script = scriptedDraws();
     const int value = script.front();
     script.pop_front();
-    g_bScriptedDrawsLeft = !script.empty();
+    detail::g_bScriptedDrawsLeft = !script.empty();
     if (value < min || value > max) {
         throw std::logic_error("scripted draw " + std::to_string(value) + " is outside " +
                                std::to_string(min) + ".." + std::to_string(max));
@@ -122,17 +120,24 @@ namespace {
 
 } // namespace
 
-int random(int min, int max) {
+namespace detail {
+
+RandomGenerator* g_pGenerator = nullptr;
+// Whether scriptedDraws() holds a draw: the draws ask this plain flag, not the list.
+bool g_bScriptedDrawsLeft = false;
+
+int randomSeedingOrScripted(int min, int max) {
     if (min < max && g_bScriptedDrawsLeft) {
         return takeScriptedDraw(min, max);
     }
-    RandomGenerator& next = generator();
-    return drawUniformInt(min, max, next);
+    return drawUniformInt(min, max, generator());
 }
+
+} // namespace detail
 
 void scriptRandom(std::vector<int> draws) {
     scriptedDraws().assign(draws.begin(), draws.end());
-    g_bScriptedDrawsLeft = !draws.empty();
+    detail::g_bScriptedDrawsLeft = !draws.empty();
 }
 
 size_t scriptedRandomLeft() {
@@ -141,7 +146,8 @@ size_t scriptedRandomLeft() {
 
 void resetRandom() {
     scriptedDraws().clear();
-    g_bScriptedDrawsLeft = false;
+    detail::g_bScriptedDrawsLeft = false;
+    detail::g_pGenerator = nullptr;
     seededGenerator().reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/services/RandomGenerator.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +42,7 @@ void unLoadSound(const std::vector<std::string>& names);
 // numbers and tags
 // A uniform integer in min .. max, both included (min <= max). The game's one generator is seeded on
 // the first call from 4 bytes of the platform's random device and never reseeded.
-int random(int min, int max);
+inline int random(int min, int max);
 // Puts the elements of [first, last) in an order drawn by `draw` (draw(i): a uniform integer in 0 .. i),
 // each order equally likely: Fisher-Yates written out, so that every toolchain draws the same order.
 template <typename RandomIt, typename Draw> void shuffle(RandomIt first, RandomIt last, Draw draw) {
@@ -124,5 +126,23 @@ std::string base64EncodeFunc(const std::vector<unsigned char>& bytes);
 // The decoded bytes; empty for text that is not valid Base64.
 std::vector<unsigned char> base64DecodeFunc(const char* text, size_t length);
 std::string base64DecodeFunc2(const char* text, size_t length);
+
+// The draw's state, read by the inline random(): the generator once seeded (null before the first draw)
+// and whether scripted draws wait (tests, RandomScript.h).
+namespace detail {
+extern RandomGenerator* g_pGenerator;
+extern bool g_bScriptedDrawsLeft;
+// The draw that seeds the generator first or takes the next scripted draw.
+int randomSeedingOrScripted(int min, int max);
+} // namespace detail
+
+// Inline: the battle draws for every unit every frame, mostly with constant bounds.
+inline int random(int min, int max) {
+    RandomGenerator* generator = detail::g_pGenerator;
+    if (generator == nullptr || (min < max && detail::g_bScriptedDrawsLeft)) {
+        return detail::randomSeedingOrScripted(min, max);
+    }
+    return drawUniformInt(min, max, *generator);
+}
 
 } // namespace Util

@@ -95,13 +95,13 @@ bool Soldier::handleIdleState() {
         return true;
     }
     if (soldierType == SummonCinderKin) {
-        setState(UnitStateRun, "", true);
+        setState(UnitStateRun, STATE_ANIMATION, true);
         return false;
     }
     if (soldierType == Messenger) {
         const BattleField* field = BattleScene::runningField();
         if (field && field->gameState != BattleField::GAME_STATE_PREPARE) {
-            setState(UnitStateRun, "", true);
+            setState(UnitStateRun, STATE_ANIMATION, true);
         }
         return false;
     }
@@ -119,13 +119,13 @@ bool Soldier::handleIdleState() {
             return standing ? false : UnitInterface::handleAttackState();
         }
         if (isNearHeroFort(this)) {
-            setState(UnitStateIdle, "", true);
+            setState(UnitStateIdle, STATE_ANIMATION, true);
             return true;
         }
     } else if (found) {
         return true;
     }
-    setState(UnitStateRun, "", true);
+    setState(UnitStateRun, STATE_ANIMATION, true);
     return false;
 }
 
@@ -138,7 +138,7 @@ void Soldier::handleRunState(float dt) {
         return;
     }
     if (soldierType == Treant && isNearHeroFort(this)) {
-        setState(UnitStateIdle, "", true);
+        setState(UnitStateIdle, STATE_ANIMATION, true);
         return;
     }
     UnitInterface::handleRunState(dt);

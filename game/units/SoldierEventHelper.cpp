@@ -93,7 +93,7 @@ void SoldierEventHelper::eventListener(int, const engine::SkeletonEvent& event) 
 void SoldierEventHelper::loopCompleteListener(int, int) {
     const Hero* hero = Hero::s_ptrHero;
     if (idlesAtLoopEnd(unit->state)) {
-        unit->setState(UnitInterface::UnitStateIdle, "", true);
+        unit->setState(UnitInterface::UnitStateIdle, UnitInterface::STATE_ANIMATION, true);
     } else if (unit->state == UnitInterface::UnitStateDead && hero && hero->pigBombEnabled) {
         if (auto* pig = dynamic_cast<SmallPig*>(unit)) {
             pig->pigBomb();

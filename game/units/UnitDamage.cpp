@@ -294,7 +294,7 @@ void UnitInterface::setUnitStun(float seconds) {
     if (isHero) {
         setState(HERO_STUN_STATE, "xuanyun", true);
     } else {
-        setState(UnitStateIdle, "", true);
+        setState(UnitStateIdle, STATE_ANIMATION, true);
     }
     isStunned = true;
     engine::WeakRef<engine::Node> mark;
@@ -312,7 +312,7 @@ void UnitInterface::setUnitStun(float seconds) {
                                          sprite->removeFromParent();
                                      }
                                      if (isHero) {
-                                         setState(UnitStateIdle, "", true);
+                                         setState(UnitStateIdle, STATE_ANIMATION, true);
                                      }
                                  })));
 }

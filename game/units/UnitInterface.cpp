@@ -15,6 +15,7 @@
 #include <algorithm>
 
 const std::vector<std::string> UnitInterface::ARMATURE_STATE = {"idle", "run", "attack", "attacked", "dead"};
+const std::string UnitInterface::STATE_ANIMATION;
 
 UnitInterface::SkeletonCache UnitInterface::s_skeleRendererCache;
 

@@ -68,6 +68,8 @@ public:
     static constexpr int ATTACK_COOL_DOWN_TAG = 2015;
     // Animation names of states 0 to 4, the same in every class.
     static const std::vector<std::string> ARMATURE_STATE;
+    // The empty animation name: setState plays the state's own one.
+    static const std::string STATE_ANIMATION;
     // The hit-effect rows, indexed by BeAttackedEffectType.
     static const std::vector<AttackedEffect> BE_ATTACKED_EFFECT;
     // The hero's stun state, playing "xuanyun".
@@ -322,6 +324,10 @@ protected:
             target = next;
         }
     }
+    // Runs `coolDown` as the attack cool-down (tagged ATTACK_COOL_DOWN_TAG).
+    void runCoolDown(engine::Action* coolDown);
+    // Stops the first attack cool-down running, if any.
+    void stopCoolDown();
     // Makes the unit's skeleton from the cache (idle, looping; feet at the unit's origin; content size
     // from the data x `armatureScale`) and wires the listeners; false, with one line logged, when
     // `skeletonRes` is not cached.
@@ -346,4 +352,8 @@ private:
     void switchForwardButtonEffectOff(bool when) const;
     bool findOpposingUnit(std::vector<UnitInterface*>& opponents, float reach, bool skipMessenger);
     bool findProp(std::vector<AttackTarget*>& props);
+
+    // Cool-downs run and not stopped by stopCoolDown since: at least as many as are running, so at 0
+    // none runs and a stop has nothing to ask the action manager for.
+    int32_t m_nCoolDownsUnstopped = 0;
 };

@@ -145,7 +145,9 @@ void UnitInterface::handleRunState(float dt) {
     setPosition(position);
     runTime += dt;
     if (runTime > RUN_TIME_RESETS_COOL_DOWN) {
-        stopActionByTag(ATTACK_COOL_DOWN_TAG);
+        if (m_nCoolDownsUnstopped > 0) {
+            stopCoolDown();
+        }
         attackReady = true;
     }
 }
@@ -165,7 +167,7 @@ bool UnitInterface::handleTargetFound() {
         return false;
     }
     if (attackReady) {
-        setState(UnitStateAttack, "", true);
+        setState(UnitStateAttack, STATE_ANIMATION, true);
         return true;
     }
     if (!isHero && !isAutoControlled) {
@@ -178,7 +180,7 @@ bool UnitInterface::handleTargetFound() {
 
 void UnitInterface::setStateKeepingSearch(int newState) {
     const engine::SkeletonAnimationData* playing = skeleton ? skeleton->getCurrentAnimation(0) : nullptr;
-    setState(newState, "", true);
+    setState(newState, STATE_ANIMATION, true);
     // The same animation plays on: no animation listener ran, so nothing changed what the search found.
     if ((skeleton ? skeleton->getCurrentAnimation(0) : nullptr) == playing) {
         standingSearch = StandingSearch::Found;
@@ -304,11 +306,22 @@ float UnitInterface::getActionDuration(const std::string& animationName) {
 
 void UnitInterface::setCDTagAfterAttack() {
     attackReady = false;
-    stopActionByTag(ATTACK_COOL_DOWN_TAG);
-    engine::Action* coolDown = after(getActionDuration(ARMATURE_STATE[UnitStateAttack]) + attackInterval,
-                                     [this] { attackReady = true; });
+    stopCoolDown();
+    runCoolDown(after(getActionDuration(ARMATURE_STATE[UnitStateAttack]) + attackInterval,
+                      [this] { attackReady = true; }));
+}
+
+void UnitInterface::runCoolDown(engine::Action* coolDown) {
     coolDown->setTag(ATTACK_COOL_DOWN_TAG);
+    ++m_nCoolDownsUnstopped;
     runAction(coolDown);
+}
+
+void UnitInterface::stopCoolDown() {
+    stopActionByTag(ATTACK_COOL_DOWN_TAG);
+    if (m_nCoolDownsUnstopped > 0) {
+        --m_nCoolDownsUnstopped;
+    }
 }
 
 void UnitInterface::setAttackedState(int damage) {
@@ -317,7 +330,7 @@ void UnitInterface::setAttackedState(int damage) {
     }
     interruptible = false;
     if (!isUsingSkill()) {
-        setState(UnitStateAttacked, "", true);
+        setState(UnitStateAttacked, STATE_ANIMATION, true);
         attackReady = true;
         if (auto* boss = isBoss ? dynamic_cast<Boss*>(this) : nullptr) {
             boss->hideSkillAlert();
@@ -333,7 +346,7 @@ void UnitInterface::deadAfterAttacked() {
     if (flashKilled && isDead2Supported()) {
         setState(Soldier::SOLDIER_STATE_DEAD2, Soldier::ARMATURE_STATE[Soldier::SOLDIER_STATE_DEAD2], false);
     } else {
-        setState(UnitStateDead, "", false);
+        setState(UnitStateDead, STATE_ANIMATION, false);
     }
 }
 
@@ -356,6 +369,6 @@ void UnitInterface::removeAfterDead() {
 
 void UnitInterface::resetInMainMenu() {
     stopAllActions();
-    setState(UnitStateIdle, "", true);
+    setState(UnitStateIdle, STATE_ANIMATION, true);
     setVisible(true);
 }

@@ -53,6 +53,8 @@ TEST(RandomDraw, ConsumesAndRejectsOutputsAsSpecified) {
         {"hundred: candidate 100 is redrawn", 1, 100, {101, 1}, 1, 2},
         {"hundred: x - 1 at the last multiple of 128 is discarded", 1, 100, {2147483521u, 37}, 37, 2},
         {"128 values: x - 1 just below that multiple is kept", 0, 127, {2147483520u}, 127, 1},
+        {"30 bits: one output, x - 1 at 2^30 is discarded", 0, (1 << 30) - 1, {(1u << 30) + 1, 6}, 5, 2},
+        {"2^30 + 1 values take 31 bits", 0, 1 << 30, {1, 3}, 2, 2},
         {"31 bits: 15 then 16 bits, first high", 0, INT32_MAX, {3, 5}, (2 << 16) | 4, 2},
         {"31 bits: a discarded low output is redrawn", 0, INT32_MAX, {3, 2147418113u, 5}, (2 << 16) | 4, 3},
         {"32 bits: two 16-bit halves",
