@@ -23,6 +23,35 @@ const ActionManager::TargetActions* ActionManager::find(const Node* target) cons
     return record == 0 ? nullptr : &m_vTargets[record - 1];
 }
 
+void ActionManager::Entries::push_back(Entry entry) {
+    if (empty()) {
+        m_first = std::move(entry);
+    } else {
+        m_vMore.push_back(std::move(entry));
+    }
+}
+
+void ActionManager::Entries::eraseRemoved() {
+    // The steps of std::remove_if and vector::erase, over the entries in order.
+    const size_t count = size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if ((*this)[i].removed()) {
+            continue;
+        }
+        if (kept != i) {
+            (*this)[kept] = std::move((*this)[i]);
+        }
+        ++kept;
+    }
+    if (kept == 0) {
+        m_first = Entry{};
+        m_vMore.clear();
+    } else {
+        m_vMore.erase(m_vMore.begin() + static_cast<std::ptrdiff_t>(kept - 1), m_vMore.end());
+    }
+}
+
 void ActionManager::recordIndex(Node* target, size_t index) {
     target->m_uActionRecord = index + 1;
 }
@@ -104,11 +133,8 @@ void ActionManager::sweepEntries() {
     // Only the records that lost an entry: a frame in which nothing ended costs nothing here.
     for (const size_t index : m_vDirtyTargets) {
         TargetActions& owner = m_vTargets[index];
-        auto& actions = owner.actions;
-        actions.erase(
-            std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed(); }),
-            actions.end());
-        if (actions.empty() && !owner.removed) {
+        owner.actions.eraseRemoved();
+        if (owner.actions.empty() && !owner.removed) {
             owner.removed = true;
             ++m_uRemovedTargets;
             forget(owner.target);
@@ -220,7 +246,8 @@ void ActionManager::removeAllActions() {
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (const TargetActions* owner = find(target)) {
-        for (const Entry& entry : owner->actions) {
+        for (size_t i = 0; i < owner->actions.size(); ++i) {
+            const Entry& entry = owner->actions[i];
             if (!entry.removed() && entry.action->getTag() == tag) {
                 return entry.action.get();
             }
@@ -234,8 +261,11 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     if (!owner) {
         return 0;
     }
-    return std::count_if(owner->actions.begin(), owner->actions.end(),
-                         [](const Entry& e) { return !e.removed(); });
+    size_t running = 0;
+    for (size_t i = 0; i < owner->actions.size(); ++i) {
+        running += owner->actions[i].removed() ? 0 : 1;
+    }
+    return running;
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -47,13 +47,31 @@ private:
 
         bool removed() const { return firstUpdate == REMOVED; }
     };
+    // A target's entries in the order they were added. The first lies in the record itself, so the walk
+    // over a target running one action (most of them) reads no block besides the record; the others
+    // lie on the heap.
+    class Entries {
+    public:
+        size_t size() const { return m_first.action ? 1 + m_vMore.size() : 0; }
+        bool empty() const { return !m_first.action; }
+        Entry& operator[](size_t i) { return i == 0 ? m_first : m_vMore[i - 1]; }
+        const Entry& operator[](size_t i) const { return i == 0 ? m_first : m_vMore[i - 1]; }
+        void push_back(Entry entry);
+        // Drops the removed entries, the others kept in order; the dropped actions are released front to
+        // back.
+        void eraseRemoved();
+
+    private:
+        Entry m_first; // its action null only while there is no entry
+        std::vector<Entry> m_vMore;
+    };
     // One target's actions. The records lie side by side in m_vTargets, so the frame's walk reads
     // contiguous memory; a record's index changes only in `sweepTargets`.
     struct TargetActions {
         Node* target = nullptr;
         bool paused = false;
         bool removed = false;
-        std::vector<Entry> actions;
+        Entries actions;
     };
 
     // Held while a walk over the records runs (the update, a removal that stops actions): sweeping

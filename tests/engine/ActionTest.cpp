@@ -229,6 +229,28 @@ TEST_F(ActionTest, TagsFindAndStopActions) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, ANodesActionsStepInTheOrderAddedWhenTheFirstOrAMiddleOneEnds) {
+    // Two scales at once: the one stepped last decides the node's scale.
+    auto* node = addNode();
+    node->runAction(engine::DelayTime::create(0.05f))->setTag(1);
+    node->runAction(engine::ScaleTo::create(1.f, 2.f))->setTag(2);
+    node->runAction(engine::DelayTime::create(0.05f))->setTag(3);
+    node->runAction(engine::ScaleTo::create(1.f, 4.f))->setTag(4);
+    runFrames(6);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(node->getActionByTag(1), nullptr);
+    EXPECT_EQ(node->getActionByTag(3), nullptr);
+    EXPECT_NEAR(node->getScale(), 1.3f, 1e-4) << "the later scale steps after the earlier one";
+    node->stopActionByTag(4);
+    node->runAction(engine::ScaleTo::create(1.f, 0.f))->setTag(5);
+    runFrames(6);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_NEAR(node->getScale(), 1.3f * 0.9f, 1e-4) << "the scale added last steps last";
+    node->stopActionByTag(5);
+    runFrames(6);
+    EXPECT_NEAR(node->getScale(), 1.3f, 1e-4) << "the first scale alone goes on";
+}
+
 TEST_F(ActionTest, ActionsWaitWhileTheNodeIsOutsideTheSceneOrPausedAndWhileTheDirectorIsPaused) {
     engine::RefPtr<engine::Node> node(engine::Node::create());
     node->runAction(engine::MoveBy::create(1.f, Vec2(60, 0)));
