@@ -293,15 +293,25 @@ RepeatForever* RepeatForever::reverse() const {
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (m_ptrInner) {
+        m_dRound = m_ptrInner->getDuration();
         m_ptrInner->startWithTarget(target);
     }
+    noteRunningStep();
 }
 
 void RepeatForever::stop() {
     if (m_ptrInner && m_pTarget) {
         m_ptrInner->stop();
     }
+    noteRunningStep();
     ActionInterval::stop();
+}
+
+void RepeatForever::noteRunningStep() {
+    if (m_pSequence) {
+        m_pRunningStep = m_pSequence->m_pRunning;
+        m_dRunningStart = m_pSequence->m_dRunningStart;
+    }
 }
 
 void RepeatForever::step(float dt) {
@@ -314,7 +324,7 @@ bool RepeatForever::stepAndCheckDone(float dt) {
     }
     // The elapsed time is the time into the current round.
     m_dElapsed += dt;
-    const double round = m_ptrInner->getDuration();
+    const double round = m_dRound;
     if (!(round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) && !endRounds(round)) {
         return false;
     }
@@ -322,9 +332,19 @@ bool RepeatForever::stepAndCheckDone(float dt) {
     const double now = std::max(m_dElapsed, 0.0);
     if (!m_pSequence) {
         m_ptrInner->updateAt(now);
-    } else if (!m_pSequence->updateRunningStep(now)) {
-        m_pSequence->advanceSteps(now);
+        return false;
     }
+    // Within the running step, as Sequence::updateRunningStep has it, from the step noted here.
+    if (m_pRunningStep) {
+        const double local = now - m_dRunningStart;
+        const double duration = m_pRunningStep->getDuration();
+        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
+            m_pRunningStep->updateAt(local);
+            return false;
+        }
+    }
+    m_pSequence->advanceSteps(now);
+    noteRunningStep();
     return false;
 }
 
@@ -333,11 +353,13 @@ bool RepeatForever::endRounds(double round) {
     // next. A callback may stop the repeat.
     do {
         m_ptrInner->update(1.f);
+        noteRunningStep();
         if (!m_pTarget) {
             return false;
         }
         m_ptrInner->stop();
         m_ptrInner->startWithTarget(m_pTarget);
+        noteRunningStep();
         if (round <= TIME_TOLERANCE) {
             m_dElapsed = 0.0;
             return false;

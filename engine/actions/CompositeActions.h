@@ -115,7 +115,8 @@ private:
 
 // Runs an interval action again and again until stopped. The time past one round's end carries into the
 // next, which starts in the same frame (its time-0 step included); a frame runs as many rounds as it
-// holds. A round of no length runs once a frame.
+// holds. A round of no length runs once a frame. The inner action belongs to the repeat while it runs
+// (nothing else starts, steps or stops it), and its length is read when the repeat starts.
 class RepeatForever final : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
@@ -132,9 +133,16 @@ private:
     // Ends the rounds the elapsed time has passed (the round's length given); false when nothing is
     // left to apply this frame: the repeat stopped, or its round has no length.
     bool endRounds(double round);
+    // Takes the inner sequence's running step and its start, after a call that may have changed them.
+    void noteRunningStep();
 
     RefPtr<ActionInterval> m_ptrInner;
     Sequence* m_pSequence = nullptr; // the inner action when it is a sequence, stepped without a virtual call
+    double m_dRound = 0.0;           // the inner action's length, seconds
+    // The sequence's running step (null when none runs) and its start, kept here so that a frame within
+    // that step reads neither the sequence nor its list of steps.
+    FiniteTimeAction* m_pRunningStep = nullptr;
+    double m_dRunningStart = 0.0;
 };
 
 } // namespace engine

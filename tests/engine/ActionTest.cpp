@@ -100,6 +100,23 @@ TEST_F(ActionTest, RepeatRunsItsCountAndRepeatForeverCarriesTimeIntoTheNextRound
     EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionTest, RepeatForeverStoppedInItsSecondStepAndRunAgainStartsFromItsFirst) {
+    auto* node = addNode();
+    engine::RefPtr<engine::RepeatForever> repeat(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(1.f, Vec2(60, 0)), engine::MoveBy::create(1.f, Vec2(0, 60)), nullptr)));
+    node->runAction(repeat.get());
+    runFrames(90);
+    EXPECT_NEAR(node->getPositionY(), 30.f, 0.01f) << "halfway through the second step";
+    node->stopAllActions();
+    node->runAction(repeat.get());
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 90.f, 0.01f) << "the first step again";
+    EXPECT_NEAR(node->getPositionY(), 30.f, 0.01f);
+    runFrames(60);
+    EXPECT_NEAR(node->getPositionX(), 120.f, 0.01f);
+    EXPECT_NEAR(node->getPositionY(), 60.f, 0.01f);
+}
+
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsLongAsItsLongestAction) {
     auto* node = addNode();
     bool done = false;
