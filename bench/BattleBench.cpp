@@ -8,8 +8,10 @@
 // The busiest stage is the one with the most units alive at once under this policy, found by sweeping
 // all sixty stages: BATTLE_BENCH_SWEEP=1 build/default/bench --benchmark_filter=StageSweep.
 //
-// The lost battle's closing frames: the frame that opens the result screen (built from its layout) and
-// the slowest of the battle's other frames, each the median over whole plays of the busiest stage.
+// The lost battle's closing frames: the frame that opens the result screen and the slowest of the
+// battle's other frames, each the median over whole plays of the busiest stage. The screen's widgets were
+// built while the battle loaded; the frame sets them up for the loss (the fallen hero, the tip, the HUD
+// put away), adds and enters the screen, and saves the profile's lost-battle count.
 //
 // Memory across battles: a process of its own (this program again, running only BattleAgainChild) plays
 // the busiest stage N times in a row, each next one from the result screen's "battle again" button as a

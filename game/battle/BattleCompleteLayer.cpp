@@ -116,13 +116,16 @@ const std::array<const char*, 9> BattleCompleteLayer::LOSE_TIPS = {
 };
 
 BattleCompleteLayer* BattleCompleteLayer::createBattleCompleteLayer(BattleField::GameState kind) {
-    auto* layer = engine::initAndAutorelease(new BattleCompleteLayer());
+    BattleCompleteLayer* layer = createUnopened();
     if (!layer) {
         return nullptr;
     }
-    layer->resultKind = kind;
-    layer->setLayout4BattleResult();
+    layer->openAs(kind);
     return layer;
+}
+
+BattleCompleteLayer* BattleCompleteLayer::createUnopened() {
+    return engine::initAndAutorelease(new BattleCompleteLayer());
 }
 
 BattleCompleteLayer* BattleCompleteLayer::openOverBattle(BattleField::GameState kind, int z) {
@@ -130,10 +133,12 @@ BattleCompleteLayer* BattleCompleteLayer::openOverBattle(BattleField::GameState 
     if (!battle) {
         return nullptr;
     }
-    BattleCompleteLayer* layer = createBattleCompleteLayer(kind);
+    const engine::RefPtr<BattleCompleteLayer> kept = battle->takeResultScreen();
+    BattleCompleteLayer* layer = kept ? kept.get() : createUnopened();
     if (!layer) {
         return nullptr;
     }
+    layer->openAs(kind);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Size size = layer->getContentSize();
     layer->setPosition(engine::Vec2((visible.width - size.width) / 2, (visible.height - size.height) / 2));
@@ -201,27 +206,17 @@ bool BattleCompleteLayer::initWidgets() {
         return false; // the reader has logged the path
     }
 
-    // Under the layout: takes every touch the layout does not, so nothing of the battle reacts.
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::LayerColor* black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), visible.width, visible.height);
-    black->setPosition(engine::Vec2((DESIGN_WIDTH - visible.width) / 2, 0));
-    engine::ui::Widget* blocker = engine::ui::Widget::create();
-    blocker->setContentSize(visible);
-    blocker->setTouchEnabled(true);
-    blocker->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
-    black->addChild(blocker);
-    addChild(black);
+    // Under the layout: takes every touch the layout does not, so nothing of the battle reacts. Both are
+    // sized to the visible area as the screen opens.
+    blackCover = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
+    touchBlocker = engine::ui::Widget::create();
+    touchBlocker->setTouchEnabled(true);
+    blackCover->addChild(touchBlocker);
+    addChild(blackCover);
 
-    engine::AudioEngine::getInstance()->stopBackgroundMusic();
     initLayout(layout, rows);
     setContentSize(layout->getContentSize());
 
-    const float shift = (visible.width - DESIGN_WIDTH) / 2;
-    for (engine::ui::Button* button : {nextStageButton, beStrongerButton, againButton, mainMenuButton}) {
-        if (button) {
-            button->setPositionX(button->getPositionX() + shift);
-        }
-    }
     std::vector<engine::ui::TextAtlas*> digits = {coinLabel, xpLabel};
     digits.insert(digits.end(), rewardLabels.begin(), rewardLabels.end());
     digits.insert(digits.end(), levelLabels.begin(), levelLabels.end());
@@ -238,12 +233,33 @@ bool BattleCompleteLayer::initWidgets() {
             label->setScale(LEVEL_LABEL_SCALE);
         }
     }
+    return true;
+}
+
+void BattleCompleteLayer::openAs(BattleField::GameState kind) {
+    resultKind = kind;
+    fitToVisibleArea();
+    engine::AudioEngine::getInstance()->stopBackgroundMusic();
     const int tip = Util::random(0, static_cast<int>(LOSE_TIPS.size()) - 1);
     if (loseTipImage) {
         loseTipImage->setVisible(true);
         loseTipImage->loadTexture(LOSE_TIPS[static_cast<size_t>(tip)], PLIST);
     }
-    return true;
+    setLayout4BattleResult();
+}
+
+void BattleCompleteLayer::fitToVisibleArea() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    blackCover->setContentSize(visible);
+    blackCover->setPosition(engine::Vec2((DESIGN_WIDTH - visible.width) / 2, 0));
+    touchBlocker->setContentSize(visible);
+    touchBlocker->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    const float shift = (visible.width - DESIGN_WIDTH) / 2;
+    for (engine::ui::Button* button : {nextStageButton, beStrongerButton, againButton, mainMenuButton}) {
+        if (button) {
+            button->setPositionX(button->getPositionX() + shift);
+        }
+    }
 }
 
 void BattleCompleteLayer::setLayout4BattleResult() {

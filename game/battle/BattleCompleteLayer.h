@@ -9,6 +9,9 @@
 #include <vector>
 
 class UnitInterface;
+namespace engine {
+class LayerColor;
+} // namespace engine
 namespace engine::ui {
 class Button;
 class ImageView;
@@ -21,7 +24,11 @@ class TextAtlas;
 // (coins, diamonds, coal and potions under the bag rule), adds the stage's experience to the hero and the
 // assisting heroes on the HUD with their bars, saves and reports the finished level; after a loss it
 // shows the fallen hero and a tip and reports the failed level. Four ways out: next stage, again, main
-// menu, be stronger. Everything is granted and saved while the layer is made. Main thread only.
+// menu, be stronger. Everything is granted and saved as the layer opens. Main thread only.
+//
+// The widget tree is built and bound apart from the opening: a whole battle builds its screen while it
+// loads (`createUnopened`) and keeps it off the node tree until its end opens it, so the frame that ends
+// the battle only sets the screen up for its result.
 class BattleCompleteLayer : public LayerInterface {
 public:
     static constexpr const char* LAYOUT_FILE = "UI/Battle/GameComplete/GameCompleteLayer_1.ExportJson";
@@ -43,8 +50,12 @@ public:
     // A made layer of `kind` (GAME_STATE_WIN or GAME_STATE_LOSE) with everything granted; null when it
     // cannot be made. The caller adds and centres it.
     static BattleCompleteLayer* createBattleCompleteLayer(BattleField::GameState kind);
-    // Made as above and added to the running battle scene at `z`, centred; null when it cannot be made
-    // (nothing is added then) or no battle runs.
+    // The widget tree built and bound, nothing else: no result, nothing granted, drawn, played or
+    // reported. Autoreleased; null when the layout cannot be loaded. Open it once, with openOverBattle.
+    static BattleCompleteLayer* createUnopened();
+    // The running battle's kept screen (BattleScene::takeResultScreen), or one made now when it has
+    // none, opened as `kind` with everything granted and added to the battle scene at `z`, centred; null
+    // when it cannot be made (nothing is added then) or no battle runs.
     static BattleCompleteLayer* openOverBattle(BattleField::GameState kind, int z);
     // The bar's percent of `exp` within `level` (1 .. 40; other levels read as the nearest): truncated,
     // above 100 possible at level 40; 0 for an empty table.
@@ -54,6 +65,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 
+    // The build: the layout's tree, its bindings and the looks that hold for every result.
     bool initWidgets();
     void setLayout4BattleResult();
     void showReward();
@@ -116,6 +128,10 @@ public:
     engine::ui::ImageView* ratingTipReward = nullptr;
 
 private:
+    // The opening, once per layer: fitted to the visible area, the music stopped, the lose tip drawn,
+    // then setLayout4BattleResult for `kind`.
+    void openAs(BattleField::GameState kind);
+    void fitToVisibleArea();
     void setWinLayout();
     void setLoseLayout();
     void showRewardEntry(size_t index, const RewardEntry& entry);
@@ -125,4 +141,9 @@ private:
                   int newExp, engine::ui::LoadingBar* bar, engine::ui::TextAtlas* label, Slot slot);
     // Leaves for the loading screen of `type`.
     void leaveFor(int32_t type);
+
+    // The black cover under the layout and the touch blocker on it, sized as the screen opens; owned by
+    // the layer.
+    engine::LayerColor* blackCover = nullptr;
+    engine::ui::Widget* touchBlocker = nullptr;
 };

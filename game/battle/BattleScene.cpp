@@ -137,6 +137,9 @@ const std::array<const char*, 19> BattleScene::FIXED_BATTLE_SOUNDS = {
     "Audio/MainMenu/back_button_click",
 };
 
+// Out of line: the kept result screen's type is complete only here.
+BattleScene::BattleScene() = default;
+
 engine::Scene* BattleScene::createScene() {
     Hero::s_ptrHero = nullptr;
     auto* layer = new BattleScene();
@@ -231,6 +234,8 @@ bool BattleScene::init() {
         addChild(turnCardLayer, DIALOG_Z_ORDER);
         turnCardLayer->setVisible(false);
     }
+    // Built now so that the frame that ends the battle only opens it.
+    m_keptResultScreen = BattleCompleteLayer::createUnopened();
     setTouchListener();
     initJoyStick();
     initPreDialogueContent();
@@ -321,6 +326,10 @@ BattleScene::~BattleScene() {
     if (s_ptrBattleScene == this) {
         s_ptrBattleScene = nullptr;
     }
+}
+
+engine::RefPtr<BattleCompleteLayer> BattleScene::takeResultScreen() {
+    return std::move(m_keptResultScreen);
 }
 
 bool BattleScene::isControlledMentorStage() {

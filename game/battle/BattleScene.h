@@ -26,6 +26,7 @@ class Scene;
 class Sprite;
 class Touch;
 } // namespace engine
+class BattleCompleteLayer;
 class BattleField;
 class DashBoard;
 class Hero;
@@ -63,6 +64,8 @@ public:
     // The sounds every battle preloads after the units' and the boss's, in this order.
     static const std::array<const char*, 19> FIXED_BATTLE_SOUNDS;
 
+    BattleScene();
+
     // A scene whose only child is a new battle scene of the profile's selected chapter and stage;
     // null, with one line logged, when the battle cannot be built (the caller keeps its scene).
     static engine::Scene* createScene();
@@ -74,7 +77,8 @@ public:
     // assisting hero is steered), the music stopped, s_ptrBattleScene, the stage's waves, the HUD (z 6),
     // the playfield with its steered unit, the ally assisting hero (hidden, z 9997), the playfield at
     // z 5, the pause dialog (z 7, hidden), the fury streak (z 8), the card-flip reward (z 7, hidden; its
-    // cards drawn), the frame update and the game mode's timers. False only when the layer cannot be made.
+    // cards drawn), the result screen's widgets (kept off the tree, see takeResultScreen), the frame
+    // update and the game mode's timers. False only when the layer cannot be made.
     bool init() override;
     // The battle music, the battle's sounds preloaded, then the background and the forts, and the
     // tutorial overlays the profile still needs (z 9999, named "GuideLayer"): the first battle's lesson,
@@ -109,6 +113,11 @@ public:
     // Releases the battle's sheets that the main menu does not share, the battle's armatures and the
     // units' skeletons.
     static void unLoadRes();
+
+    // The result screen built while the battle loaded and not opened yet, handed over once: the scene
+    // keeps nothing after. Null in the bare scene of `create`, once taken, or when it could not be built.
+    engine::RefPtr<BattleCompleteLayer> takeResultScreen();
+    BattleCompleteLayer* keptResultScreen() const { return m_keptResultScreen.get(); }
 
     // The playfield and the HUD of the running battle; null without a battle scene (or its HUD). Not
     // owned, valid for the current call.
@@ -345,4 +354,7 @@ private:
     // forts and the tutorials.
     bool m_bWholeBattle = false;
     bool m_bForwardButtonEffect = false;
+    // Retained outside the node tree, so the battle's tree holds no result screen until its end; goes
+    // with the scene.
+    engine::RefPtr<BattleCompleteLayer> m_keptResultScreen;
 };

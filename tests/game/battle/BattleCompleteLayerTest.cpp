@@ -19,6 +19,8 @@
 #include "game/profile/Equipment.h"
 #include "game/profile/Player.h"
 #include "game/profile/Supply.h"
+#include "game/services/RandomScript.h"
+#include "host/SceneDump.h"
 
 #include <gtest/gtest.h>
 
@@ -468,6 +470,7 @@ TEST_F(ResultScreen, BeStrongerOpensTheEquipmentOnTheWayToTheMenu) {
 TEST_F(ResultScreen, AScreenThatCannotBeMadeAddsNothingAndGrantsNothing) {
     ASSERT_NE(enterBattle(1, 4), nullptr);
     BattleScene* battle = BattleScene::s_ptrBattleScene;
+    battle->takeResultScreen(); // the screen the battle built is set aside: this one is made at the end
     const size_t children = battle->getChildrenCount();
     const int coins = player()->m_nCoin;
     TurnCardLayer::DROP_LIST = NOTHING;
@@ -479,6 +482,49 @@ TEST_F(ResultScreen, AScreenThatCannotBeMadeAddsNothingAndGrantsNothing) {
     files->setResourceRoot(root);
     EXPECT_EQ(battle->getChildrenCount(), children);
     EXPECT_EQ(player()->m_nCoin, coins);
+}
+
+// The battle builds its result screen while it loads and keeps it off the tree; its end opens that one,
+// and opened it looks as one built at the end. Each battle keeps its own, and a screen is opened once.
+TEST_F(ResultScreen, TheBattleOpensTheScreenItBuiltWhileLoadingAndItLooksAsOneBuiltAtTheEnd) {
+    struct Opened {
+        engine::RefPtr<BattleCompleteLayer> screen;
+        std::vector<std::string> dump;
+    };
+    const auto openLost = [this](bool kept) {
+        BattleScene* battle = enterBattle(1, 1);
+        EXPECT_NE(battle, nullptr);
+        if (!battle) {
+            return Opened{};
+        }
+        const engine::RefPtr<BattleCompleteLayer> built(battle->keptResultScreen());
+        EXPECT_NE(built.get(), nullptr);
+        EXPECT_EQ(built ? built->getParent() : nullptr, nullptr) << "not in the battle's tree";
+        if (!kept) {
+            battle->takeResultScreen();
+        }
+        TurnCardLayer::DROP_LIST = NOTHING;
+        Util::scriptRandom({4}); // the lose tip
+        BattleCompleteLayer* screen = BattleCompleteLayer::openOverBattle(BattleField::GAME_STATE_LOSE, 7);
+        EXPECT_EQ(Util::scriptedRandomLeft(), 0u);
+        EXPECT_NE(screen, nullptr);
+        if (!screen) {
+            return Opened{};
+        }
+        EXPECT_EQ(screen == built.get(), kept);
+        EXPECT_EQ(battle->keptResultScreen(), nullptr) << "handed over once";
+        EXPECT_EQ(screen->getParent(), battle);
+        return Opened{screen, host::dumpTree(screen)};
+    };
+    const Opened first = openLost(true);
+    ASSERT_NE(first.screen.get(), nullptr);
+    BattleCompleteLayer* again = BattleCompleteLayer::openOverBattle(BattleField::GAME_STATE_LOSE, 7);
+    EXPECT_NE(again, first.screen.get()) << "a second opening in the same battle builds its own";
+
+    const Opened fresh = openLost(false);
+    ASSERT_NE(fresh.screen.get(), nullptr);
+    EXPECT_NE(fresh.screen.get(), first.screen.get()) << "a new battle does not reuse the last one's";
+    EXPECT_EQ(first.dump, fresh.dump);
 }
 
 TEST_F(ResultScreen, TheRatingPanelsThreeLooks) {
