@@ -357,4 +357,6 @@ private:
     // Retained outside the node tree, so the battle's tree holds no result screen until its end; goes
     // with the scene.
     engine::RefPtr<BattleCompleteLayer> m_keptResultScreen;
+    // The effect's animation was started and not stopped since (only setForwardButtonEffect runs it).
+    bool m_bFlashKillEffectMayRun = false;
 };

@@ -375,8 +375,14 @@ void BattleScene::setForwardButtonEffect(bool on) {
     if (!flashKillEffect) {
         return;
     }
-    flashKillEffect->stopAllActions();
+    // Most units ask this every frame with the effect long stopped: the action manager is asked only
+    // while the effect's animation may run.
+    if (m_bFlashKillEffectMayRun) {
+        flashKillEffect->stopAllActions();
+        m_bFlashKillEffectMayRun = false;
+    }
     if (on && flashKillEffectAction) {
         flashKillEffect->runAction(flashKillEffectAction.get());
+        m_bFlashKillEffectMayRun = true;
     }
 }

@@ -54,6 +54,22 @@ const std::string NOTHING_PLAYING = "skill3";
 const std::string IDLE_VARIANT_2 = "idle2";
 const std::string IDLE_VARIANT_3 = "idle3";
 
+// Animation names are a few letters: compared here rather than through a library call.
+bool isSameName(const std::string& a, const std::string& b) {
+    const size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    const char* const x = a.data();
+    const char* const y = b.data();
+    for (size_t i = 0; i < size; ++i) {
+        if (x[i] != y[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The bear form's skeleton (a boss's) faces the other way: its turns are mirrored.
 bool isDrawnMirrored(const UnitInterface* unit) {
     return unit->isMentor && dynamic_cast<const TheldrinBear2*>(unit) != nullptr;
@@ -223,9 +239,11 @@ void UnitInterface::setState(int newState, const std::string& animationName, boo
     }
     const engine::SkeletonAnimationData* playing = skeleton ? skeleton->getCurrentAnimation(0) : nullptr;
     const std::string& current = playing && !playing->name.empty() ? playing->name : NOTHING_PLAYING;
-    const bool keepsIdleVariant =
-        newState == UnitStateIdle && (current == IDLE_VARIANT_2 || current == IDLE_VARIANT_3);
-    if (current != *name && !keepsIdleVariant) {
+    // The animation playing on, the usual case, asks nothing about the idle variants.
+    const bool changes = !isSameName(current, *name) &&
+                         !(newState == UnitStateIdle &&
+                           (isSameName(current, IDLE_VARIANT_2) || isSameName(current, IDLE_VARIANT_3)));
+    if (changes) {
         state = newState;
         if (skeleton) {
             skeleton->setToSetupPose();
