@@ -93,21 +93,20 @@ struct StageRun {
     int fullestFrame = 0; // the first frame with the most units alive
 };
 
-// The store's folder, in memory where there is /dev/shm: made on first use, removed at exit.
+// The store's folder, in memory where there is /dev/shm: made on first use, removed at exit. The
+// removal is registered once the name is made, so that it runs before the name is destroyed.
 const std::string& storeFolder() {
     static const std::string folder = [] {
         const std::filesystem::path parent =
             std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::string pattern = (parent / "bench-battle-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            return std::string();
-        }
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(storeFolder(), ignored);
-        });
-        return pattern;
+        return mkdtemp(pattern.data()) == nullptr ? std::string() : pattern;
     }();
+    static const bool removedAtExit = !folder.empty() && std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(storeFolder(), ignored);
+    }) == 0;
+    static_cast<void>(removedAtExit);
     return folder;
 }
 
