@@ -109,7 +109,7 @@ bool UnitInterface::findAttackTarget(int range, bool skipMessenger) {
         aimAt(fort);
         return true;
     }
-    target.reset();
+    aimAt(nullptr);
     return false;
 }
 
