@@ -66,7 +66,7 @@ inline void ActionManager::stepTarget(size_t index, uint64_t update, float dt) {
     // An action may remove its own target from the scene; keep it alive until its steps end.
     Node* target = m_vTargets[index].target;
     target->retain();
-    const size_t actionCount = m_vTargets[index].actions.size();
+    const size_t actionCount = 1 + m_vTargets[index].actions.laterCount();
     stepEntry(index, 0, update, dt);
     // By index, the record looked up again after each step: a step may add actions or targets, which can
     // move both the record and its entries, or pause or remove the record, which ends the walk over its
@@ -105,11 +105,24 @@ void ActionManager::update(float dt) {
         const uint64_t update = ++m_uUpdate;
         // Targets first given an action during the walk are appended behind it and start next frame.
         const size_t targetCount = m_vTargets.size();
-        for (size_t t = 0; t < targetCount; ++t) {
+        const auto visit = [this, update, dt](size_t t) {
             const TargetActions& owner = m_vTargets[t];
             if (!owner.removed && !owner.paused) {
                 stepTarget(t, update, dt);
             }
+        };
+        // The node and first action of a record a few ahead are fetched while this one steps, so the walk
+        // does not wait on each block in turn. A fetch never faults: a removed record's node, gone
+        // perhaps, is harmless here.
+        size_t t = 0;
+        for (; t + FETCH_AHEAD < targetCount; ++t) {
+            const TargetActions& ahead = m_vTargets[t + FETCH_AHEAD];
+            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(ahead.actions.first().action.get());
+            visit(t);
+        }
+        for (; t < targetCount; ++t) {
+            visit(t);
         }
     }
     sweepEntries();

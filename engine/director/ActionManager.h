@@ -56,6 +56,8 @@ private:
         bool empty() const { return !m_first.action; }
         Entry& operator[](size_t i) { return i == 0 ? m_first : m_vMore[i - 1]; }
         const Entry& operator[](size_t i) const { return i == 0 ? m_first : m_vMore[i - 1]; }
+        const Entry& first() const { return m_first; }
+        size_t laterCount() const { return m_vMore.size(); } // the entries after the first
         void push_back(Entry entry);
         // Drops the removed entries, the others kept in order; the dropped actions are released front to
         // back.
@@ -86,6 +88,9 @@ private:
     private:
         ActionManager& m_manager;
     };
+
+    // How many records ahead of the one stepping the walk fetches.
+    static constexpr size_t FETCH_AHEAD = 4;
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
