@@ -38,10 +38,15 @@ DelayTime* DelayTime::reverse() const {
 // Sequence
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+}
+
+Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, size_t count) {
     auto* sequence = new Sequence();
-    sequence->m_vSteps.reserve(actions.size());
+    sequence->m_vSteps.reserve(count);
     double total = 0.0;
-    for (FiniteTimeAction* action : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* action = actions[i];
         if (!action) {
             continue;
         }
@@ -53,7 +58,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create(std::vector<FiniteTimeAction*>{first, second});
+    return create(first, second);
 }
 
 Sequence* Sequence::clone() const {
@@ -139,9 +144,14 @@ void Sequence::advanceSteps(double now) {
 // Spawn
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+}
+
+Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, size_t count) {
     auto* spawn = new Spawn();
     float longest = 0.f;
-    for (FiniteTimeAction* action : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* action = actions[i];
         if (!action) {
             continue;
         }
@@ -153,7 +163,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create(std::vector<FiniteTimeAction*>{first, second});
+    return create(first, second);
 }
 
 Spawn* Spawn::clone() const {

@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
 
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
 class Sequence final : public ActionInterval {
 public:
     template <typename... Actions> static Sequence* create(Actions... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        const std::array<FiniteTimeAction*, sizeof...(Actions)> list{actions...};
+        return createFrom(list.data(), list.size());
     }
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -39,6 +41,7 @@ private:
     friend class RepeatForever;
 
     Sequence() { m_bComposite = true; }
+    static Sequence* createFrom(FiniteTimeAction* const* actions, size_t count);
     void updateInnerAt(double elapsed) override;
     // Most frames only move the step that runs on: with `now` short of the sequence's end (by more than
     // TIME_TOLERANCE), applies it when it falls within that step and returns true; otherwise leaves
@@ -75,7 +78,8 @@ private:
 class Spawn : public ActionInterval {
 public:
     template <typename... Actions> static Spawn* create(Actions... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        const std::array<FiniteTimeAction*, sizeof...(Actions)> list{actions...};
+        return createFrom(list.data(), list.size());
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -87,6 +91,7 @@ public:
 
 private:
     Spawn() { m_bComposite = true; }
+    static Spawn* createFrom(FiniteTimeAction* const* actions, size_t count);
     void updateInnerAt(double elapsed) override;
 
     std::vector<RefPtr<FiniteTimeAction>> m_vActions;
