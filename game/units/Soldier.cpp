@@ -48,6 +48,7 @@ std::pair<float, float> stageBasePair() {
 } // namespace
 
 Soldier::Soldier(SoldierType type) : soldierType(type) {
+    m_bMessenger = type == Messenger;
     isEnemy = true;
     isOneKill = true;
     hitStaggerTime = 0.f;

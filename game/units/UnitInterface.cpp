@@ -193,11 +193,6 @@ std::string UnitInterface::getArmatureAnimationName() const {
     return playing ? playing->name : std::string();
 }
 
-bool UnitInterface::isAssasinationTarget() const {
-    const auto* soldier = dynamic_cast<const Soldier*>(this);
-    return soldier && soldier->soldierType == Soldier::Messenger;
-}
-
 // --- health bar
 
 void UnitInterface::initHpBar() {

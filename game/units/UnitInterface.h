@@ -153,7 +153,7 @@ public:
     std::string getArmatureAnimationName() const;
     bool isOneKillUnit() const { return isOneKill; }
     // The fleeing messenger soldier (kind 13).
-    bool isAssasinationTarget() const;
+    bool isAssasinationTarget() const { return m_bMessenger; }
     // The edge the unit fights with, by its side: x + halfWidth on the player's side, x - halfWidth on
     // the enemy side (whatever its facing).
     float frontEdge() const { return getPositionX() + (isEnemy ? -halfWidth : halfWidth); }
@@ -318,6 +318,8 @@ protected:
     enum class SkeletonListeners { All, EndAndCompletion };
 
     UnitInterface() = default;
+    // Set by the soldier constructed as the messenger: asked for every unit of many searches.
+    bool m_bMessenger = false;
     // Points `target` at `next`; one that already points at it is left as it is (no new reference).
     void aimAt(AttackTarget* next) {
         if (target.get() != next) {
