@@ -33,6 +33,9 @@ public:
     // Applies the state at progress t (0 = start, 1 = end; an easing may overshoot).
     virtual void update(float t);
 
+    // A hint for the action manager's walk, which fetches it a little ahead: the block besides this action
+    // that the next step reads first (a repeat's running step), or null. Nothing reads through it.
+    const void* getNextRead() const { return m_pNextRead; }
     Node* getTarget() const { return m_pTarget; }
     Node* getOriginalTarget() const { return m_pOriginalTarget; }
     int getTag() const { return m_nTag; }
@@ -41,6 +44,7 @@ public:
 protected:
     Action() = default;
 
+    const void* m_pNextRead = nullptr; // see getNextRead
     Node* m_pTarget = nullptr;         // not owned; null once stopped
     Node* m_pOriginalTarget = nullptr; // not owned
     int m_nTag = INVALID_TAG;

@@ -320,6 +320,7 @@ void RepeatForever::stop() {
 void RepeatForever::noteRunningStep() {
     if (m_pSequence) {
         m_pRunningStep = m_pSequence->m_pRunning;
+        m_pNextRead = m_pRunningStep;
         m_dRunningStart = m_pSequence->m_dRunningStart;
     }
 }

@@ -111,14 +111,19 @@ void ActionManager::update(float dt) {
                 stepTarget(t, update, dt);
             }
         };
-        // The node and first action of a record a few ahead are fetched while this one steps, so the walk
-        // does not wait on each block in turn. A fetch never faults: a removed record's node, gone
-        // perhaps, is harmless here.
+        // In a long walk, the node and first action of a record a few ahead are fetched while this one
+        // steps, and the block that action reads next once it has come, so the walk does not wait on
+        // each block in turn. A fetch never faults: a removed record's node, gone perhaps, is harmless
+        // here; an entry's action lives until the sweep.
         size_t t = 0;
-        for (; t + FETCH_AHEAD < targetCount; ++t) {
+        const size_t fetchedUntil = targetCount >= FETCHING_WALK ? targetCount - FETCH_AHEAD : 0;
+        for (; t < fetchedUntil; ++t) {
             const TargetActions& ahead = m_vTargets[t + FETCH_AHEAD];
             __builtin_prefetch(ahead.target);
             __builtin_prefetch(ahead.actions.first().action.get());
+            if (const Action* nearer = m_vTargets[t + FETCH_AHEAD / 2].actions.first().action.get()) {
+                __builtin_prefetch(nearer->getNextRead());
+            }
             visit(t);
         }
         for (; t < targetCount; ++t) {

@@ -89,8 +89,10 @@ private:
         ActionManager& m_manager;
     };
 
-    // How many records ahead of the one stepping the walk fetches.
+    // How many records ahead of the one stepping the walk fetches, in a walk over at least FETCHING_WALK
+    // records: a shorter one finds its blocks in the cache from the frame before.
     static constexpr size_t FETCH_AHEAD = 4;
+    static constexpr size_t FETCHING_WALK = 128;
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;

@@ -425,3 +425,29 @@ TEST_F(ActionTest, StoppingTheActionsOfManyNodesLeavesEveryOtherNodesActionsRunn
     EXPECT_EQ(nodes[3]->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(nodes[4]->getNumberOfRunningActions(), 1u);
 }
+
+TEST_F(ActionTest, AWalkOverHundredsOfNodesStepsEachOnceAFrameWhileACallbackStopsSomeOfThem) {
+    // Long walks fetch records ahead of the one stepping: every node must still step exactly once.
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::MoveBy::create(0.5f, Vec2(30, 0)), engine::MoveBy::create(0.5f, Vec2(0, 30)), nullptr)));
+    }
+    nodes[150]->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f),
+                                                   engine::CallFunc::create([&nodes] {
+                                                       for (size_t i = 0; i < nodes.size(); i += 7) {
+                                                           nodes[i]->stopAllActions();
+                                                       }
+                                                   }),
+                                                   nullptr));
+    runFrames(40);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Stopped in the third frame, by a callback of node 150: those before it had stepped three times,
+        // those after it twice.
+        const float stoppedAt = i < 150 ? 3.f : 2.f;
+        EXPECT_NEAR(nodes[i]->getPositionX(), i % 7 == 0 ? stoppedAt : 30.f, 0.01f);
+        EXPECT_NEAR(nodes[i]->getPositionY(), i % 7 == 0 ? 0.f : 10.f, 0.01f);
+    }
+}
