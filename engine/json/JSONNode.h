@@ -121,14 +121,13 @@ public:
     void write(std::string& out) const;
     // Appends `text` to `out` as a quoted JSON string, escaped as `write` does.
     static void appendQuoted(std::string& out, std::string_view text);
+    // The same through a writer, for a text made of many quoted pieces (a store's file).
+    static void quoteTo(TextWriter& out, std::string_view text);
 
 private:
-    friend class JSONWriter; // quotes texts as `write` does
-
     JSONNode asContainer(Kind kind) const;
     void writeTo(TextWriter& out) const;
     void appendNumber(TextWriter& out) const;
-    static void quoteTo(TextWriter& out, std::string_view text);
     // A member's start inside an object: a comma unless it is the first, the quoted name, a colon.
     static void memberNameTo(TextWriter& out, std::string_view name, bool first);
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/json/JSONNode.h"
+#include "engine/json/TextWriter.h"
 #include "engine/resources/FileUtils.h"
 
 #include <cerrno>
@@ -247,16 +248,20 @@ std::string KeyValueStore::serialize() const {
     }
     std::string text;
     text.reserve(room);
-    text += '{';
-    bool first = true;
-    for (const auto& [key, value] : m_mValues) {
-        text += first ? "\n  " : ",\n  ";
-        first = false;
-        JSONNode::appendQuoted(text, key);
-        text += ": ";
-        JSONNode::appendQuoted(text, value);
+    {
+        // One writer for the whole file: room is made for the text once, not for each key and value.
+        TextWriter out(text);
+        out.put('{');
+        bool first = true;
+        for (const auto& [key, value] : m_mValues) {
+            out.put(first ? std::string_view("\n  ") : std::string_view(",\n  "));
+            first = false;
+            JSONNode::quoteTo(out, key);
+            out.put(": ");
+            JSONNode::quoteTo(out, value);
+        }
+        out.put(m_mValues.empty() ? std::string_view("}\n") : std::string_view("\n}\n"));
     }
-    text += m_mValues.empty() ? "}\n" : "\n}\n";
     return text;
 }
 
