@@ -102,16 +102,17 @@ public:
     bool isDead2Supported() override;
     bool isDead3Supported() override;
 
-    // --- behaviour (SoldierBehaviour.cpp)
+    // --- behaviour (SoldierBehaviour.cpp); final, so that the soldier's own steps call each other
+    // directly
     // The base step, then the flash-kill hint follows the mark while the hero could strike.
-    void onUpdate(float dt) override;
-    bool handleIdleState() override;
-    void handleRunState(float dt) override;
+    void onUpdate(float dt) final;
+    bool handleIdleState() final;
+    void handleRunState(float dt) final;
     // About one call in four a summoner that is ready casts its summon instead.
-    bool handleAttackState() override;
+    bool handleAttackState() final;
     // The healer looks for the most wounded living unit of its own side in reach (never the
     // messenger); every other kind uses the base search.
-    bool findAttackTarget(int range, bool skipMessenger) override;
+    bool findAttackTarget(int range, bool skipMessenger) final;
     // The "attack" event's hit by kind: melee, heal or shot.
     void attack(float multiplier) override;
     // The summoner's "skillAttack": a skeleton rises beside it.
