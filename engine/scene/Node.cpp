@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <memory>
 #include <typeinfo>
 
 namespace engine {
@@ -28,9 +29,38 @@ float radians(float degrees) {
 }
 
 // A copy of the children that keeps each alive while callbacks run: a callback may remove siblings.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
-    return std::vector<RefPtr<Node>>(children.begin(), children.end());
-}
+// Most nodes have a few children or none: those are held in place, so a walk allocates nothing.
+// Released in the children's order, as a vector of counted pointers would release them.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : m_uCount(children.size()) {
+        if (m_uCount > IN_PLACE) {
+            m_pMore = std::make_unique<Node*[]>(m_uCount);
+            m_pNodes = m_pMore.get();
+        }
+        std::copy(children.begin(), children.end(), m_pNodes);
+        for (Node* child : *this) {
+            child->retain();
+        }
+    }
+    ~ChildSnapshot() {
+        for (Node* child : *this) {
+            child->release();
+        }
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    Node* const* begin() const { return m_pNodes; }
+    Node* const* end() const { return m_pNodes + m_uCount; }
+
+private:
+    static constexpr size_t IN_PLACE = 8;
+    Node* m_aInPlace[IN_PLACE];
+    std::unique_ptr<Node*[]> m_pMore; // more children than fit in place
+    Node** m_pNodes = m_aInPlace;
+    size_t m_uCount;
+};
 
 } // namespace
 
@@ -199,9 +229,9 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    for (const RefPtr<Node>& child : snapshot(m_vChildren)) {
+    for (Node* child : ChildSnapshot(m_vChildren)) {
         if (child->m_pParent == this) {
-            removeChild(child.get(), cleanup);
+            removeChild(child, cleanup);
         }
     }
 }
@@ -363,7 +393,7 @@ void Node::onEnter() {
     m_bTransitionFinished = false;
     m_bRunning = true;
     resume();
-    for (const RefPtr<Node>& child : snapshot(m_vChildren)) {
+    for (Node* child : ChildSnapshot(m_vChildren)) {
         if (child->m_pParent == this && !child->m_bRunning) {
             child->onEnter();
         }
@@ -372,7 +402,7 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     m_bTransitionFinished = true;
-    for (const RefPtr<Node>& child : snapshot(m_vChildren)) {
+    for (Node* child : ChildSnapshot(m_vChildren)) {
         if (child->m_pParent == this) {
             child->onEnterTransitionDidFinish();
         }
@@ -380,7 +410,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-    for (const RefPtr<Node>& child : snapshot(m_vChildren)) {
+    for (Node* child : ChildSnapshot(m_vChildren)) {
         if (child->m_pParent == this) {
             child->onExitTransitionDidStart();
         }
@@ -390,7 +420,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     m_bRunning = false;
     pause();
-    for (const RefPtr<Node>& child : snapshot(m_vChildren)) {
+    for (Node* child : ChildSnapshot(m_vChildren)) {
         if (child->m_pParent == this && child->m_bRunning) {
             child->onExit();
         }
@@ -400,7 +430,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (const RefPtr<Node>& child : snapshot(m_vChildren)) {
+    for (Node* child : ChildSnapshot(m_vChildren)) {
         child->cleanup();
     }
 }
