@@ -66,15 +66,21 @@ inline void ActionManager::stepTarget(size_t index, uint64_t update, float dt) {
     // An action may remove its own target from the scene; keep it alive until its steps end.
     Node* target = m_vTargets[index].target;
     target->retain();
-    const size_t actionCount = 1 + m_vTargets[index].actions.laterCount();
+    const size_t laterCount = m_vTargets[index].actions.laterCount();
     stepEntry(index, 0, update, dt);
+    if (laterCount > 0) {
+        stepLaterEntries(index, laterCount, update, dt);
+    }
+    target->release();
+}
+
+void ActionManager::stepLaterEntries(size_t index, size_t laterCount, uint64_t update, float dt) {
     // By index, the record looked up again after each step: a step may add actions or targets, which can
     // move both the record and its entries, or pause or remove the record, which ends the walk over its
     // entries.
-    for (size_t i = 1; i < actionCount && !m_vTargets[index].removed && !m_vTargets[index].paused; ++i) {
+    for (size_t i = 1; i <= laterCount && !m_vTargets[index].removed && !m_vTargets[index].paused; ++i) {
         stepEntry(index, i, update, dt);
     }
-    target->release();
 }
 
 inline void ActionManager::stepEntry(size_t index, size_t entry, uint64_t update, float dt) {

@@ -102,6 +102,8 @@ private:
     // Steps the entries of record `index` that run in update `update`, until the record stops (removed
     // or paused).
     void stepTarget(size_t index, uint64_t update, float dt);
+    // The same for the record's entries after the first, `laterCount` of them when its walk began.
+    void stepLaterEntries(size_t index, size_t laterCount, uint64_t update, float dt);
     // Steps entry `entry` of record `index` when it runs in update `update`.
     void stepEntry(size_t index, size_t entry, uint64_t update, float dt);
     // Removes and stops a stepped action that is done, unless its step removed it already.
