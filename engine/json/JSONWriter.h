@@ -27,7 +27,12 @@ public:
 
     private:
         friend class JSONWriter;
+        static constexpr size_t SHORT = 16; // bytes of a member text copied in one fixed move
+
         std::string m_strMember; // a comma, the quoted name and a colon
+        // The member text padded with zeros when it has at most SHORT bytes (every key of a save): one
+        // byte more, so that the text after the comma is SHORT readable bytes too.
+        char m_aShort[SHORT + 1] = {};
     };
 
     // Appends to `out`.
@@ -56,10 +61,13 @@ private:
     // element has none, as a tree writes it).
     void beginElement(const Name& name);
     void beginElement();
+    void open(char bracket);
+    void close();
     template <typename Number> void number(const Name& name, Number value);
 
     TextWriter m_text;
     std::string m_strOpen; // the open containers' opening brackets, the innermost last
+    char m_cInnermost = 0; // the innermost open container's bracket; 0 outside any
     bool m_bFirst = true;  // nothing written yet in the innermost container
 };
 

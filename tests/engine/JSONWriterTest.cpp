@@ -101,3 +101,57 @@ TEST(JSONWriter, GivesTheTreeOfWhatItWrote) {
     ASSERT_NE(tree.find("mask"), nullptr);
     EXPECT_EQ(tree.find("mask")->asUnsigned(), UINT32_HIGH);
 }
+
+TEST(JSONWriter, KeptNamesWriteTheTextOfTheTreeAtEveryLengthAndEscape) {
+    // Member texts of 15, 16 and 17 bytes (a kept short name is copied in one fixed move), escapes
+    // that lengthen a name past that, UTF-8 and the empty name; each written first and after another.
+    const std::string names[] = {
+        "",
+        "_1",
+        "elevenchars",
+        "twelvechars_",
+        "thirteenchar_",
+        "a\"b\\c",
+        std::string("\x01\x1f", 2),
+        "\xE4\xB8\xAD",
+        "nine\"\"\"\"",
+        std::string(40, 'n'),
+    };
+    const int32_t numbers[] = {0, 9, 10, -1, -9, 99, INT32_LOW, INT32_HIGH};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::Message() << "name \"" << name << "\"");
+        const JSONWriter::Name kept(name);
+        JSONNode tree = JSONNode::makeObject();
+        std::string text;
+        {
+            JSONWriter out(text);
+            out.beginObject();
+            for (const int32_t number : numbers) {
+                out.value(kept, number);
+                tree.pushBack(JSONNode(name, number));
+            }
+            out.value(kept, UINT32_HIGH);
+            tree.pushBack(JSONNode(name, UINT32_HIGH));
+            out.value(kept, 7u);
+            tree.pushBack(JSONNode(name, 7u));
+            out.value(kept, true);
+            tree.pushBack(JSONNode(name, true));
+            out.value(kept, std::string_view(name));
+            tree.pushBack(JSONNode(name, name));
+            out.beginArray(kept);
+            out.value(kept, 3);
+            out.endArray();
+            JSONNode array = JSONNode::makeArray(name);
+            array.pushBack(JSONNode("", 3));
+            tree.pushBack(array);
+            out.beginObject(kept);
+            out.value(kept, 4);
+            out.endObject();
+            JSONNode object = JSONNode::makeObject(name);
+            object.pushBack(JSONNode(name, 4));
+            tree.pushBack(object);
+            out.endObject();
+        }
+        EXPECT_EQ(text, tree.write());
+    }
+}
