@@ -320,9 +320,12 @@ void RepeatForever::stop() {
 void RepeatForever::noteRunningStep() {
     if (m_pSequence) {
         m_pRunningStep = m_pSequence->m_pRunning;
-        m_pNextRead = m_pRunningStep;
         m_dRunningStart = m_pSequence->m_dRunningStart;
+    } else {
+        m_pRunningStep = m_ptrInner.get();
+        m_dRunningStart = 0.0;
     }
+    m_pNextRead = m_pRunningStep;
 }
 
 void RepeatForever::step(float dt) {
@@ -335,28 +338,42 @@ bool RepeatForever::stepAndCheckDone(float dt) {
     }
     // The elapsed time is the time into the current round.
     m_dElapsed += dt;
+    // Most frames: short of the round's end and within the running step (the inner action itself, when
+    // it is no sequence), as Sequence::updateRunningStep has it.
     const double round = m_dRound;
-    if (!(round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) && !endRounds(round)) {
-        return false;
-    }
-    // Short of the round's end, so of a sequence's end too.
-    const double now = std::max(m_dElapsed, 0.0);
-    if (!m_pSequence) {
-        m_ptrInner->updateAt(now);
-        return false;
-    }
-    // Within the running step, as Sequence::updateRunningStep has it, from the step noted here.
-    if (m_pRunningStep) {
-        const double local = now - m_dRunningStart;
+    if (round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round && m_pRunningStep) {
+        const double local = std::max(m_dElapsed, 0.0) - m_dRunningStart;
         const double duration = m_pRunningStep->getDuration();
         if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
             m_pRunningStep->updateAt(local);
             return false;
         }
     }
+    stepPastRunningStep();
+    return false;
+}
+
+void RepeatForever::stepPastRunningStep() {
+    const double round = m_dRound;
+    if (!(round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round) && !endRounds(round)) {
+        return;
+    }
+    // Short of the round's end, so of a sequence's end too.
+    const double now = std::max(m_dElapsed, 0.0);
+    if (!m_pSequence) {
+        m_ptrInner->updateAt(now);
+        return;
+    }
+    if (m_pRunningStep) {
+        const double local = now - m_dRunningStart;
+        const double duration = m_pRunningStep->getDuration();
+        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
+            m_pRunningStep->updateAt(local);
+            return;
+        }
+    }
     m_pSequence->advanceSteps(now);
     noteRunningStep();
-    return false;
 }
 
 bool RepeatForever::endRounds(double round) {

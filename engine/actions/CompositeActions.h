@@ -138,14 +138,17 @@ private:
     // Ends the rounds the elapsed time has passed (the round's length given); false when nothing is
     // left to apply this frame: the repeat stopped, or its round has no length.
     bool endRounds(double round);
-    // Takes the inner sequence's running step and its start, after a call that may have changed them.
+    // The frame's step when it leaves the running step: a round's end, a step's end or start.
+    void stepPastRunningStep();
+    // Takes the running step and its start, after a call that may have changed them.
     void noteRunningStep();
 
     RefPtr<ActionInterval> m_ptrInner;
     Sequence* m_pSequence = nullptr; // the inner action when it is a sequence, stepped without a virtual call
     double m_dRound = 0.0;           // the inner action's length, seconds
     // The sequence's running step (null when none runs) and its start, kept here so that a frame within
-    // that step reads neither the sequence nor its list of steps.
+    // that step reads neither the sequence nor its list of steps; an inner action that is no sequence is
+    // its own running step, from 0.
     FiniteTimeAction* m_pRunningStep = nullptr;
     double m_dRunningStart = 0.0;
 };
