@@ -728,6 +728,7 @@ void JSONNode::quoteTo(TextWriter& out, std::string_view text) {
     // written a piece at a time, each into room for its worst case (six bytes a byte, and the padding
     // of the last escape's move; a UTF-8 sequence begun at the piece's end takes at most four).
     static constexpr size_t PIECE = 128; // bytes of `text`
+    static_assert(6 * PIECE + sizeof(EscapeText) <= QUOTE_ROOM_AHEAD, "the room asked ahead is announced");
     while (pos < text.size()) {
         const size_t pieceEnd = std::min(text.size(), pos + PIECE);
         char* const start = out.room(6 * PIECE + sizeof(EscapeText));

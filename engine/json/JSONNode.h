@@ -123,6 +123,9 @@ public:
     static void appendQuoted(std::string& out, std::string_view text);
     // The same through a writer, for a text made of many quoted pieces (a store's file).
     static void quoteTo(TextWriter& out, std::string_view text);
+    // The room `quoteTo` asks for ahead of what it writes (the worst case of the piece it quotes): a
+    // text reserved for the quoted texts and this much more never grows while they are quoted.
+    static constexpr size_t QUOTE_ROOM_AHEAD = 800;
 
 private:
     JSONNode asContainer(Kind kind) const;

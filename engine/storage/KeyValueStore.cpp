@@ -240,9 +240,9 @@ void KeyValueStore::keepCorruptFileAside(const std::string& reason) {
 }
 
 std::string KeyValueStore::serialize() const {
-    // Room for the texts and their quoting (a stored JSON text escapes about a byte in four), so that
-    // the file's text grows once or not at all.
-    size_t room = 4;
+    // Room for the texts and their quoting (a stored JSON text escapes about a byte in four) and for
+    // what the quoting asks ahead, so that the file's text grows once or not at all.
+    size_t room = 4 + JSONNode::QUOTE_ROOM_AHEAD;
     for (const auto& [key, value] : m_mValues) {
         room += 8 + key.size() + value.size() + value.size() / 4;
     }
