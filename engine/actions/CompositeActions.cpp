@@ -328,6 +328,19 @@ void RepeatForever::noteRunningStep() {
     m_pNextRead = m_pRunningStep;
 }
 
+inline bool RepeatForever::updateWithinRunningStep(double now) {
+    if (!m_pRunningStep) {
+        return false;
+    }
+    const double local = now - m_dRunningStart;
+    const double duration = m_pRunningStep->getDuration();
+    if (!(duration > 0.0 && local + TIME_TOLERANCE < duration)) {
+        return false;
+    }
+    m_pRunningStep->updateAt(local);
+    return true;
+}
+
 void RepeatForever::step(float dt) {
     stepAndCheckDone(dt);
 }
@@ -339,17 +352,12 @@ bool RepeatForever::stepAndCheckDone(float dt) {
     // The elapsed time is the time into the current round.
     m_dElapsed += dt;
     // Most frames: short of the round's end and within the running step (the inner action itself, when
-    // it is no sequence), as Sequence::updateRunningStep has it.
+    // it is no sequence).
     const double round = m_dRound;
-    if (round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round && m_pRunningStep) {
-        const double local = std::max(m_dElapsed, 0.0) - m_dRunningStart;
-        const double duration = m_pRunningStep->getDuration();
-        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
-            m_pRunningStep->updateAt(local);
-            return false;
-        }
+    if (!(round > TIME_TOLERANCE && m_dElapsed + TIME_TOLERANCE < round &&
+          updateWithinRunningStep(std::max(m_dElapsed, 0.0)))) {
+        stepPastRunningStep();
     }
-    stepPastRunningStep();
     return false;
 }
 
@@ -364,16 +372,10 @@ void RepeatForever::stepPastRunningStep() {
         m_ptrInner->updateAt(now);
         return;
     }
-    if (m_pRunningStep) {
-        const double local = now - m_dRunningStart;
-        const double duration = m_pRunningStep->getDuration();
-        if (duration > 0.0 && local + TIME_TOLERANCE < duration) {
-            m_pRunningStep->updateAt(local);
-            return;
-        }
+    if (!updateWithinRunningStep(now)) {
+        m_pSequence->advanceSteps(now);
+        noteRunningStep();
     }
-    m_pSequence->advanceSteps(now);
-    noteRunningStep();
 }
 
 bool RepeatForever::endRounds(double round) {

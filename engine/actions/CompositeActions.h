@@ -138,6 +138,9 @@ private:
     // Ends the rounds the elapsed time has passed (the round's length given); false when nothing is
     // left to apply this frame: the repeat stopped, or its round has no length.
     bool endRounds(double round);
+    // Applies `now` (seconds into the round) to the running step when it falls within it, as
+    // Sequence::updateRunningStep has it; false, with nothing applied, when it does not.
+    bool updateWithinRunningStep(double now);
     // The frame's step when it leaves the running step: a round's end, a step's end or start.
     void stepPastRunningStep();
     // Takes the running step and its start, after a call that may have changed them.
