@@ -132,16 +132,17 @@ bool UnitInterface::findOpposingUnit(std::vector<UnitInterface*>& opponents, flo
     const float sign = sideSign(this);
     const float ownHalfWidth = halfWidth;
     const bool skipsMessenger = isHero && skipMessenger;
+    // Nearest first, the distance never falls along the order: the first one beyond reach ends the walk.
     UnitInterface* const* order = opponents.data();
     const size_t count = opponents.size();
     for (size_t i = 0; i < count; ++i) {
-        UnitInterface* unit = order[i];
-        if (!unit->isVisible() || (skipsMessenger && unit->isAssasinationTarget()) ||
-            !isTargetableBoss(unit)) {
-            continue;
-        }
         const float d = sign * (edges[i] - front);
-        if (-(unit->halfWidth + ownHalfWidth) <= d && d <= reach) {
+        if (d > reach) {
+            break;
+        }
+        UnitInterface* unit = order[i];
+        if (-(unit->halfWidth + ownHalfWidth) <= d && unit->isVisible() &&
+            !(skipsMessenger && unit->isAssasinationTarget()) && isTargetableBoss(unit)) {
             aimAt(unit);
             return true;
         }
