@@ -56,6 +56,19 @@ TEST_F(UnitTargeting, TheNearestOpponentInReachByFrontEdges) {
     EXPECT_FALSE(searcher->findAttackTarget(79, false)) << "a range given replaces the reach";
 }
 
+TEST_F(UnitTargeting, OneLeftBehindIsPassedOverForTheNextInReach) {
+    unitAt(true, 500, 10);
+    ArenaUnit* ahead = unitAt(true, 760, 10);
+    unitAt(true, 1200, 10);
+    ArenaUnit* searcher = unitAt(false, 700, 10, 60);
+
+    // Against the front at 710: the one at 500 lies 220 behind (below -(10 + 10)), the next 40 ahead.
+    EXPECT_TRUE(searcher->findAttackTarget(-1, false));
+    EXPECT_EQ(searcher->target.get(), ahead);
+    ahead->setPositionX(790);
+    EXPECT_FALSE(searcher->findAttackTarget(-1, false)) << "d = 70 is beyond the reach of 60, the last further";
+}
+
 TEST_F(UnitTargeting, TheHeroMaySkipTheMessenger) {
     auto* messenger = new Soldier(Soldier::Messenger);
     messenger->skeletonRes = FIGHTER;
